@@ -1,0 +1,117 @@
+#include "shell/DUGOUT.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <vector>
+
+#include "ui/Files.h"
+#include "ui/Flow.h"
+#include "ui/MenuColumn.h"
+
+namespace dugout {
+
+namespace {
+
+constexpr MenuLayout kMainMenuLayout{
+    .first = 1,
+    .normalAttr = 15,
+    .highlightAttr = 63,
+    .rowsPerColumn = 10,
+    .columns = 1,
+    .gap = 0,
+    .topRow = 8,
+    .leftColumn = 26,
+};
+
+constexpr std::size_t kMenuItemWidth = 30;
+
+std::vector<std::string> MenuItems(const Tables& tables) {
+  std::vector<std::string> items;
+  for (const std::string& text : tables.menuTexts) {
+    std::string item = "      " + text;
+    item.resize(std::max(item.size(), kMenuItemWidth), ' ');
+    items.push_back(item);
+  }
+  return items;
+}
+
+// Activities land one by one; until then a choice returns straight to the menu.
+void RunActivity(App& /*app*/, int /*choice*/) {}
+
+bool LoadScreenLibrary(App& app) {
+  std::string path = FindDataFile(kLibraryFileName);
+  int words = LibraryWords(path);
+  app.library.assign(static_cast<std::size_t>(words) + 1, 0);
+  return LoadLibrary(path, app.library) == 0;
+}
+
+}  // namespace
+
+bool HasMonochromeSwitch(std::string_view commandLine) {
+  std::string upper(commandLine);
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return upper.find("/B") != std::string::npos;
+}
+
+bool IsColourDisplay(int displayKind) {
+  switch (displayKind) {
+    case 3: case 5: case 6: case 7: case 8: case 9: case 11: return true;
+    default: return false;
+  }
+}
+
+ColourSet ChooseColourSet(int displayKind, bool monochromeSwitch) {
+  return IsColourDisplay(displayKind) && !monochromeSwitch ? kColourDisplaySet
+                                                           : kMonochromeDisplaySet;
+}
+
+std::string FindDataFile(const std::string& name) {
+  if (FileExists(name)) return name;
+  const char* configured = std::getenv("DUGOUT_DATA");
+  std::string folder = configured && *configured ? configured : DUGOUT_DATA_DIR;
+  std::string candidate = folder + "/" + name;
+  return FileExists(candidate) ? candidate : name;
+}
+
+int ShowMainMenu(App& app) {
+  Console& console = app.console;
+  console.ClearScreen();
+  console.SetColour(7, 0);
+  ShowLibraryScreen(console, app.library, "comp");
+  app.pickKey.clear();
+  app.pickKeyCopy.clear();
+  std::vector<std::string> items = MenuItems(app.tables);
+  // The key that ended the menu is not looked at: every key but the arrows starts the item.
+  return MenuColumn(console, items, kMainMenuLayout).item;
+}
+
+int RunDugout(Console& console, std::string_view commandLine) {
+  App app{.console = console, .tables = FixedTables()};
+  app.pointerPresent = console.MouseReset() == -1;
+  app.colours = ChooseColourSet(console.DisplayKind(), HasMonochromeSwitch(commandLine));
+  console.ClearScreen();
+  if (!LoadScreenLibrary(app)) {
+    console.PlaceCursor(1, 1);
+    console.PrintLine(std::string(kLibraryFileName) + " is not a Tessera compatable library.");
+    console.Present();
+    return 1;
+  }
+
+  while (true) {
+    int choice = ShowMainMenu(app);
+    if (choice == kEndChoice) break;
+    try {
+      RunActivity(app, choice);
+    } catch (const LeaveActivity&) {
+      // Back to the menu from any depth; whatever the activity opened has closed on the way.
+    }
+  }
+  console.SetColour(7, 0);
+  console.ClearScreen();
+  console.Present();
+  return 0;
+}
+
+}  // namespace dugout

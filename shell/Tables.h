@@ -1,0 +1,45 @@
+// The fixed tables every activity reads. Filled once before the first screen; read-only after.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace dugout {
+
+inline constexpr int kTeamCount = 26;
+inline constexpr int kLastNationalTeam = 12;
+
+struct Team {
+  std::string abbreviation;
+  std::string fullName;
+  int division;  // 1 West, 0 East
+  int surface;   // 1 grass, 0 artificial
+  std::string dome;
+};
+
+struct Tables {
+  std::array<Team, kTeamCount> teams;  // team n at index n - 1
+  std::array<std::string, 2> divisionNames;
+  std::array<std::string, 2> surfaceNames;
+  std::array<std::string, 20> totalChoices;
+  std::array<int, 50> moneyLineValues;
+  std::array<std::string, 9> menuTexts;
+  std::array<std::string, 8> changeMenuTexts;
+  std::string seasonBaseDate;     // the day before opening day; season days count from it
+  std::string openingDay;
+  std::string firstTypedDate;     // earliest new schedule date that may be typed
+  std::string lastTypedDate;      // latest
+  std::string dateIndexFile;
+  std::string gameFile;
+  std::string ruleLine;           // under the play sheet's heading
+
+  const Team& TeamNumber(int n) const { return teams.at(static_cast<std::size_t>(n - 1)); }
+};
+
+// Built on first use, in the order start-up fills them.
+const Tables& FixedTables();
+
+inline bool IsNationalLeague(int team) { return team >= 1 && team <= kLastNationalTeam; }
+inline bool IsTeamNumber(int team) { return team >= 1 && team <= kTeamCount; }
+
+}  // namespace dugout

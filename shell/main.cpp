@@ -1,0 +1,65 @@
+// dugout: season tracker and handicapper for baseball betting.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "shell/DUGOUT.h"
+#include "ui/CursesBackend.h"
+#include "ui/Flow.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: dugout [/B] [--help] [--version]\n"
+    "\n"
+    "Full-screen season tracker and handicapper for baseball betting. Run it in the\n"
+    "folder that holds (or will hold) the season files BASEDEX.D91 and BASESCH.D91.\n"
+    "\n"
+    "  /B         use the monochrome colour set (any letter case, anywhere on the line)\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Settings:\n"
+    "  DUGOUT_DATA     folder of the shipped files (screen library, statistics) when\n"
+    "                  they are not in the current folder\n"
+    "  DUGOUT_PRINTER  printer 1: a file or device, or '|command args' to pipe reports\n"
+    "                  to a print command (default: append to PRINTER.TXT)\n"
+    "  NO_COLOR        treat the terminal as monochrome\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("dugout %s\n", DUGOUT_VERSION);
+      return 0;
+    }
+    if (!commandLine.empty()) commandLine += ' ';
+    commandLine += argv[i];
+  }
+
+  int status = 0;
+  try {
+    dugout::CursesBackend backend;
+    dugout::Console console(backend);
+    try {
+      status = dugout::RunDugout(console, commandLine);
+    } catch (const dugout::ProgramEnd& end) {
+      console.SetColour(7, 0);
+      console.ClearScreen();
+      console.Present();
+      status = end.status;
+    }
+    backend.Close();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "dugout: %s\n", error.what());
+    return 70;
+  }
+  return status;
+}

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "shell/DUGOUT.h"
+#include "shell/Tables.h"
+#include "ui/ScriptedBackend.h"
+
+namespace dugout {
+namespace {
+
+TEST(Tables, TotalsMoneyLinesAndDomes) {
+  const Tables& t = FixedTables();
+  EXPECT_EQ(t.totalChoices[0], " 5");
+  EXPECT_EQ(t.totalChoices[1], " 5.5");
+  EXPECT_EQ(t.totalChoices[7], " 8.5");
+  EXPECT_EQ(t.totalChoices[18], " 14");
+  EXPECT_EQ(t.totalChoices[19], "No total");
+  EXPECT_EQ(t.moneyLineValues[0], -220);
+  EXPECT_EQ(t.moneyLineValues[21], -115);
+  EXPECT_EQ(t.moneyLineValues[23], -105);
+  EXPECT_EQ(t.moneyLineValues[24], 100);
+  EXPECT_EQ(t.moneyLineValues[48], 220);
+  EXPECT_EQ(t.moneyLineValues[49], 99);
+  EXPECT_EQ(t.TeamNumber(6).dome, "Dome *");
+  EXPECT_EQ(t.TeamNumber(4).dome, "Dome");
+  EXPECT_EQ(t.TeamNumber(21).dome, "Dome");
+  EXPECT_EQ(t.TeamNumber(24).dome, "Dome");
+  EXPECT_EQ(t.TeamNumber(26).dome, "");
+  EXPECT_EQ(t.TeamNumber(26).abbreviation, "TOR");
+  EXPECT_EQ(t.TeamNumber(3).division, 1);
+  EXPECT_EQ(t.TeamNumber(3).surface, 0);
+  EXPECT_EQ(t.divisionNames[1], "West ");
+  EXPECT_EQ(t.surfaceNames[0], "Artificial ");
+  EXPECT_EQ(t.ruleLine, std::string(79, '='));
+  EXPECT_EQ(t.changeMenuTexts[0], "  Change away team ");
+}
+
+TEST(ColourSetChoice, ByDisplayKindAndSwitch) {
+  for (int kind : {3, 5, 6, 7, 8, 9, 11}) EXPECT_EQ(ChooseColourSet(kind, false), kColourDisplaySet);
+  for (int kind : {1, 2, 4, 10}) EXPECT_EQ(ChooseColourSet(kind, false), kMonochromeDisplaySet);
+  EXPECT_EQ(ChooseColourSet(7, true), kMonochromeDisplaySet);
+  EXPECT_TRUE(HasMonochromeSwitch("/b"));
+  EXPECT_TRUE(HasMonochromeSwitch("  x /B y"));
+  EXPECT_TRUE(HasMonochromeSwitch("foo/bar"));
+  EXPECT_FALSE(HasMonochromeSwitch("-b"));
+  EXPECT_FALSE(HasMonochromeSwitch(""));
+}
+
+// Runs the whole program from a scratch folder, with the built screen library as shipped data.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("dugout-startup-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+    std::filesystem::current_path(folder_);
+    ::setenv("DUGOUT_DATA", std::filesystem::path(DUGOUT_LIBRARY_FILE).parent_path().c_str(), 1);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+    ::unsetenv("DUGOUT_DATA");
+  }
+  std::filesystem::path previous_, folder_;
+};
+
+TEST_F(ProgramTest, MissingLibraryGivesOneLineOnAClearedScreen) {
+  ::setenv("DUGOUT_DATA", folder_.c_str(), 1);
+  ScriptedBackend backend;
+  Console console(backend);
+  console.PrintAt("old text", 12, 1, 31);
+  EXPECT_NE(RunDugout(console, ""), 0);
+  std::string line = "baseS91.TSL is not a Tessera compatable library.";
+  const auto& frame = backend.LastFrame();
+  std::string row1;
+  for (int c = 0; c < 80; ++c) row1.push_back(static_cast<char>(CellChar(frame[static_cast<std::size_t>(c)])));
+  EXPECT_EQ(row1, line + std::string(80 - line.size(), ' '));
+  for (std::size_t i = 80; i < frame.size(); ++i) ASSERT_EQ(CellChar(frame[i]), ' ') << i;
+}
+
+TEST_F(ProgramTest, DamagedLibraryGivesTheSameLine) {
+  std::FILE* file = std::fopen("baseS91.TSL", "wb");
+  std::fputs("DUGOUT\x1a\x01\x00\x19\x00 garbage", file);  // marker 25, not 26
+  std::fclose(file);
+  ScriptedBackend backend;
+  Console console(backend);
+  EXPECT_NE(RunDugout(console, ""), 0);
+  EXPECT_EQ(console.RowText(1).substr(0, 48), "baseS91.TSL is not a Tessera compatable library.");
+}
+
+TEST_F(ProgramTest, MenuStartsHighlightedItemsAndEndReturnsACleanScreen) {
+  ScriptedBackend backend;
+  Console console(backend);
+  // Escape on item 1 starts it (and it comes straight back); 5 starts item 1 too; then END.
+  backend.Key(KeyText(1, kEscape)).Type("5");
+  for (int i = 0; i < 8; ++i) backend.Scan(scan::kDown);
+  backend.Type("\r");
+  EXPECT_EQ(RunDugout(console, ""), 0);
+  EXPECT_TRUE(backend.ScriptDone());
+  for (Cell cell : backend.LastFrame()) ASSERT_EQ(cell, MakeCell(' ', 7));
+}
+
+TEST_F(ProgramTest, MenuPaintsItemsOverTheLibraryScreen) {
+  ScriptedBackend backend;
+  Console console(backend);
+  backend.Scan(scan::kDown);
+  try {
+    RunDugout(console, "");
+  } catch (const ScriptEnded&) {
+  }
+  EXPECT_EQ(console.RowText(8).substr(25, 30), "      Team Stat Review        ");
+  EXPECT_EQ(console.RowText(16).substr(25, 30), "      END                     ");
+  EXPECT_EQ(CellAttr(console.At(9, 26)), 63);
+  EXPECT_EQ(CellAttr(console.At(8, 26)), 15);
+}
+
+}  // namespace
+}  // namespace dugout

@@ -1,0 +1,76 @@
+#include "ui/MenuColumn.h"
+
+#include <algorithm>
+
+namespace dugout {
+
+namespace {
+
+void DrawPage(Console& console, std::span<const std::string> items, const MenuLayout& layout,
+              int pageStart, int highlighted) {
+  const auto width = items.empty() ? std::size_t{0} : items[0].size();
+  const int count = static_cast<int>(items.size());
+  const int perPage = layout.rowsPerColumn * layout.columns;
+  for (int k = 0; k < perPage; ++k) {
+    int item = pageStart + k;
+    int row = layout.topRow + k % layout.rowsPerColumn;
+    int column =
+        layout.leftColumn + (k / layout.rowsPerColumn) * (static_cast<int>(width) + layout.gap);
+    std::string text = item <= count ? items[static_cast<std::size_t>(item - 1)] : std::string();
+    text.resize(width, ' ');
+    console.PrintAt(text, row, column, item == highlighted ? layout.highlightAttr
+                                                           : layout.normalAttr);
+  }
+}
+
+}  // namespace
+
+MenuResult MenuColumn(Console& console, std::span<const std::string> items,
+                      const MenuLayout& layout) {
+  const int count = static_cast<int>(items.size());
+  const int rows = std::max(layout.rowsPerColumn, 1);
+  MenuLayout shown = layout;
+  shown.rowsPerColumn = rows;
+  shown.columns = std::max(layout.columns, 1);
+  const int perPage = rows * shown.columns;
+
+  int highlighted = std::clamp(layout.first, 1, std::max(count, 1));
+  int pageStart = highlighted - (highlighted - 1) % perPage;
+
+  while (true) {
+    DrawPage(console, items, shown, pageStart, highlighted);
+    KeyText key = console.WaitKeyText();
+    if (!IsExtendedKey(key)) return {highlighted, static_cast<unsigned char>(key[0])};
+    switch (ScanCode(key)) {
+      case scan::kDown:
+        if (highlighted < count) {
+          ++highlighted;
+          if (highlighted >= pageStart + perPage) pageStart += rows;
+        }
+        break;
+      case scan::kUp:
+        if (highlighted > 1) {
+          --highlighted;
+          if (highlighted < pageStart) pageStart -= rows;
+        }
+        break;
+      case scan::kLeft:
+        if (highlighted <= rows) {
+          highlighted = 1;
+          pageStart = 1;
+        } else {
+          highlighted -= rows;
+          if (highlighted < pageStart) pageStart -= rows;
+        }
+        break;
+      case scan::kRight:
+        highlighted = std::min(highlighted + rows, std::max(count, 1));
+        if (highlighted >= pageStart + perPage) pageStart += rows;
+        break;
+      default:
+        return {highlighted, -ScanCode(key)};
+    }
+  }
+}
+
+}  // namespace dugout

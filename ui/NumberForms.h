@@ -1,0 +1,23 @@
+// The number forms every screen and printed report shares.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dugout {
+
+// Decimal text of a 32-bit value: a blank (not negative) or "-", then the shortest form with at
+// most 7 significant digits, no trailing zeros, no 0 before the point (0.5 gives " .5").
+std::string NumberText(float value);
+
+// The form a number takes among other printed items: NumberText followed by one blank.
+std::string PlainNumber(float value);
+
+// A picture of "#" positions with an optional ".": right-aligned in the picture's width, rounded to
+// the picture's decimals; a value that does not fit is printed whole with "%" in front.
+std::string PictureNumber(double value, std::string_view picture);
+
+// The "##.#" picture.
+std::string TenthsField(float value);
+
+}  // namespace dugout

@@ -1,0 +1,25 @@
+// Cursor printing with print positions, shared by the screen and by printed reports so that a
+// column means the same on both.
+#pragma once
+
+#include <string_view>
+
+namespace dugout {
+
+class CursorWriter {
+ public:
+  virtual ~CursorWriter() = default;
+  virtual void Put(std::string_view text) = 0;
+  // 1-based column where the next character goes.
+  virtual int Column() const = 0;
+  virtual void EndLine() = 0;
+};
+
+// Moves right to column n writing blanks; when the cursor already stands beyond n, the line is
+// ended first and the blanks go on the next line.
+void PrintAtColumn(CursorWriter& out, int n);
+
+// Print zones are 14 columns wide and begin at columns 1, 15, 29, 43, 57 and 71.
+void NextZone(CursorWriter& out);
+
+}  // namespace dugout

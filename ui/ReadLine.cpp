@@ -1,0 +1,120 @@
+#include "ui/ReadLine.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace dugout {
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+  auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+bool Printable(const KeyText& key) {
+  if (key.size() != 1) return false;
+  auto code = static_cast<unsigned char>(key[0]);
+  return code >= 32 && code <= 126;
+}
+
+// Shows the prompt and "? ", leaving the cursor where the answer starts. An answer always starts
+// on the row it is typed on, so a prompt that fills the row moves the answer to the next one.
+void ShowPrompt(Console& console, std::string_view prompt) {
+  console.PrintText(prompt);
+  console.PrintText("? ");
+  if (console.CursorColumn() > kScreenColumns) console.EndLine();
+}
+
+// Reads keys until Enter; echoes, edits, and leaves the cursor after the answer (the line is not
+// ended, so a refused answer can be erased in place).
+std::string TypeAnswer(Console& console) {
+  std::string typed;
+  while (true) {
+    KeyText key = console.WaitKeyText();
+    if (IsKey(key, kEnter)) return typed;
+    if (IsKey(key, kBackspace)) {
+      if (typed.empty()) {
+        console.Beep();
+        continue;
+      }
+      typed.pop_back();
+      console.PlaceCursor(0, console.CursorColumn() - 1);
+      console.PrintAtCursor(" ", console.TextAttribute());
+      continue;
+    }
+    if (!Printable(key) || console.CursorColumn() > kScreenColumns) {
+      console.Beep();
+      continue;
+    }
+    console.PrintText(key);
+    typed += key;
+  }
+}
+
+class CursorShown {
+ public:
+  explicit CursorShown(Console& console) : console_(console), was_(console.CursorVisible()) {
+    console_.ShowCursor();
+  }
+  ~CursorShown() {
+    if (!was_) console_.HideCursor();
+  }
+  CursorShown(const CursorShown&) = delete;
+  CursorShown& operator=(const CursorShown&) = delete;
+
+ private:
+  Console& console_;
+  bool was_;
+};
+
+}  // namespace
+
+std::string TextAnswer(std::string_view typed) {
+  std::string_view answer = Trim(typed);
+  if (!answer.empty() && answer[0] == '"') {
+    answer.remove_prefix(1);
+    return std::string(answer.substr(0, answer.find('"')));
+  }
+  return std::string(Trim(answer.substr(0, answer.find(','))));
+}
+
+std::optional<double> NumberAnswer(std::string_view typed) {
+  std::string answer(Trim(Trim(typed).substr(0, Trim(typed).find(','))));
+  if (answer.empty()) return 0.0;
+  // Only plain decimal notation: strtod alone would also take "inf", "nan" and hex.
+  if (answer.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  double value = std::strtod(answer.c_str(), &end);
+  if (end != answer.c_str() + answer.size()) return std::nullopt;
+  return value;
+}
+
+std::string ReadLineText(Console& console, std::string_view prompt) {
+  CursorShown shown(console);
+  ShowPrompt(console, prompt);
+  std::string typed = TypeAnswer(console);
+  console.EndLine();
+  return TextAnswer(typed);
+}
+
+double ReadLineNumber(Console& console, std::string_view prompt) {
+  CursorShown shown(console);
+  ShowPrompt(console, prompt);
+  int row = console.CursorRow();
+  int column = console.CursorColumn();
+  while (true) {
+    std::string typed = TypeAnswer(console);
+    if (auto value = NumberAnswer(typed)) {
+      console.EndLine();
+      return *value;
+    }
+    console.Beep();
+    console.PrintAt(std::string(typed.size(), ' '), row, column, console.TextAttribute());
+    console.PlaceCursor(row, column);
+  }
+}
+
+}  // namespace dugout

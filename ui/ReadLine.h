@@ -1,0 +1,25 @@
+// Line entry: the prompt followed by "? ", an echoed answer with Backspace editing, ended by
+// Enter. Only printable characters that fit on the row are taken; anything else sounds the bell.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/Console.h"
+
+namespace dugout {
+
+// A text answer: leading and trailing blanks removed; an answer that begins with a double quote
+// runs to the closing quote, otherwise a comma ends it.
+std::string ReadLineText(Console& console, std::string_view prompt);
+
+// A number answer; an answer that is not a number is refused with the bell and typed again in
+// the same place. An empty answer is 0.
+double ReadLineNumber(Console& console, std::string_view prompt);
+
+// The answer rules on their own, for the callers above and for tests.
+std::string TextAnswer(std::string_view typed);
+std::optional<double> NumberAnswer(std::string_view typed);
+
+}  // namespace dugout
