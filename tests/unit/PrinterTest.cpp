@@ -111,7 +111,7 @@ TEST(PrintedReport, UsesTheSamePrintPositionsAsTheScreen) {
   report.Put("Z");
   report.EndLine();
   report.FormFeed();
-  EXPECT_EQ(report.Text(), "ABC   X      Z\n\f");
+  EXPECT_EQ(report.Text(), "ABC   X       Z\n\f");  // Z in column 15
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+// The real program in a real terminal: the main menu, its keys, and every way out leaving a
+// working shell behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <regex>
+
+#include "tests/e2e/Tmux.h"
+
+namespace dugout::e2e {
+namespace {
+
+const std::string kData = std::string("DUGOUT_DATA=") + DUGOUT_SHARE_DIR;
+
+// The row of the first screen line that holds the text, with its colour escapes.
+std::string ColouredRowWith(const TmuxSession& tmux, const std::string& text) {
+  auto plain = tmux.Rows();
+  auto coloured = tmux.Rows(true);
+  for (std::size_t i = 0; i < plain.size() && i < coloured.size(); ++i) {
+    if (plain[i].find(text) != std::string::npos) return coloured[i];
+  }
+  return {};
+}
+
+bool HasCyanBackgroundBefore(const std::string& row, const std::string& text) {
+  auto at = row.find(text);
+  if (at == std::string::npos) return false;
+  // The last colour escape before the item's text sets cyan (46) behind it.
+  std::string before = row.substr(0, at);
+  auto escape = before.rfind("\x1b[");
+  return escape != std::string::npos &&
+         std::regex_search(before.substr(escape), std::regex(R"(\x1b\[[0-9;]*\b46\b[0-9;]*m)"));
+}
+
+// 1-based screen column of the text in a captured UTF-8 row.
+int ColumnOf(const std::string& row, const std::string& text) {
+  auto at = row.find(text);
+  if (at == std::string::npos) return 0;
+  int column = 1;
+  for (std::size_t i = 0; i < at; ++i) {
+    if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) ++column;
+  }
+  return column;
+}
+
+void ExpectShellWorks(const TmuxSession& tmux) {
+  EXPECT_EQ(tmux.Format("#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}"), "000")
+      << "pointer reporting is switched off";
+  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1") << "the cursor is visible again";
+  EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+  tmux.Line("stty -a | tr ' ' '\\n' | grep -x -e icanon -e echo | tr '\\n' +; echo \"ok-$((40+2))\"");
+  EXPECT_TRUE(tmux.WaitForText("icanon+echo+ok-42")) << tmux.Screen();
+}
+
+TEST(MainMenuE2E, ArrowKeysMoveTheCyanHighlightAndEscapeStartsTheItem) {
+  TmuxSession tmux("menu");
+  tmux.StartProgram("", kData);
+  ASSERT_TRUE(tmux.WaitForText("Team Stat Review")) << tmux.Screen();
+  EXPECT_TRUE(HasCyanBackgroundBefore(ColouredRowWith(tmux, "Team Stat Review"), "Team Stat Review"));
+  EXPECT_FALSE(HasCyanBackgroundBefore(ColouredRowWith(tmux, "Team Match-ups"), "Team Match-ups"));
+
+  tmux.Keys("Down");
+  ASSERT_TRUE(tmux.WaitFor([&](const std::string&) {
+    return HasCyanBackgroundBefore(ColouredRowWith(tmux, "Team Match-ups"), "Team Match-ups");
+  })) << tmux.ScreenWithColours();
+  EXPECT_FALSE(HasCyanBackgroundBefore(ColouredRowWith(tmux, "Team Stat Review"), "Team Stat Review"));
+
+  // Escape starts item 2, which comes straight back: the menu is shown anew on item 1.
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitFor([&](const std::string&) {
+    return HasCyanBackgroundBefore(ColouredRowWith(tmux, "Team Stat Review"), "Team Stat Review");
+  })) << tmux.ScreenWithColours();
+  EXPECT_EQ(tmux.Screen().find("status="), std::string::npos) << "Escape does not end the program";
+
+  tmux.Keys("Right");  // to END
+  ASSERT_TRUE(tmux.WaitFor([&](const std::string&) {
+    return HasCyanBackgroundBefore(ColouredRowWith(tmux, "END"), "END");
+  }));
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitForText("status=0")) << tmux.Screen();
+  auto rows = tmux.Rows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows[0], "status=0") << "END leaves a cleared screen";
+  EXPECT_EQ(tmux.Screen().find("Team Stat Review"), std::string::npos);
+  ExpectShellWorks(tmux);
+}
+
+struct WayOut {
+  const char* name;
+  int signo;        // 0: a key instead
+  const char* key;  // tmux key name
+  int status;
+};
+
+class SignalWayOut : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(SignalWayOut, RestoresTheTerminal) {
+  const WayOut& way = GetParam();
+  TmuxSession tmux(way.name);
+  tmux.StartProgram("", kData);
+  ASSERT_TRUE(tmux.WaitForText("Team Stat Review")) << tmux.Screen();
+  if (way.signo != 0) {
+    ASSERT_TRUE(tmux.Signal(way.signo));
+  } else {
+    tmux.Keys(way.key);
+  }
+  std::string status = "status=" + std::to_string(way.status);
+  ASSERT_TRUE(tmux.WaitForText(status)) << tmux.Screen();
+  EXPECT_EQ(tmux.Screen().find("Team Stat Review"), std::string::npos);
+  ExpectShellWorks(tmux);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WaysOut, SignalWayOut,
+    ::testing::Values(WayOut{"sigterm", SIGTERM, "", 128 + SIGTERM},
+                      WayOut{"sighup", SIGHUP, "", 128 + SIGHUP},
+                      WayOut{"ctrlc", 0, "C-c", 128 + SIGINT},
+                      WayOut{"sigsegv", SIGSEGV, "", 128 + SIGSEGV}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainMenuE2E, MissingLibraryLeavesItsLineReadableAndFails) {
+  TmuxSession tmux("nolib");
+  tmux.StartProgram("", "DUGOUT_DATA=" + tmux.Folder().string());
+  ASSERT_TRUE(tmux.WaitForText("status=1")) << tmux.Screen();
+  auto rows = tmux.Rows();
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0], "baseS91.TSL is not a Tessera compatable library.");
+  EXPECT_EQ(rows[1], "status=1");
+  ExpectShellWorks(tmux);
+}
+
+TEST(MainMenuE2E, SmallTerminalIsAskedToGrowThenShowsTheMenu) {
+  TmuxSession tmux("small", 70, 20);
+  tmux.StartProgram("", kData);
+  ASSERT_TRUE(tmux.WaitForText("80 x 25")) << tmux.Screen();
+  tmux.Tmux("resize-window -t main -x 100 -y 30");
+  ASSERT_TRUE(tmux.WaitForText("Team Stat Review")) << tmux.Screen();
+  auto rows = tmux.Rows();
+  ASSERT_GE(rows.size(), 8u);
+  EXPECT_EQ(ColumnOf(rows[7], "Team Stat Review"), 32) << "the 80x25 screen stays at the top left";
+  tmux.Keys("Right Enter");
+  ASSERT_TRUE(tmux.WaitForText("status=0")) << tmux.Screen();
+}
+
+}  // namespace
+}  // namespace dugout::e2e

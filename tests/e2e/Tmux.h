@@ -1,0 +1,143 @@
+// A private tmux server for end-to-end runs of the real binary: keys go in with send-keys, the
+// screen comes out with capture-pane, and waits are for what the screen shows.
+#pragma once
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace dugout::e2e {
+
+inline std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char ch : text) {
+    if (ch == '\'') quoted += "'\\''";
+    else quoted += ch;
+  }
+  return quoted + "'";
+}
+
+inline std::string Run(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    ::pclose(pipe);
+  }
+  return output;
+}
+
+class TmuxSession {
+ public:
+  // Starts a server of its own with one 80x25 pane running a plain shell in a scratch folder.
+  explicit TmuxSession(const std::string& name, int width = 80, int height = 25)
+      : socket_("dugout-e2e-" + std::to_string(::getpid()) + "-" + name) {
+    folder_ = std::filesystem::temp_directory_path() / socket_;
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::ofstream(folder_ / "tmux.conf") << "set -g default-terminal tmux-256color\n"
+                                            "set -g status off\n"
+                                            "set -g escape-time 0\n";
+    Tmux("-f " + Quote((folder_ / "tmux.conf").string()) + " new-session -d -s main -x " +
+         std::to_string(width) + " -y " + std::to_string(height) + " -c " +
+         Quote(folder_.string()) + " " +
+         Quote("env LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='e2e$ ' /bin/sh"));
+    if (!WaitFor([](const std::string& screen) { return screen.find("e2e$") != std::string::npos; })) {
+      throw std::runtime_error("tmux session did not start");
+    }
+  }
+  ~TmuxSession() {
+    Tmux("kill-server");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  const std::filesystem::path& Folder() const { return folder_; }
+
+  std::string Tmux(const std::string& arguments) const {
+    return Run("tmux -L " + Quote(socket_) + " " + arguments + " 2>&1");
+  }
+  // Keys by tmux's names (Down, Escape, Enter, C-c).
+  void Keys(const std::string& names) const { Tmux("send-keys -t main " + names); }
+  void Type(const std::string& text) const { Tmux("send-keys -t main -l " + Quote(text)); }
+  void Line(const std::string& text) const {
+    Type(text);
+    Keys("Enter");
+  }
+
+  std::string Screen() const { return Tmux("capture-pane -p -t main"); }
+  std::string ScreenWithColours() const { return Tmux("capture-pane -p -e -t main"); }
+  std::vector<std::string> Rows(bool colours = false) const {
+    std::vector<std::string> rows;
+    std::string screen = colours ? ScreenWithColours() : Screen();
+    std::size_t start = 0;
+    while (start < screen.size()) {
+      auto end = screen.find('\n', start);
+      if (end == std::string::npos) end = screen.size();
+      rows.push_back(screen.substr(start, end - start));
+      start = end + 1;
+    }
+    return rows;
+  }
+  std::string Format(const std::string& format) const {
+    std::string value = Tmux("display -p -t main " + Quote(format));
+    while (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+  }
+
+  bool WaitFor(const std::function<bool(const std::string&)>& ready,
+               std::chrono::milliseconds limit = std::chrono::seconds(10)) const {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (ready(Screen())) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  bool WaitForText(const std::string& text,
+                   std::chrono::milliseconds limit = std::chrono::seconds(10)) const {
+    return WaitFor([&](const std::string& s) { return s.find(text) != std::string::npos; }, limit);
+  }
+  bool WaitForGone(const std::string& text,
+                   std::chrono::milliseconds limit = std::chrono::seconds(10)) const {
+    return WaitFor([&](const std::string& s) { return s.find(text) == std::string::npos; }, limit);
+  }
+
+  // Starts the program from the pane's shell; its process id lands in a file so a test can signal
+  // exactly that process.
+  void StartProgram(const std::string& arguments = "", const std::string& environment = "") {
+    std::string pidFile = (folder_ / "dugout.pid").string();
+    std::filesystem::remove(pidFile);
+    Line("sh -c 'echo $$ > " + pidFile + "; exec env " + environment + " " + DUGOUT_BINARY + " " +
+         arguments + "'; echo \"status=$?\"");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::ifstream in(pidFile);
+      if (in >> pid_ && pid_ > 0) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    throw std::runtime_error("the program did not start");
+  }
+  pid_t ProgramPid() const { return pid_; }
+  bool Signal(int signo) const { return pid_ > 0 && ::kill(pid_, signo) == 0; }
+
+ private:
+  std::string socket_;
+  std::filesystem::path folder_;
+  pid_t pid_ = 0;
+};
+
+}  // namespace dugout::e2e
