@@ -25,11 +25,16 @@ std::string ColouredRowWith(const TmuxSession& tmux, const std::string& text) {
 bool HasCyanBackgroundBefore(const std::string& row, const std::string& text) {
   auto at = row.find(text);
   if (at == std::string::npos) return false;
-  // The last colour escape before the item's text sets cyan (46) behind it.
+  // The colour escapes just before the item (its leading blanks skipped) set cyan (46) behind it.
   std::string before = row.substr(0, at);
-  auto escape = before.rfind("\x1b[");
-  return escape != std::string::npos &&
-         std::regex_search(before.substr(escape), std::regex(R"(\x1b\[[0-9;]*\b46\b[0-9;]*m)"));
+  while (!before.empty() && before.back() == ' ') before.pop_back();
+  const std::regex sgr(R"(\x1b\[([0-9;]*)m$)");
+  std::smatch match;
+  while (std::regex_search(before, match, sgr)) {
+    if (std::regex_search(match[1].str(), std::regex(R"((^|;)46(;|$))"))) return true;
+    before.erase(static_cast<std::size_t>(match.position(0)));
+  }
+  return false;
 }
 
 // 1-based screen column of the text in a captured UTF-8 row.
