@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
+#include "season/Schedule.h"
+#include "season/SeasonFiles.h"
 #include "ui/Files.h"
 #include "ui/Flow.h"
 #include "ui/MenuColumn.h"
+#include "ui/ReadLine.h"
 
 namespace dugout {
 
@@ -36,8 +40,25 @@ std::vector<std::string> MenuItems(const Tables& tables) {
   return items;
 }
 
+constexpr int kScheduleChoice = 3;
+
 // Activities land one by one; until then a choice returns straight to the menu.
-void RunActivity(App& /*app*/, int /*choice*/) {}
+void RunActivity(App& app, int choice) {
+  switch (choice) {
+    case kScheduleChoice: RunSchedule(app); break;
+    default: break;
+  }
+}
+
+// A season file that cannot be read or written ends the activity with its one line; whatever
+// was stored before stays as it was.
+void ShowSeasonFileError(Console& console, const std::string& line) {
+  console.SetColour(7, 0);
+  console.ClearScreen();
+  console.PrintLine(line);
+  console.AlertTone();
+  ReadLineText(console, "Enter to return to Menu");
+}
 
 bool LoadScreenLibrary(App& app) {
   std::string path = FindDataFile(kLibraryFileName);
@@ -92,6 +113,14 @@ int RunDugout(Console& console, std::string_view commandLine) {
   app.pointerPresent = console.MouseReset() == -1;
   app.colours = ChooseColourSet(console.DisplayKind(), HasMonochromeSwitch(commandLine));
   console.ClearScreen();
+  std::optional<SeasonLock> lock;
+  try {
+    lock.emplace(".");
+  } catch (const SeasonFileError& refused) {
+    console.PrintLine(refused.what());
+    console.Present();
+    return 1;
+  }
   if (!LoadScreenLibrary(app)) {
     console.PlaceCursor(1, 1);
     console.PrintLine(std::string(kLibraryFileName) + " is not a Tessera compatable library.");
@@ -105,9 +134,15 @@ int RunDugout(Console& console, std::string_view commandLine) {
     try {
       RunActivity(app, choice);
     } catch (const LeaveActivity&) {
-      // Back to the menu from any depth; whatever the activity opened has closed on the way.
+      // Back to the menu from any depth.
+    } catch (const SeasonFileError& failure) {
+      try {
+        ShowSeasonFileError(console, failure.what());
+      } catch (const LeaveActivity&) {
+      }
     }
   }
+  app.season.CloseAll();
   console.SetColour(7, 0);
   console.ClearScreen();
   console.Present();

@@ -4,26 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "shell/App.h"
 #include "shell/Tables.h"
 #include "ui/ColourSet.h"
 #include "ui/Console.h"
 #include "ui/SCRNDISP.h"
 
 namespace dugout {
-
-// What lives for the whole run. Activities take it by reference; nothing else survives from one
-// activity to the next.
-struct App {
-  Console& console;
-  const Tables& tables;
-  LibraryImage library{};
-  ColourSet colours = kColourDisplaySet;
-  bool pointerPresent = false;
-  // The pick list's shared choice and key: a list opens on the item chosen in the previous one.
-  int pickChoice = 0;
-  KeyText pickKey{};
-  KeyText pickKeyCopy{};
-};
 
 inline constexpr int kEndChoice = 9;
 

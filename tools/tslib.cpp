@@ -52,7 +52,8 @@ int Compile(const std::vector<std::string>& args) {
   std::string temporary = output + ".tmp";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) throw std::runtime_error(temporary + ": cannot be written");
   }
   if (std::rename(temporary.c_str(), output.c_str()) != 0) {
@@ -77,7 +78,8 @@ int List(const std::vector<std::string>& args) {
   if (library[0] != 0 && LibraryDirectory(library).empty()) {
     throw std::runtime_error(args[0] + ": the directory runs past the end of the file");
   }
-  std::printf("%-8s  %4s  %10s  %s\n", "name", "rows", "transition", "rect (top left bottom right)");
+  std::printf("%-8s  %4s  %10s  %s\n", "name", "rows", "transition",
+              "rect (top left bottom right)");
   for (const ScreenEntry& entry : LibraryDirectory(library)) {
     std::printf("%-8s  %4d  %10d  ", entry.Name().c_str(), entry.rows, entry.transition);
     if (auto record = DecodeScreen(library, entry)) {
@@ -92,7 +94,8 @@ int List(const std::vector<std::string>& args) {
 ScreenEntry Find(const LibraryImage& library, const std::string& libraryName, std::string name) {
   // The same normalisation the program applies before it looks a screen up.
   auto first = name.find_first_not_of(' ');
-  name = first == std::string::npos ? "" : name.substr(first, name.find_last_not_of(' ') - first + 1);
+  name =
+      first == std::string::npos ? "" : name.substr(first, name.find_last_not_of(' ') - first + 1);
   for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   auto entry = FindScreen(library, name);
   if (!entry) throw std::runtime_error(libraryName + ": no screen named '" + name + "'");
@@ -104,7 +107,8 @@ int Decompile(const std::vector<std::string>& args) {
   LibraryImage library = Load(args[0]);
   ScreenEntry entry = Find(library, args[0], args[1]);
   auto screen = ScreenFromLibrary(library, entry);
-  if (!screen) throw std::runtime_error(args[0] + ": the record of '" + entry.Name() + "' is damaged");
+  if (!screen)
+    throw std::runtime_error(args[0] + ": the record of '" + entry.Name() + "' is damaged");
   std::cout << FormatScreenSource(*screen);
   return 0;
 }

@@ -303,12 +303,11 @@ void CursesBackend::Impl::Open(int in, int out, const std::string& name) {
   pointer = !termName.empty() && termName != "dumb" && std::getenv("DUGOUT_NO_MOUSE") == nullptr;
   if (termName.empty()) termName = "vt100";  // positions the cursor, and nearly everything is one
 
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC) != 0) throw std::runtime_error("cannot create a pipe");
   g_haveTermios = tcgetattr(inFd, &g_savedTermios) == 0;
   g_termiosFd = inFd;
   g_ttyFd = outFd;
-
-  int pipeFds[2];
-  if (pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC) != 0) throw std::runtime_error("cannot create a pipe");
   wakeRead = pipeFds[0];
   g_wakeWrite = pipeFds[1];
   g_quitSignal = 0;

@@ -25,7 +25,7 @@ std::int64_t ImageWordsOfFile(const std::string& fileName) {
   if (!std::filesystem::is_regular_file(fileName, error)) return -1;
   auto length = std::filesystem::file_size(fileName, error);
   if (error) return -1;
-  // Division rounds toward zero, so files shorter than 8 bytes come out as 0 words, never less.
+  // Files of fewer than 10 bytes come out at 0 words or below, which callers take as no library.
   return (static_cast<std::int64_t>(length) - 8) / 2;
 }
 
@@ -33,8 +33,12 @@ std::size_t ImageWords(const LibraryImage& library) {
   return library.empty() ? 0 : library.size() - 1;
 }
 
-std::uint8_t Low(std::uint16_t word) { return static_cast<std::uint8_t>(word & 0xFF); }
-std::uint8_t High(std::uint16_t word) { return static_cast<std::uint8_t>(word >> 8); }
+std::uint8_t Low(std::uint16_t word) {
+  return static_cast<std::uint8_t>(word & 0xFF);
+}
+std::uint8_t High(std::uint16_t word) {
+  return static_cast<std::uint8_t>(word >> 8);
+}
 
 std::string Normalised(const std::string& name) {
   auto first = name.find_first_not_of(' ');
@@ -240,17 +244,38 @@ void PaintWithTransition(Console& console, const ScreenRecord& record, int trans
 
   console.MouseHide();
   switch (transition) {
-    case 2: SplitOpen(console, stage, old, target); break;
-    case 3: Interleave(stage, target, bottom); break;
-    case 4: Expand(console, stage, target, record); break;
-    case 5: RollDown(console, stage, target, bottom); break;
-    case 6: PushRight(console, stage, target, bottom); break;
-    case 7: PushLeft(console, stage, target, bottom); break;
-    case 8: RollUp(console, stage, target, bottom); break;
-    case 9: Sweep(console, stage, old, target, bottom); break;
-    case 10: Blinds(console, stage, target); break;
-    case 11: SlideIn(stage, target); break;
-    default: break;
+    case 2:
+      SplitOpen(console, stage, old, target);
+      break;
+    case 3:
+      Interleave(stage, target, bottom);
+      break;
+    case 4:
+      Expand(console, stage, target, record);
+      break;
+    case 5:
+      RollDown(console, stage, target, bottom);
+      break;
+    case 6:
+      PushRight(console, stage, target, bottom);
+      break;
+    case 7:
+      PushLeft(console, stage, target, bottom);
+      break;
+    case 8:
+      RollUp(console, stage, target, bottom);
+      break;
+    case 9:
+      Sweep(console, stage, old, target, bottom);
+      break;
+    case 10:
+      Blinds(console, stage, target);
+      break;
+    case 11:
+      SlideIn(stage, target);
+      break;
+    default:
+      break;
   }
   console.MouseShow();
 }
@@ -259,10 +284,13 @@ int RowsAvailable(Console& console, int wanted) {
   switch (console.DisplayKind()) {
     case 6:
     case 7:
-    case 11: return std::min(wanted, 50);
+    case 11:
+      return std::min(wanted, 50);
     case 4:
-    case 5: return std::min(wanted, 43);
-    default: return 25;
+    case 5:
+      return std::min(wanted, 43);
+    default:
+      return 25;
   }
 }
 
@@ -360,8 +388,7 @@ std::optional<ScreenRecord> DecodeScreen(const LibraryImage& library, const Scre
   record.bottom = Low(library[at + 1]);
   record.right = High(library[at + 1]);
   if (record.top < 1 || record.left < 1 || record.right > kScreenColumns ||
-      record.bottom < record.top || record.right < record.left ||
-      record.bottom > kMaxScreenRows) {
+      record.bottom < record.top || record.right < record.left || record.bottom > kMaxScreenRows) {
     return std::nullopt;
   }
 

@@ -47,10 +47,10 @@ inline constexpr std::uint8_t kRunMark = 7;
 inline constexpr int kMaxScreenRows = 50;
 
 struct ScreenEntry {
-  int index = 0;              // position in the directory, from 1
-  std::uint16_t position = 0; // word where the screen's record begins
+  int index = 0;               // position in the directory, from 1
+  std::uint16_t position = 0;  // word where the screen's record begins
   std::uint8_t transition = 0;
-  std::uint8_t rows = 0;      // text rows the screen is made for
+  std::uint8_t rows = 0;  // text rows the screen is made for
   std::array<std::uint8_t, 8> name{};
 
   // The name bytes up to the first zero.

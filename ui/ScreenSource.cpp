@@ -21,20 +21,21 @@ constexpr std::string_view kLibraryHeader{"DUGOUT\x1a", 7};
 constexpr std::size_t kMaxNameLength = 8;
 constexpr int kMaxRunLength = 256;
 
-bool IsControl(char32_t c) { return c < 0x20 || c == 0x7F; }
+bool IsControl(char32_t c) {
+  return c < 0x20 || c == 0x7F;
+}
 
 // nullopt when the text is not well-formed UTF-8.
 std::optional<std::u32string> DecodeUtf8(std::string_view text) {
   std::u32string out;
   for (std::size_t i = 0; i < text.size();) {
     auto lead = static_cast<unsigned char>(text[i]);
-    int extra = 0;
-    if (lead >= 0x80) {
-      if ((lead & 0xE0) == 0xC0) extra = 1;
-      else if ((lead & 0xF0) == 0xE0) extra = 2;
-      else if ((lead & 0xF8) == 0xF0) extra = 3;
-      else return std::nullopt;
-    }
+    int extra = lead < 0x80             ? 0
+                : (lead & 0xE0) == 0xC0 ? 1
+                : (lead & 0xF0) == 0xE0 ? 2
+                : (lead & 0xF8) == 0xF0 ? 3
+                                        : -1;
+    if (extra < 0) return std::nullopt;
     char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
     for (int k = 1; k <= extra; ++k) {
       if (i + static_cast<std::size_t>(k) >= text.size()) return std::nullopt;
@@ -108,7 +109,9 @@ std::optional<int> ParseInt(std::string_view word) {
   return value;
 }
 
-bool ValidRows(int rows) { return rows == 25 || rows == 43 || rows == 50; }
+bool ValidRows(int rows) {
+  return rows == 25 || rows == 43 || rows == 50;
+}
 
 // Empty when the name is usable as stored, else why not.
 std::string NameProblem(std::string_view name) {
@@ -169,7 +172,8 @@ class Parser {
     }
     current_ = nullptr;
     auto colon = line.find(':');
-    if (colon == std::string_view::npos) Fail(number, "expected 'key: value', a '|' row or a '#' comment");
+    if (colon == std::string_view::npos)
+      Fail(number, "expected 'key: value', a '|' row or a '#' comment");
     std::string key(TrimBlanks(line.substr(0, colon)));
     std::string_view value = TrimBlanks(line.substr(colon + 1));
     if (key == "legend") {
@@ -196,7 +200,8 @@ class Parser {
     } else if (key == "rect") {
       auto words = Words(value);
       std::array<int, 4> edges{};
-      if (words.size() != edges.size()) Fail(number, "rect takes four numbers: top left bottom right");
+      if (words.size() != edges.size())
+        Fail(number, "rect takes four numbers: top left bottom right");
       for (std::size_t i = 0; i < edges.size(); ++i) {
         auto n = ParseInt(words[i]);
         if (!n) Fail(number, "rect takes four numbers: top left bottom right");
@@ -296,15 +301,24 @@ class Parser {
 // Keys that say what the product's named attributes are for; others get letters and digits.
 char32_t PreferredKey(std::uint8_t attribute) {
   switch (attribute) {
-    case attr::kNormal: return U'.';
-    case attr::kShadow: return U'S';
-    case attr::kBright: return U'W';
-    case attr::kPanel: return U'P';
-    case attr::kListText: return U'L';
-    case attr::kListFrame: return U'F';
-    case attr::kHighlight: return U'H';
-    case attr::kTitleBand: return U'T';
-    default: return 0;
+    case attr::kNormal:
+      return U'.';
+    case attr::kShadow:
+      return U'S';
+    case attr::kBright:
+      return U'W';
+    case attr::kPanel:
+      return U'P';
+    case attr::kListText:
+      return U'L';
+    case attr::kListFrame:
+      return U'F';
+    case attr::kHighlight:
+      return U'H';
+    case attr::kTitleBand:
+      return U'T';
+    default:
+      return 0;
   }
 }
 
@@ -340,8 +354,8 @@ void CheckScreen(const ScreenSource& s) {
   if (!problem.empty()) fail(problem);
   if (!ValidRows(s.rows)) fail("rows must be 25, 43 or 50");
   if (s.transition < 0 || s.transition > 255) fail("transition must be 0..255");
-  if (s.top < 1 || s.left < 1 || s.bottom < s.top || s.right < s.left ||
-      s.right > kScreenColumns || s.bottom > s.rows) {
+  if (s.top < 1 || s.left < 1 || s.bottom < s.top || s.right < s.left || s.right > kScreenColumns ||
+      s.bottom > s.rows) {
     fail("the rectangle lies off the screen");
   }
   if (s.cells.size() != static_cast<std::size_t>(s.Width() * s.Height())) {
@@ -390,12 +404,11 @@ ScreenSource ReadScreenSource(const std::filesystem::path& file) {
 
 std::string AttributeName(std::uint8_t attribute) {
   static constexpr std::array<const char*, 16> kColours = {
-      "black",      "blue",         "green",       "cyan",
-      "red",        "magenta",      "brown",       "white",
-      "dark grey",  "bright blue",  "bright green", "bright cyan",
+      "black",      "blue",           "green",     "cyan",        "red",          "magenta",
+      "brown",      "white",          "dark grey", "bright blue", "bright green", "bright cyan",
       "bright red", "bright magenta", "yellow",    "bright white"};
-  std::string name = std::string(kColours[attribute & 0x0F]) + " on " +
-                     kColours[(attribute >> 4) & 0x07];
+  std::string name =
+      std::string(kColours[attribute & 0x0F]) + " on " + kColours[(attribute >> 4) & 0x07];
   if (attribute & 0x80) name += ", blinking";
   return name;
 }
@@ -457,8 +470,9 @@ std::vector<std::uint8_t> BuildLibrary(const std::vector<ScreenSource>& screens)
     std::string name = Capitals(s.name);
     name.resize(kMaxNameLength, '\0');
     for (std::size_t i = 0; i < 4; ++i) {
-      image[at + 3 + i] = static_cast<std::uint16_t>(static_cast<unsigned char>(name[2 * i]) |
-                                                     (static_cast<unsigned char>(name[2 * i + 1]) << 8));
+      image[at + 3 + i] =
+          static_cast<std::uint16_t>(static_cast<unsigned char>(name[2 * i]) |
+                                     (static_cast<unsigned char>(name[2 * i + 1]) << 8));
     }
     AppendRecord(image, s);
   }
@@ -473,7 +487,8 @@ std::vector<std::uint8_t> BuildLibrary(const std::vector<ScreenSource>& screens)
   return bytes;
 }
 
-std::optional<ScreenSource> ScreenFromLibrary(const LibraryImage& library, const ScreenEntry& entry) {
+std::optional<ScreenSource> ScreenFromLibrary(const LibraryImage& library,
+                                              const ScreenEntry& entry) {
   auto record = DecodeScreen(library, entry);
   if (!record) return std::nullopt;
   ScreenSource s;

@@ -16,9 +16,9 @@
 //   attrs:
 //   |......  ...  ......|        the same rows again, each cell as its attribute's legend key
 //
-// Every header line is required once (legend as often as needed, each key once), in any order
-// before its grid. Both grids hold exactly bottom - top + 1 lines of exactly right - left + 1
-// cells between the two bars, so the character and attribute of a cell sit in the same place.
+// Every header line is required once, in any order (legend as often as needed, each key once).
+// Both grids hold exactly bottom - top + 1 lines of exactly right - left + 1 cells between the
+// two bars, so the character and attribute of a cell sit in the same place.
 // Legend keys are single non-blank characters other than '|'. A character that the code page
 // lacks, or a control character, is an error, as is anything else out of place; every error
 // names the file and line.
@@ -74,7 +74,8 @@ std::string FormatScreenSource(const ScreenSource& screen);
 std::vector<std::uint8_t> BuildLibrary(const std::vector<ScreenSource>& screens);
 
 // The library's screen as source, or nullopt when its record is damaged.
-std::optional<ScreenSource> ScreenFromLibrary(const LibraryImage& library, const ScreenEntry& entry);
+std::optional<ScreenSource> ScreenFromLibrary(const LibraryImage& library,
+                                              const ScreenEntry& entry);
 
 // "<foreground> on <background>", plus ", blinking" when bit 7 is set.
 std::string AttributeName(std::uint8_t attribute);

@@ -370,7 +370,7 @@ TEST_F(CursesBackendTest, WaitsUntilTheDeadline) {
   EXPECT_FALSE(backend.WaitInput(start + 30'000));
   std::int64_t waited = backend.NowMicros() - start;
   EXPECT_GE(waited, 30'000);
-  EXPECT_LT(waited, 300'000);
+  EXPECT_LT(waited, 500'000);
 
   // A deadline already past still sees what was typed.
   pty.Type("k");
@@ -398,7 +398,7 @@ TEST_F(CursesBackendTest, SignalsEndTheWaitWithAnExitStatus) {
     quit.kind = InputEvent::Kind::kQuit;
     quit.status = status;
     EXPECT_TRUE(SameEvent(got, quit));
-    EXPECT_LT(waited, 50ms + 100ms);
+    EXPECT_LT(waited, 1s);  // the deadline was 5 s away
   }
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -63,8 +64,9 @@ std::vector<std::uint16_t> RawImage(const std::vector<RawScreen>& screens) {
     std::string name = s.name;
     name.resize(8, '\0');
     for (std::size_t i = 0; i < 4; ++i) {
-      image[7 * d + 3 + i] = static_cast<std::uint16_t>(
-          static_cast<unsigned char>(name[2 * i]) | static_cast<unsigned char>(name[2 * i + 1]) << 8);
+      image[7 * d + 3 + i] =
+          static_cast<std::uint16_t>(static_cast<unsigned char>(name[2 * i]) |
+                                     static_cast<unsigned char>(name[2 * i + 1]) << 8);
     }
     image.push_back(static_cast<std::uint16_t>(s.top | s.left << 8));
     image.push_back(static_cast<std::uint16_t>(s.bottom | s.right << 8));
@@ -100,8 +102,9 @@ void SetWord(std::vector<std::uint8_t>& bytes, std::size_t w, std::uint16_t valu
     if (actual[i] != expected[i]) {
       return ::testing::AssertionFailure()
              << "row " << i / 80 + 1 << " column " << i % 80 + 1 << ": got char "
-             << int{CellChar(actual[i])} << " attr " << int{CellAttr(actual[i])} << ", expected char "
-             << int{CellChar(expected[i])} << " attr " << int{CellAttr(expected[i])};
+             << int{CellChar(actual[i])} << " attr " << int{CellAttr(actual[i])}
+             << ", expected char " << int{CellChar(expected[i])} << " attr "
+             << int{CellAttr(expected[i])};
     }
   }
   return ::testing::AssertionSuccess();
@@ -136,7 +139,8 @@ class ScreenLibraryTest : public ::testing::Test {
   std::string Write(const std::vector<std::uint8_t>& bytes, const std::string& name = "LIB.TSL") {
     std::string path = (dir / name).string();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return path;
   }
 
@@ -181,16 +185,16 @@ class ScreenLibraryTest : public ::testing::Test {
 
 TEST_F(ScreenLibraryTest, LookupComparesEightBytesAndStopsAtABlankOverAStoredZero) {
   auto one = [](std::string name) { return RawScreen{std::move(name), 1, 1, 1, 1, {'x'}}; };
-  LibraryImage library =
-      Loaded(FileBytes(RawImage({one("AB"), one("AB X"), one("ABCDEFGH"), one("COMP"), one("AB")})));
+  LibraryImage library = Loaded(
+      FileBytes(RawImage({one("AB"), one("AB X"), one("ABCDEFGH"), one("COMP"), one("AB")})));
   struct Case {
     std::string name;
     int entry;  // 0: not found
   } cases[] = {
-      {"AB", 1},         {"AB X", 1},  // the first entry already matches at its zero byte
-      {"AB Y", 1},       {"A", 0},     {"ABC", 0},
-      {"ABCDEFGH", 3},   {"ABCDEFGHIJK", 3},  // only eight characters count
-      {"ABCDEFGX", 0},   {"COMP", 4},  {"comp", 0},  // as given: capitals are ShowScreen's job
+      {"AB", 1},       {"AB X", 1},  // the first entry already matches at its zero byte
+      {"AB Y", 1},     {"A", 0},           {"ABC", 0},
+      {"ABCDEFGH", 3}, {"ABCDEFGHIJK", 3},               // only eight characters count
+      {"ABCDEFGX", 0}, {"COMP", 4},        {"comp", 0},  // as given: capitals are ShowScreen's job
       {"", 0},
   };
   for (const Case& c : cases) {
@@ -230,15 +234,19 @@ TEST_F(ScreenLibraryTest, FirstMatchingEntryWins) {
 TEST_F(ScreenLibraryTest, RunsFillConsecutiveCellsAcrossRowsAndAreCutAtTheRectangle) {
   constexpr Cell kBullet = MakeCell(7, 14);  // character 7 can only be stored as a run
   constexpr Cell kA = MakeCell('A', 31);
-  RawScreen s{"RUNS", 2, 5, 3, 8,
-              {0x0007, kBullet,  // high byte 0: one cell
-               MakeCell('x', 7),
-               0x0307, kA,       // four cells: row 2 columns 7-8, row 3 columns 5-6
-               MakeCell('y', 7),
-               0x0907, MakeCell('z', 9)}};  // ten asked for, one position left
+  RawScreen s{"RUNS",
+              2,
+              5,
+              3,
+              8,
+              {0x0007, kBullet,               // high byte 0: one cell
+               MakeCell('x', 7), 0x0307, kA,  // four cells: row 2 columns 7-8, row 3 columns 5-6
+               MakeCell('y', 7), 0x0907, MakeCell('z', 9)}};  // ten asked for, one position left
   LibraryImage library = Loaded(FileBytes(RawImage({s})));
   CellImage expected = console.Cells();
-  auto at = [&](int r, int c) -> Cell& { return expected[static_cast<std::size_t>((r - 1) * 80 + c - 1)]; };
+  auto at = [&](int r, int c) -> Cell& {
+    return expected[static_cast<std::size_t>((r - 1) * 80 + c - 1)];
+  };
   at(2, 5) = kBullet, at(2, 6) = MakeCell('x', 7), at(2, 7) = kA, at(2, 8) = kA;
   at(3, 5) = kA, at(3, 6) = kA, at(3, 7) = MakeCell('y', 7), at(3, 8) = MakeCell('z', 9);
 
@@ -281,7 +289,8 @@ TEST_F(ScreenLibraryTest, ShadowDarkensTheCellsRightOfAndBelowTheScreenOnly) {
     }
     EXPECT_EQ(Show(library, "BOX", c.options), 0);
     EXPECT_TRUE(SameCells(console.Cells(), expected))
-        << "rect " << c.rect.top << "," << c.rect.left << "-" << c.rect.bottom << "," << c.rect.right;
+        << "rect " << c.rect.top << "," << c.rect.left << "-" << c.rect.bottom << ","
+        << c.rect.right;
   }
 }
 
@@ -326,8 +335,9 @@ TEST_F(ScreenLibraryTest, OptionsMinusThreeSwitchesEvenWhenTheRowsSuffice) {
   EXPECT_TRUE(SameCells(console.Cells(), expected));
 }
 
-class ScreenLibraryRowsTest : public ScreenLibraryTest,
-                              public ::testing::WithParamInterface<std::tuple<int, int, int, int, int>> {
+class ScreenLibraryRowsTest
+    : public ScreenLibraryTest,
+      public ::testing::WithParamInterface<std::tuple<int, int, int, int, int>> {
  protected:
   ScreenLibraryRowsTest() : ScreenLibraryTest(std::get<0>(GetParam())) {}
 };
@@ -343,15 +353,13 @@ TEST_P(ScreenLibraryRowsTest, RowsAvailableDependOnTheDisplayKind) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ScreenLibraryRowsTest,
-                         // display kind, rows wanted, bottom row, status, rows afterwards
-                         ::testing::Values(std::make_tuple(7, 50, 50, 0, 50),
-                                           std::make_tuple(11, 43, 43, 0, 43),
-                                           std::make_tuple(6, 50, 26, 0, 50),
-                                           std::make_tuple(4, 50, 50, 2, 25),
-                                           std::make_tuple(5, 50, 43, 0, 43),
-                                           std::make_tuple(1, 43, 30, 2, 25),
-                                           std::make_tuple(1, 43, 25, 0, 25)));
+INSTANTIATE_TEST_SUITE_P(
+    ScreenLibrary, ScreenLibraryRowsTest,
+    // display kind, rows wanted, bottom row, status, rows afterwards
+    ::testing::Values(std::make_tuple(7, 50, 50, 0, 50), std::make_tuple(11, 43, 43, 0, 43),
+                      std::make_tuple(6, 50, 26, 0, 50), std::make_tuple(4, 50, 50, 2, 25),
+                      std::make_tuple(5, 50, 43, 0, 43), std::make_tuple(1, 43, 30, 2, 25),
+                      std::make_tuple(1, 43, 25, 0, 25)));
 
 // --- Transitions -------------------------------------------------------------------------------
 
@@ -373,7 +381,7 @@ TEST_P(ScreenLibraryTransitionTest, EndsOnExactlyTheTargetPicture) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, ScreenLibraryTransitionTest,
+INSTANTIATE_TEST_SUITE_P(ScreenLibrary, ScreenLibraryTransitionTest,
                          ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 255));
 
 TEST_F(ScreenLibraryTest, TransitionsPresentOneFramePerWait) {
@@ -383,9 +391,10 @@ TEST_F(ScreenLibraryTest, TransitionsPresentOneFramePerWait) {
     int frames;
     int ticks;  // -1: short delays, not whole ticks
   } cases[] = {
-      {0, 0, 0},  {1, 0, 0},  {2, 39, -1}, {3, 0, 0},  {4, 17, -1}, {5, kBottom - 1, kBottom - 1},
-      {6, 0, 0},  {7, 0, 0},  {8, kBottom - 1, kBottom - 1},       {9, 79, -1},
-      {10, 10, 10}, {11, 0, 0},
+      {0, 0, 0},   {1, 0, 0},    {2, 39, -1},
+      {3, 0, 0},   {4, 17, -1},  {5, kBottom - 1, kBottom - 1},
+      {6, 0, 0},   {7, 0, 0},    {8, kBottom - 1, kBottom - 1},
+      {9, 79, -1}, {10, 10, 10}, {11, 0, 0},
   };
   for (const Case& c : cases) {
     PaintOld();
@@ -403,29 +412,70 @@ TEST_F(ScreenLibraryTest, TransitionsPresentOneFramePerWait) {
   }
 }
 
-TEST_F(ScreenLibraryTest, RollsMoveTheOldPictureAwayFromTheIncomingRows) {
+// The frame where each animated effect first shows, so that one running backwards or taking its
+// cells from the wrong picture is caught even though it ends on the right one.
+TEST_F(ScreenLibraryTest, EffectsStartFromTheOldPictureInTheirOwnDirection) {
   constexpr int kBottom = 12;
-  for (int t : {5, 8}) {
+  using Picture = CellImage;
+  // Rows 1..kBottom, columns a..b of into from columns from.. of source.
+  auto columns = [](Picture& into, const Picture& source, int a, int b, int from) {
+    for (int r = 1; r <= kBottom; ++r) {
+      for (int c = a; c <= b; ++c) {
+        into[static_cast<std::size_t>((r - 1) * 80 + c - 1)] =
+            source[static_cast<std::size_t>((r - 1) * 80 + from + (c - a) - 1)];
+      }
+    }
+  };
+  auto rows = [](Picture& into, const Picture& source, int a, int b, int from) {
+    std::copy(source.begin() + (from - 1) * 80, source.begin() + (from + b - a) * 80,
+              into.begin() + (a - 1) * 80);
+  };
+  struct Case {
+    int transition;
+    std::size_t frame;
+    std::function<void(Picture&, const Picture& old, const Picture& target)> expect;
+  } cases[] = {
+      {5, 0,  // down: the target's last row enters at the top
+       [&](Picture& e, const Picture& old, const Picture& target) {
+         rows(e, old, 2, kBottom, 1);
+         rows(e, target, 1, 1, kBottom);
+       }},
+      {8, 0,  // up: the target's first row enters at the bottom
+       [&](Picture& e, const Picture& old, const Picture& target) {
+         rows(e, old, 1, kBottom - 1, 2);
+         rows(e, target, kBottom, kBottom, 1);
+       }},
+      {2, 1,  // the old picture parts from the middle (the first frame is taken before any step)
+       [&](Picture& e, const Picture& old, const Picture& target) {
+         columns(e, old, 1, 39, 2);
+         columns(e, old, 42, 80, 41);
+         columns(e, target, 40, 41, 40);
+       }},
+      {9, 0,  // the sweep starts at the right edge
+       [&](Picture& e, const Picture& old, const Picture&) { columns(e, old, 79, 79, 80); }},
+      {10, 0,  // one column of each ten-column slat
+       [&](Picture& e, const Picture&, const Picture& target) {
+         for (int c = 1; c <= 71; c += 10) columns(e, target, c, c, c);
+       }},
+      {4, 0,  // the box grows from the rectangle's centre cell
+       [&](Picture& e, const Picture&, const Picture& target) {
+         e[5 * 80 + 39] = target[5 * 80 + 39];
+       }},
+  };
+  for (const Case& c : cases) {
     PaintOld();
-    ScreenSource s = Screen("ROLL", 1, 1, kBottom, 80, t);
+    ScreenSource s = Screen("FX", 1, 1, kBottom, 80, c.transition);
     LibraryImage library = Loaded({s});
-    CellImage old = console.Cells();
-    CellImage target = Reference(s, false);
+    Picture old = console.Cells();
+    Picture target = Reference(s, false);
     backend.RecordFrames(true);
     std::size_t first = backend.Frames().size();
-    ASSERT_EQ(Show(library, "ROLL"), 0);
-    const std::vector<Cell>& frame = backend.Frames().at(first);
-
-    CellImage expected = old;
-    auto row = [](CellImage& image, int r) { return image.begin() + (r - 1) * 80; };
-    if (t == 5) {  // down: the target's last row enters at the top
-      std::copy(row(old, 1), row(old, kBottom), row(expected, 2));
-      std::copy(row(target, kBottom), row(target, kBottom + 1), row(expected, 1));
-    } else {  // up: the target's first row enters at the bottom
-      std::copy(row(old, 2), row(old, kBottom + 1), row(expected, 1));
-      std::copy(row(target, 1), row(target, 2), row(expected, kBottom));
-    }
-    EXPECT_TRUE(SameCells(frame, expected)) << "transition " << t;
+    ASSERT_EQ(Show(library, "FX"), 0);
+    ASSERT_GT(backend.Frames().size(), first + c.frame);
+    Picture expected = old;
+    c.expect(expected, old, target);
+    EXPECT_TRUE(SameCells(backend.Frames()[first + c.frame], expected))
+        << "transition " << c.transition;
   }
 }
 
@@ -459,14 +509,16 @@ TEST_F(ScreenLibraryTest, DamagedLibrariesAreRefusedWithoutPaintingAnything) {
       {"truncated, earlier screen whole", [&](auto& b) { b.resize(7 + 2 * (p2 + 30)); }, 0, "ONE",
        0},
       {"truncated inside the directory", [](auto& b) { b.resize(7 + 2 * 16); }, 0, "ONE", 1},
-      {"entry points past the end", [&](auto& b) { SetWord(b, 7, static_cast<std::uint16_t>(w + 9)); },
-       0, "ONE", 1},
-      {"entry points at the last word", [&](auto& b) { SetWord(b, 7, static_cast<std::uint16_t>(w - 1)); },
-       0, "ONE", 1},
+      {"entry points past the end",
+       [&](auto& b) { SetWord(b, 7, static_cast<std::uint16_t>(w + 9)); }, 0, "ONE", 1},
+      {"entry points at the last word",
+       [&](auto& b) { SetWord(b, 7, static_cast<std::uint16_t>(w - 1)); }, 0, "ONE", 1},
       {"entry points at 65535", [](auto& b) { SetWord(b, 7, 0xFFFF); }, 0, "ONE", 1},
-      {"stream runs past the end",
-       [&](auto& b) { rect(b, p1, 1, 1, 50, 80); }, 0, "ONE", 1},
-      {"run word is the image's last word", [&](auto& b) { SetWord(b, w - 1, 0xFF07); }, 0, "TWO", 1},
+      {"stream runs past the end", [&](auto& b) { rect(b, p1, 1, 1, 50, 80); }, 0, "ONE", 1},
+      {"last cell only in the spare word", [](auto& b) { b.pop_back(), b.pop_back(); }, 0, "TWO",
+       1},
+      {"run word is the image's last word", [&](auto& b) { SetWord(b, w - 1, 0xFF07); }, 0, "TWO",
+       1},
       {"top 0", [&](auto& b) { rect(b, p1, 0, 2, 6, 40); }, 0, "ONE", 1},
       {"left 0", [&](auto& b) { rect(b, p1, 2, 0, 6, 40); }, 0, "ONE", 1},
       {"right 81", [&](auto& b) { rect(b, p1, 2, 2, 6, 81); }, 0, "ONE", 1},
@@ -474,8 +526,8 @@ TEST_F(ScreenLibraryTest, DamagedLibrariesAreRefusedWithoutPaintingAnything) {
       {"right left of left", [&](auto& b) { rect(b, p1, 2, 40, 6, 39); }, 0, "ONE", 1},
       {"bottom 51", [&](auto& b) { rect(b, p1, 2, 2, 51, 40); }, 0, "ONE", 1},
       {"huge N", [](auto& b) { SetWord(b, 0, 0xFFFF); }, 0, "ONE", 1},
-      {"N one too many", [&](auto& b) { SetWord(b, 0, static_cast<std::uint16_t>((w - 7) / 7 + 1)); },
-       0, "ONE", 1},
+      {"N one too many",
+       [&](auto& b) { SetWord(b, 0, static_cast<std::uint16_t>((w - 7) / 7 + 1)); }, 0, "ONE", 1},
   };
   for (const Case& c : cases) {
     std::vector<std::uint8_t> bytes = good;
@@ -490,6 +542,50 @@ TEST_F(ScreenLibraryTest, DamagedLibrariesAreRefusedWithoutPaintingAnything) {
       EXPECT_TRUE(SameCells(console.Cells(), before)) << c.what;
     }
   }
+}
+
+// Whatever the bytes, showing stays inside the image and the screen (the sanitizer build checks
+// the memory side); a screen either appears whole or not at all.
+TEST_F(ScreenLibraryTest, RandomlyDamagedLibrariesNeverReachOutside) {
+  const std::vector<std::uint8_t> good =
+      BuildLibrary({Screen("ONE", 2, 2, 6, 40, 4), Screen("TWO", 1, 1, 25, 80, 9)});
+  std::mt19937 random(1991);
+  int seen[3] = {};
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::uint8_t> bytes = good;
+    int changes = 1 + static_cast<int>(random() % 4);
+    for (int k = 0; k < changes; ++k) {
+      std::size_t at = random() % bytes.size();
+      switch (random() % 3) {
+        case 0:
+          bytes[at] = static_cast<std::uint8_t>(random());
+          break;
+        case 1:
+          bytes.resize(std::max<std::size_t>(at, 1));
+          break;
+        default:
+          bytes[7 + (random() % 40)] = static_cast<std::uint8_t>(random());
+          break;
+      }
+      if (bytes.size() < 48) break;
+    }
+    LibraryImage library;
+    if (Load(bytes, library) != 0) continue;
+    for (const char* name : {"ONE", "TWO"}) {
+      console.SetTextRows(25);
+      PaintOld();
+      CellImage before = console.Cells();
+      int status = Show(library, name, 0);
+      ASSERT_TRUE(status >= 0 && status <= 2) << "round " << round;
+      ++seen[status];
+      if (status != 0) {
+        EXPECT_TRUE(SameCells(console.Cells(), before)) << "round " << round << " " << name;
+      }
+    }
+  }
+  // The rounds must reach both outcomes, or they test nothing.
+  EXPECT_GT(seen[0], 20);
+  EXPECT_GT(seen[1], 20);
 }
 
 TEST_F(ScreenLibraryTest, LoadRefusesAnArrayShorterThanTheImage) {
@@ -532,11 +628,11 @@ TEST_F(ScreenLibraryTest, NamesWithoutADotGetTslAndDirectoriesAreNotFiles) {
     int words;
     int load;
   } cases[] = {
-      {"LIB", words, 0},      {"LIB.TSL", words, 0}, {"LIB.DAT", words, 0},
-      {"PLAIN", 0, -1},       // looked for as PLAIN.TSL
-      {"LIB.", 0, -1},        {"THIRTEEN", 2, -1},   // two words, but no marker
-      {"NINE", 0, -1},        {"EIGHT", 0, -1},      {"FOLDER", 0, -1},
-      {"MISSING", 0, -1},
+      {"LIB", words, 0},     {"LIB.TSL", words, 0},
+      {"LIB.DAT", words, 0}, {"PLAIN", 0, -1},     // looked for as PLAIN.TSL
+      {"LIB.", 0, -1},       {"THIRTEEN", 2, -1},  // two words, but no marker
+      {"NINE", 0, -1},       {"EIGHT", 0, -1},
+      {"FOLDER", 0, -1},     {"MISSING", 0, -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LibraryWords(d + c.name), c.words) << c.name;
@@ -581,8 +677,8 @@ TEST_F(ScreenLibraryTest, EveryScreenSourceReadsBackFromTheBuiltLibraryCellForCe
     // The printed form reads back as the same screen.
     ScreenSource again = ParseScreenSource(FormatScreenSource(s), s.name);
     EXPECT_EQ(again.cells, s.cells) << s.name;
-    EXPECT_EQ(std::tie(again.name, again.rows, again.transition, again.top, again.left, again.bottom,
-                       again.right),
+    EXPECT_EQ(std::tie(again.name, again.rows, again.transition, again.top, again.left,
+                       again.bottom, again.right),
               std::tie(s.name, s.rows, s.transition, s.top, s.left, s.bottom, s.right));
   }
 }
@@ -600,8 +696,8 @@ TEST_F(ScreenLibraryTest, MainMenuMatchesItsSnapshot) {
   ScreenSource seen;
   seen.name = "COMP";
   seen.cells = screen.Cells();
-  std::string actual = "# What the main menu screen leaves on a 25-row display.\n" +
-                       FormatScreenSource(seen);
+  std::string actual =
+      "# What the main menu screen leaves on a 25-row display.\n" + FormatScreenSource(seen);
 
   fs::path fixture = fs::path(DUGOUT_SOURCE_DIR) / "tests/unit/fixtures/comp.snapshot";
   if (const char* update = std::getenv("DUGOUT_UPDATE_SNAPSHOTS"); update && *update == '1') {
@@ -689,6 +785,7 @@ TEST(ScreenSourceTest, ErrorsNameTheFileAndLine) {
       {replaced("|a  •|", "|a •|"), "f.scr:11:"},
       {replaced("|a  •|", "|a  €|"), "f.scr:11:"},
       {replaced("|a  •|", "|a \t•|"), "f.scr:11:"},
+      {replaced("|a  •|", "|a  \xff|"), "f.scr:11:"},  // not UTF-8
       {replaced("|a  •|", "|a  •"), "f.scr:11:"},
       {replaced("|a  •|\n", ""), "f.scr:9:"},
       {replaced("|....|\n", "|..x.|\n"), "f.scr:14:"},
@@ -727,7 +824,7 @@ TEST(ScreenSourceTest, WriterCodesRunsAcrossRowsAndEveryRunMarkCellAsARun) {
   EXPECT_EQ(image[11], 'N');
   std::vector<std::uint16_t> record(image.begin() + 14, image.end());
   std::vector<std::uint16_t> expected = {1 | 1 << 8, 2 | 4 << 8, 0x0207, a,      b,
-                                         0x0107,     bullet,     b,          0x0007, bullet};
+                                         0x0107,     bullet,     b,      0x0007, bullet};
   EXPECT_EQ(record, expected);
 }
 
@@ -765,7 +862,8 @@ TEST(ScreenSourceTest, WriterRefusesWhatCannotBeStored) {
 TEST(ScreenSourceTest, FormattedSourceReadsBackAndRefusesCharactersWithoutAGlyph) {
   ScreenSource s = Screen("PATTERN", 4, 10, 9, 70);
   for (std::size_t i = 0; i < s.cells.size(); ++i) {
-    s.cells[i] = MakeCell(static_cast<std::uint8_t>(1 + i % 255), static_cast<std::uint8_t>(i % 256));
+    s.cells[i] =
+        MakeCell(static_cast<std::uint8_t>(1 + i % 255), static_cast<std::uint8_t>(i % 256));
   }
   ScreenSource back = ParseScreenSource(FormatScreenSource(s), "x");
   EXPECT_EQ(back.cells, s.cells);

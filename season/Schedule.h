@@ -1,0 +1,22 @@
+// Schedule building: the games of one new date, team by team, each stored the moment it is
+// confirmed. The only activity that creates game records and writes the date index.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "season/SeasonFiles.h"
+#include "shell/App.h"
+
+namespace dugout {
+
+// Why the date index cannot take a new date, or nothing when it can: its length is not whole
+// records, its last record is unusable, or the next free game record would fall on a stored
+// game of another date (appending would overwrite the season).
+std::optional<std::string> IndexRefusal(const std::vector<DateIndexRecord>& records,
+                                        bool wholeRecords);
+
+void RunSchedule(App& app);
+
+}  // namespace dugout

@@ -1,0 +1,125 @@
+#include "season/SeasonDateList.h"
+
+#include "season/DATE2DAY.h"
+#include "ui/Flow.h"
+#include "ui/ReadLine.h"
+#include "ui/VERTMENU.h"
+
+namespace dugout {
+
+namespace {
+
+constexpr int kListWidth = 18;
+constexpr int kListBottom = 22;
+constexpr int kBuildDays = 14;
+
+int Serial(const std::string& dateText) { return DateToSerial(dateText); }
+
+// Typed dates are accepted from the day after opening day to the last day of the season.
+bool InTypedRange(const Tables& tables, int serial) {
+  return serial >= Serial(tables.firstTypedDate) && serial <= Serial(tables.lastTypedDate);
+}
+
+[[noreturn]] void RefuseEarlierDate(Console& console) {
+  console.ClearScreen();
+  console.AlertTone();
+  console.SetColour(2, 0);
+  console.PrintLine("Error you can not build a schedule ");
+  console.PrintLine("of a day before last entered");
+  console.PrintLine("");
+  ReadLineText(console, "Enter to return to Menu");
+  throw LeaveActivity{};
+}
+
+// The typed text, once accepted, is handed on as the text of its serial: "04/12/91" becomes
+// "04-12-1991", so everything after reads one form.
+std::string EnterNewDate(App& app, int seasonEnd) {
+  Console& console = app.console;
+  const int base = Serial(app.tables.seasonBaseDate);
+  while (true) {
+    ShowLibraryScreen(console, app.library, "over17");
+    console.PlaceCursor(12, 50);
+    std::string typed = ReadLineText(console, " ");
+    int serial = DateToSerial(typed);
+    if (!InTypedRange(app.tables, serial)) {
+      console.AlertTone();
+      continue;
+    }
+    if (serial - seasonEnd - base < 1) RefuseEarlierDate(console);
+    return SerialToDate(serial);
+  }
+}
+
+}  // namespace
+
+std::string DateItem(int serial) {
+  std::string date = SerialToDate(serial);
+  return WeekdayName(DATE2DAY(date)) + "    " + date;
+}
+
+std::vector<std::string> BuildModeItems(int seasonEnd) {
+  const Tables& tables = FixedTables();
+  const int base = Serial(tables.seasonBaseDate);
+  const int last = Serial(tables.lastTypedDate);
+  std::vector<std::string> items;
+  for (int k = 1; k <= kBuildDays && base + seasonEnd + k <= last; ++k) {
+    items.push_back(DateItem(base + seasonEnd + k));
+  }
+  items.push_back(kNewDateItem);
+  return items;
+}
+
+std::vector<std::string> PickModeItems(int seasonEnd) {
+  const int base = Serial(FixedTables().seasonBaseDate);
+  std::vector<std::string> items;
+  for (int k = 1; k <= seasonEnd; ++k) items.push_back(DateItem(base + k));
+  return items;
+}
+
+void ShowNoSeasonData(Console& console) {
+  console.ClearScreen();
+  console.PrintText("Season begining ");
+  console.PrintText(" has no data as yet");
+}
+
+DateChoice SeasonDateList(App& app, DateListMode mode) {
+  Console& console = app.console;
+  const bool build = mode == DateListMode::kBuild;
+
+  ShowLibraryScreen(console, app.library, build ? "over16" : "over19");
+  app.season.OpenDateIndex();
+  const int seasonEnd = app.season.ReadSeasonEnd().LastDay;
+  if (seasonEnd == 0) ShowNoSeasonData(console);
+
+  std::vector<std::string> items = build ? BuildModeItems(seasonEnd) : PickModeItems(seasonEnd);
+  // An empty season offers nothing to pick: the no-data line stays readable, and a key goes
+  // back to the menu.
+  if (items.empty()) {
+    console.WaitKeyText();
+    throw LeaveActivity{};
+  }
+  app.pickChoice = build ? 1 : seasonEnd;
+  console.PlaceCursor(2, 2);
+  console.MouseShow();
+  PickResult picked = PickList(console, items, app.pickChoice, kListWidth, kListBottom, app.colours);
+  console.MouseHide();
+  console.PlaceCursor(1, 1);
+  app.pickChoice = picked.choice;
+  app.pickKey = picked.key;
+
+  if (picked.choice < 1) throw LeaveActivity{};
+
+  DateChoice choice;
+  choice.item = picked.choice;
+  choice.key = picked.key;
+  const std::string& item = items[static_cast<std::size_t>(picked.choice - 1)];
+  const bool newDate = build && item == kNewDateItem;
+  // Every date item ends with its date text.
+  if (!newDate) choice.dateText = item.substr(item.size() - 10);
+  if (newDate) choice.dateText = EnterNewDate(app, seasonEnd);
+  // Escape is looked at only now, so Escape on the new-date item still asks for the date first.
+  if (IsKey(picked.key, kEscape)) throw LeaveActivity{};
+  return choice;
+}
+
+}  // namespace dugout

@@ -1,0 +1,165 @@
+// The two season files: the date index BASEDEX.D91 (4-byte records, one per season day) and the
+// game file BASESCH.D91 (22-byte records, one per game). Both are headerless sequences of
+// little-endian 16-bit fields, numbered from 1. Nothing here draws on the screen: the "no data"
+// text and every refusal are the calling activity's business.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace dugout {
+
+inline constexpr const char* kDateIndexFileName = "BASEDEX.D91";
+inline constexpr const char* kGameFileName = "BASESCH.D91";
+inline constexpr const char* kSeasonLockFileName = ".dugout.lock";
+inline constexpr std::size_t kDateIndexRecordLength = 4;
+inline constexpr std::size_t kGameRecordLength = 22;
+// Record numbers are 16-bit signed on disk and in every caller, so no file holds more.
+inline constexpr int kMaxRecordNumber = 32767;
+inline constexpr int kMaxGamesPerDate = 40;
+// The in-memory money line and total that mean "no line" / "no total" (990 stored).
+inline constexpr float kNoLine = 99.0f;
+
+// One line naming the file and what failed, e.g.
+// "BASESCH.D91: cannot write record 3: No space left on device".
+struct SeasonFileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct DateIndexRecord {
+  int FirstGame = 0;
+  int GameCount = 0;
+  friend bool operator==(const DateIndexRecord&, const DateIndexRecord&) = default;
+};
+
+// MoneyLine and Total are in their own units (-130, 8.5; kNoLine when absent); the rest are the
+// stored integers.
+struct GameRecord {
+  int AwayTeam = 0;
+  int AwayScore = 0;
+  int HomeTeam = 0;
+  int HomeScore = 0;
+  float MoneyLine = 0;
+  float Total = 0;
+  int DayGame = 0;
+  int DayNumber = 0;
+  int TotalPlay = 0;
+  int SidePlay = 0;
+  int Reserved = 0;
+  friend bool operator==(const GameRecord&, const GameRecord&) = default;
+};
+
+using DateIndexBytes = std::array<std::uint8_t, kDateIndexRecordLength>;
+using GameBytes = std::array<std::uint8_t, kGameRecordLength>;
+
+// Codecs. Encoding throws std::out_of_range naming the field when a value does not fit 16 bits
+// (the money line and total after x10 and rounding to nearest, halves to even): wrapping would
+// store a different game. Decoding takes exactly one record's bytes (std::invalid_argument
+// otherwise).
+DateIndexBytes EncodeDateIndex(const DateIndexRecord& record);
+DateIndexRecord DecodeDateIndex(std::span<const std::uint8_t> bytes);
+GameBytes EncodeGame(const GameRecord& record);
+GameRecord DecodeGame(std::span<const std::uint8_t> bytes);
+
+// FirstGame >= 1 and 1 <= GameCount <= 40.
+bool IsUsableIndexRecord(const DateIndexRecord& record);
+
+// One fixed-length record file, open for reading and writing, created empty when missing and
+// never truncated. Writes go straight to the operating system with pwrite, so a record is in the
+// file the moment Write returns; every failure is a SeasonFileError.
+class RecordFile {
+ public:
+  RecordFile(std::filesystem::path path, std::size_t recordLength);
+  ~RecordFile();
+  RecordFile(RecordFile&& other) noexcept;
+  RecordFile& operator=(RecordFile&& other) noexcept;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Record n (1..32767); the bytes past the end of the file read as zeros.
+  std::vector<std::uint8_t> Read(int n) const;
+  // Stores exactly one record's bytes at (n - 1) x length; a gap before it reads as zeros. When
+  // the write fails part-way beyond the old end, the file is cut back to its old length so that
+  // no torn record is left to count.
+  void Write(int n, std::span<const std::uint8_t> bytes);
+  // Length / record length, rounded to nearest with halves to even (a damaged length).
+  int RecordCount() const;
+
+  std::size_t RecordLength() const { return recordLength_; }
+  // The file's name, as every error line starts.
+  const std::string& Name() const { return name_; }
+
+ private:
+  void CheckRecordNumber(int n, const char* doing) const;
+  [[noreturn]] void Fail(const std::string& what, int error) const;
+  std::int64_t Length() const;
+
+  std::string name_;
+  std::size_t recordLength_;
+  int fd_ = -1;
+};
+
+// Holds an exclusive advisory lock on the season folder for as long as it lives; a second holder,
+// in this process or another, is refused with
+// "Another dugout is working on this season folder.". The lock is flock on a lock file of its own
+// in the folder, which the kernel drops when the holder exits however it ends.
+class SeasonLock {
+ public:
+  explicit SeasonLock(const std::filesystem::path& folder);
+  ~SeasonLock();
+  SeasonLock(const SeasonLock&) = delete;
+  SeasonLock& operator=(const SeasonLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// What ReadSeasonEnd finds: LastDay is N, the number of index records (the day number of the
+// last date built, 0 for none); FirstGame and GameCount are those of record N (1 and 0 when
+// N = 0), and NextFreeGame is FirstGame + GameCount.
+struct SeasonEnd {
+  int LastDay = 0;
+  int FirstGame = 1;
+  int GameCount = 0;
+  int NextFreeGame = 1;
+  friend bool operator==(const SeasonEnd&, const SeasonEnd&) = default;
+};
+
+// The season's two files in one folder. Each file is opened by its Open operation (reopening
+// closes it first) and, for convenience, by the first operation that needs it.
+class Season {
+ public:
+  explicit Season(std::filesystem::path folder = ".");
+
+  void OpenDateIndex();
+  SeasonEnd ReadSeasonEnd();
+  DateIndexRecord ReadDateIndex(int day);
+  // Writes the record at its day number, reads it back, and sets NextFreeGame from what was read.
+  DateIndexRecord WriteDateIndex(int day, const DateIndexRecord& record);
+  void OpenGameFile();
+  GameRecord ReadGame(int n);
+  void WriteGame(int n, const GameRecord& record);
+  void CloseAll();
+
+  // The game record the next date built starts at, as last set by ReadSeasonEnd or
+  // WriteDateIndex.
+  int NextFreeGame() const { return nextFreeGame_; }
+
+ private:
+  RecordFile& DateIndex();
+  RecordFile& Games();
+
+  std::filesystem::path folder_;
+  std::optional<RecordFile> dateIndex_;
+  std::optional<RecordFile> games_;
+  int nextFreeGame_ = 1;
+};
+
+}  // namespace dugout

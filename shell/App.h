@@ -1,0 +1,28 @@
+// What lives for the whole run. Activities take it by reference; nothing else survives from one
+// activity to the next.
+#pragma once
+
+#include "season/SeasonFiles.h"
+#include "shell/Tables.h"
+#include "ui/ColourSet.h"
+#include "ui/Console.h"
+#include "ui/Keys.h"
+#include "ui/SCRNDISP.h"
+
+namespace dugout {
+
+struct App {
+  Console& console;
+  const Tables& tables;
+  LibraryImage library{};
+  ColourSet colours = kColourDisplaySet;
+  bool pointerPresent = false;
+  // The season files of the current folder; activities open them, "END" closes them.
+  Season season{};
+  // The pick list's shared choice and key: a list opens on the item chosen in the previous one.
+  int pickChoice = 0;
+  KeyText pickKey{};
+  KeyText pickKeyCopy{};
+};
+
+}  // namespace dugout
