@@ -1,0 +1,261 @@
+// Schedule building driven through the scripted terminal, checked on the bytes of the season files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "season/Schedule.h"
+#include "season/SeasonDateList.h"
+#include "shell/App.h"
+#include "ui/Flow.h"
+#include "ui/ScriptedBackend.h"
+
+namespace dugout {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class ScheduleScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("dugout-schedule-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::filesystem::current_path(folder_);
+    library_.assign(static_cast<std::size_t>(LibraryWords(DUGOUT_LIBRARY_FILE)) + 1, 0);
+    ASSERT_EQ(LoadLibrary(DUGOUT_LIBRARY_FILE, library_), 0);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Runs one schedule-building session on the keys given; true when it ran to its end.
+  bool Build(const std::function<void(ScriptedBackend&)>& keys) {
+    ScriptedBackend backend;
+    Console console(backend);
+    console.MouseReset();
+    App app{.console = console, .tables = FixedTables()};
+    app.library = library_;
+    keys(backend);
+    try {
+      RunSchedule(app);
+    } catch (const LeaveActivity&) {
+      return true;
+    } catch (const ScriptEnded&) {
+      return false;
+    }
+    return true;
+  }
+
+  static Bytes FileBytes(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::filesystem::path previous_, folder_;
+  LibraryImage library_;
+};
+
+void Down(ScriptedBackend& b, int n) {
+  for (int i = 0; i < n; ++i) b.Scan(scan::kDown);
+}
+void Up(ScriptedBackend& b, int n) {
+  for (int i = 0; i < n; ++i) b.Scan(scan::kUp);
+}
+const KeyText kEnterKey(1, kEnter), kEscapeKey(1, kEscape);
+
+// A game record as stored: away, 0, home, 0, 0, 0, day flag, day number, 0, 0, 0.
+Bytes GameBytesOf(int away, int home, int dayGame, int dayNumber) {
+  Bytes b(22, 0);
+  b[0] = static_cast<std::uint8_t>(away);
+  b[4] = static_cast<std::uint8_t>(home);
+  b[12] = static_cast<std::uint8_t>(dayGame);
+  b[14] = static_cast<std::uint8_t>(dayNumber);
+  return b;
+}
+
+TEST_F(ScheduleScenario, OpeningDayThenASkippedDayGiveTheExpectedBytes) {
+  // 04-08-1991: ATL at CIN, day; CHC at HOU, night; then Escape.
+  ASSERT_TRUE(Build([](ScriptedBackend& b) {
+    b.Key(kEnterKey);                       // date list: item 1, 04-08-1991
+    b.Key(kEnterKey);                       // away: the list opens on item 1, ATL
+    Down(b, 2), b.Key(kEnterKey);           // home: CIN
+    b.Type("d").Key(kEnterKey);             // day game, stored
+    Up(b, 1), b.Key(kEnterKey);             // away: the list opens on CIN; CHC
+    Down(b, 2), b.Key(kEnterKey);           // home: HOU
+    b.Type("n").Key(kEnterKey);             // night game, stored
+    b.Key(kEscapeKey);                      // finish
+  }));
+  Bytes games = GameBytesOf(1, 3, 1, 1);
+  Bytes second = GameBytesOf(2, 4, 0, 1);
+  games.insert(games.end(), second.begin(), second.end());
+  EXPECT_EQ(FileBytes("BASESCH.D91"), games);
+  EXPECT_EQ(FileBytes("BASEDEX.D91"), (Bytes{1, 0, 2, 0}));
+
+  // 04-11-1991 (day 4): NYM at PHI; records 2 and 3 of the index stay zero.
+  ASSERT_TRUE(Build([](ScriptedBackend& b) {
+    Down(b, 2), b.Key(kEnterKey);           // date list after 04-08: 04-09, 04-10, 04-11
+    Down(b, 4), b.Key(kEnterKey);           // away: opens on item 3; NYM is 7
+    Down(b, 1), b.Key(kEnterKey);           // home: PHI
+    b.Type("d").Key(kEnterKey);
+    b.Key(kEscapeKey);
+  }));
+  Bytes third = GameBytesOf(7, 8, 1, 4);
+  games.insert(games.end(), third.begin(), third.end());
+  EXPECT_EQ(FileBytes("BASESCH.D91"), games);
+  EXPECT_EQ(FileBytes("BASEDEX.D91"), (Bytes{1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 1, 0}));
+}
+
+TEST_F(ScheduleScenario, InterLeaguePairIsKeptOnlyWithX) {
+  ASSERT_TRUE(Build([](ScriptedBackend& b) {
+    b.Key(kEnterKey);
+    b.Key(kEnterKey);                                   // ATL
+    b.Scan(scan::kEnd), Up(b, 4), b.Key(kEnterKey);     // NYY (22)
+    b.Type("y").Key(kEnterKey);                         // anything but x drops the game
+    b.Key(kEscapeKey);                                  // and asks for the visitor again
+  }));
+  EXPECT_EQ(std::filesystem::file_size("BASESCH.D91"), 0u);
+
+  ASSERT_TRUE(Build([](ScriptedBackend& b) {
+    b.Key(kEnterKey);
+    b.Scan(scan::kHome).Key(kEnterKey);                 // ATL
+    b.Scan(scan::kEnd), Up(b, 4), b.Key(kEnterKey);     // NYY
+    b.Type("X").Key(kEnterKey);                         // kept
+    b.Key(kEnterKey);                                   // night (any key but D)
+    b.Key(kEnterKey);                                   // stored
+    b.Key(kEscapeKey);
+  }));
+  EXPECT_EQ(FileBytes("BASESCH.D91"), GameBytesOf(1, 22, 0, 1));
+  EXPECT_EQ(FileBytes("BASEDEX.D91"), (Bytes{1, 0, 1, 0}));
+}
+
+TEST_F(ScheduleScenario, DroppedGamesAndSameTeamTwiceStoreNothing) {
+  ASSERT_TRUE(Build([&](ScriptedBackend& b) {
+    b.Key(kEnterKey);
+    b.Key(kEnterKey);                        // ATL
+    b.Key(kEnterKey);                        // ATL again as home: bell, the list again
+    Down(b, 2), b.Key(kEnterKey);            // CIN
+    b.Type("d").Type("n");                   // "n" at the confirmation drops it
+    b.Key(kEnterKey), Down(b, 1), b.Key(kEnterKey);
+    b.Type("d").Key(kEscapeKey);             // Escape at the confirmation drops it too
+    b.Key(kEscapeKey);
+  }));
+  EXPECT_EQ(std::filesystem::file_size("BASESCH.D91"), 0u);
+  EXPECT_EQ(std::filesystem::file_size("BASEDEX.D91"), 0u);
+}
+
+TEST_F(ScheduleScenario, AProgramEndedMidDateKeepsItsConfirmedGames) {
+  EXPECT_FALSE(Build([](ScriptedBackend& b) {
+    b.Key(kEnterKey);
+    b.Key(kEnterKey);
+    Down(b, 2), b.Key(kEnterKey);
+    b.Type("d").Key(kEnterKey);              // stored; then the script runs out
+  }));
+  EXPECT_EQ(FileBytes("BASESCH.D91"), GameBytesOf(1, 3, 1, 1));
+  EXPECT_EQ(FileBytes("BASEDEX.D91"), (Bytes{1, 0, 1, 0}));
+}
+
+TEST_F(ScheduleScenario, DamagedIndexIsRefusedBeforeAnythingIsWritten) {
+  {
+    std::ofstream index("BASEDEX.D91", std::ios::binary);
+    index.write("\x01\x00\x02\x00\x05", 5);  // a half-written second record
+  }
+  ASSERT_TRUE(Build([](ScriptedBackend& b) { b.Key(kEnterKey); }));
+  EXPECT_EQ(FileBytes("BASEDEX.D91").size(), 5u);
+  EXPECT_FALSE(std::filesystem::exists("BASESCH.D91") &&
+               std::filesystem::file_size("BASESCH.D91") > 0);
+}
+
+TEST(IndexRefusal, Rules) {
+  EXPECT_FALSE(IndexRefusal({}, true));
+  EXPECT_TRUE(IndexRefusal({}, false));
+  EXPECT_FALSE(IndexRefusal({{1, 2}, {0, 0}, {3, 4}}, true));
+  EXPECT_TRUE(IndexRefusal({{1, 2}, {0, 0}}, true)) << "last record unusable";
+  EXPECT_TRUE(IndexRefusal({{1, 5}, {2, 1}}, true)) << "would write over day 1's games";
+}
+
+TEST(DateListItems, BuildAndPickModes) {
+  auto empty = BuildModeItems(0);
+  ASSERT_EQ(empty.size(), 15u);
+  EXPECT_EQ(empty[0], "Mon    04-08-1991");
+  EXPECT_EQ(empty[13], "Sun    04-21-1991");
+  EXPECT_EQ(empty[14], " * * New date * * ");
+  EXPECT_EQ(BuildModeItems(10)[0], "Thu    04-18-1991");
+  auto nearTheEnd = BuildModeItems(220);  // no day after 11-19-1991 (day 226)
+  ASSERT_EQ(nearTheEnd.size(), 7u);
+  EXPECT_EQ(nearTheEnd[5], "Tue    11-19-1991");
+  EXPECT_EQ(BuildModeItems(226).size(), 1u);
+  auto picks = PickModeItems(4);
+  ASSERT_EQ(picks.size(), 4u);
+  EXPECT_EQ(picks[3], "Thu    04-11-1991");
+  EXPECT_TRUE(PickModeItems(0).empty());
+}
+
+}  // namespace
+}  // namespace dugout
+
+namespace dugout {
+namespace {
+
+class NewDateEntry : public ScheduleScenario {
+ protected:
+  // A season whose last built date is 04-17-1991 (day 10).
+  void BuildTenDays() {
+    std::ofstream index("BASEDEX.D91", std::ios::binary);
+    Bytes records(40, 0);
+    records[36] = 1;
+    records[38] = 1;
+    index.write(reinterpret_cast<const char*>(records.data()), 40);
+  }
+  DateChoice Choose(Console& console) {
+    App app{.console = console, .tables = FixedTables()};
+    app.library = library_;
+    return SeasonDateList(app, DateListMode::kBuild);
+  }
+};
+
+TEST_F(NewDateEntry, TypedDateIsCheckedAndHandedOnInItsCanonicalForm) {
+  BuildTenDays();
+  ScriptedBackend backend;
+  Console console(backend);
+  backend.Scan(scan::kUp).Key(kEnterKey);  // Up from item 1 wraps to the new-date entry
+  backend.Type("04-08-1991").Key(kEnterKey);  // before the typed range: the signal, again
+  backend.Type("11-20-1991").Key(kEnterKey);  // after it: again
+  backend.Type("04/19/91").Key(kEnterKey);
+  DateChoice choice = Choose(console);
+  EXPECT_EQ(choice.item, 15);
+  EXPECT_EQ(choice.dateText, "04-19-1991");
+  EXPECT_EQ(backend.Bells(), 4);
+}
+
+TEST_F(NewDateEntry, DateOnOrBeforeTheLastBuiltOneIsRefused) {
+  BuildTenDays();
+  ScriptedBackend backend;
+  Console console(backend);
+  backend.Scan(scan::kUp).Key(kEnterKey);
+  backend.Type("04-17-1991").Key(kEnterKey);
+  backend.Key(kEnterKey);  // "Enter to return to Menu"
+  EXPECT_THROW(Choose(console), LeaveActivity);
+  EXPECT_EQ(console.RowText(1).substr(0, 35), "Error you can not build a schedule ");
+  EXPECT_EQ(console.RowText(2).substr(0, 28), "of a day before last entered");
+  EXPECT_EQ(console.RowText(4).substr(0, 25), "Enter to return to Menu? ");
+  EXPECT_EQ(CellAttr(console.At(1, 1)), 2) << "green on black";
+}
+
+TEST_F(NewDateEntry, EmptySeasonInPickModeShowsTheNoDataLineAndLeavesOnAKey) {
+  ScriptedBackend backend;
+  Console console(backend);
+  App app{.console = console, .tables = FixedTables()};
+  app.library = library_;
+  backend.Type("q");
+  EXPECT_THROW(SeasonDateList(app, DateListMode::kPick), LeaveActivity);
+  EXPECT_EQ(console.RowText(1).substr(0, 35), "Season begining  has no data as yet");
+}
+
+}  // namespace
+}  // namespace dugout
