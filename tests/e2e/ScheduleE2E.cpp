@@ -1,0 +1,97 @@
+// Schedule building on the real binary in a real terminal, checked on the season files' bytes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "tests/e2e/Tmux.h"
+
+namespace dugout::e2e {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+Bytes Game(int away, int home, int dayGame, int dayNumber) {
+  Bytes b(22, 0);
+  b[0] = static_cast<unsigned char>(away);
+  b[4] = static_cast<unsigned char>(home);
+  b[12] = static_cast<unsigned char>(dayGame);
+  b[14] = static_cast<unsigned char>(dayNumber);
+  return b;
+}
+
+class ScheduleE2E : public ::testing::Test {
+ protected:
+  TmuxSession tmux{"schedule"};
+
+  void Step(const std::string& keys, const std::string& expected) {
+    if (!keys.empty()) tmux.Keys(keys);
+    ASSERT_TRUE(tmux.WaitForText(expected)) << "waiting for " << expected << "\n" << tmux.Screen();
+  }
+  void OpenSchedule(const std::string& firstDate) {
+    Step("Down Down Enter", firstDate);
+  }
+  void BackAtMenu() { Step("Escape", "Team Stat Review"); }
+};
+
+TEST_F(ScheduleE2E, ExampleSeasonGivesTheDocumentedFiles) {
+  tmux.StartProgram("", std::string("DUGOUT_DATA=") + DUGOUT_SHARE_DIR);
+  Step("", "Team Stat Review");
+
+  // 04-08-1991: ATL at CIN day, CHC at HOU night, then Escape.
+  OpenSchedule("04-08-1991");
+  Step("Enter", "Select away team");
+  Step("Enter", "Select home team");                 // ATL
+  Step("Down Down Enter", "Cincinnati Reds");        // CIN
+  Step("d Enter", "GAME # 1");
+  Step("Up Enter", "Select home team");              // the list opens on CIN: CHC
+  Step("Down Down Enter", "Houston Astros");         // HOU
+  Step("n Enter", "GAME # 2");
+  BackAtMenu();
+  Bytes games = Game(1, 3, 1, 1);
+  Bytes second = Game(2, 4, 0, 1);
+  games.insert(games.end(), second.begin(), second.end());
+  EXPECT_EQ(FileBytes(tmux.Folder() / "BASESCH.D91"), games);
+  EXPECT_EQ(FileBytes(tmux.Folder() / "BASEDEX.D91"), (Bytes{1, 0, 2, 0}));
+
+  // 04-11-1991 (day 4): records 2 and 3 of the index stay zero.
+  OpenSchedule("04-09-1991");
+  Step("Down Down Enter", "Select away team");
+  Step("Down Down Down Down Enter", "Select home team");   // NYM
+  Step("Down Enter", "Philadelphia Phillies");             // PHI
+  Step("d Enter", "GAME # 1");
+  BackAtMenu();
+  EXPECT_EQ(FileBytes(tmux.Folder() / "BASEDEX.D91"),
+            (Bytes{1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 1, 0}));
+  EXPECT_EQ(FileBytes(tmux.Folder() / "BASESCH.D91").size(), 66u);
+
+  // 04-12-1991 (day 5): ATL at NYY kept with x; NYY at ATL answered otherwise is dropped.
+  OpenSchedule("04-12-1991");
+  Step("Enter", "Select away team");
+  Step("Home Enter", "Select home team");                  // ATL
+  tmux.Keys("End Up Up Up Up Enter");                      // NYY: the inter-league warning
+  ASSERT_TRUE(tmux.WaitForGone("Select home team")) << tmux.Screen();
+  Step("x Enter", "");
+  Step("d Enter", "GAME # 1");
+  Step("Enter", "Select home team");                       // NYY as visitor
+  tmux.Keys("Home Enter");                                 // ATL: the warning again
+  ASSERT_TRUE(tmux.WaitForGone("Select home team")) << tmux.Screen();
+  Step("y Enter", "Select away team");                     // dropped: asked for the visitor
+  BackAtMenu();
+  Bytes all = FileBytes(tmux.Folder() / "BASESCH.D91");
+  ASSERT_EQ(all.size(), 88u);
+  EXPECT_EQ(Bytes(all.begin() + 66, all.end()), Game(1, 22, 1, 5));
+  Bytes index = FileBytes(tmux.Folder() / "BASEDEX.D91");
+  ASSERT_EQ(index.size(), 20u);
+  EXPECT_EQ(Bytes(index.begin() + 16, index.end()), (Bytes{4, 0, 1, 0}));
+
+  Step("Right Enter", "status=0");
+}
+
+}  // namespace
+}  // namespace dugout::e2e
