@@ -12,12 +12,14 @@ namespace {
 constexpr std::array<int, 13> kDaysBeforeMonth = {0,   31,  59,  90,  120, 151, 181,
                                                   212, 243, 273, 304, 334, 365};
 
-constexpr int kFirstSerial = -29219;      // 01-01-1900
-constexpr int kLastConvertible = 31368;   // 11-17-2065: the serials above it do not convert back
-constexpr int kDaysPerFourYears = 1461;   // a leap year and three common years, 1900 first
+constexpr int kFirstSerial = -29219;     // 01-01-1900
+constexpr int kLastConvertible = 31368;  // 11-17-2065: the serials above it do not convert back
+constexpr int kDaysPerFourYears = 1461;  // a leap year and three common years, 1900 first
 constexpr std::string_view kWeekdayNames = "SunMonTueWedThuFriSat";
 
-bool IsLeapYear(int year) { return year % 4 == 0; }
+bool IsLeapYear(int year) {
+  return year % 4 == 0;
+}
 
 int DaysInMonth(int month, int year) {
   const auto m = static_cast<std::size_t>(month);
@@ -26,7 +28,8 @@ int DaysInMonth(int month, int year) {
 
 // Writes the value's last `width` decimal digits, leading zeros included, at `at`.
 void PutDigits(std::string& text, std::size_t at, std::size_t width, int value) {
-  for (std::size_t i = width; i-- > 0; value /= 10) text[at + i] = static_cast<char>('0' + value % 10);
+  for (std::size_t i = width; i-- > 0; value /= 10)
+    text[at + i] = static_cast<char>('0' + value % 10);
 }
 
 // Reads the date's digits from the left. It never looks past the end of the text, and it keeps
@@ -94,7 +97,8 @@ std::int16_t DateToSerial(std::string_view text) {
   const int y = year - 1900;
   // Leap days between 1980 and the year, truncated toward zero on both sides of 1980.
   const int leapDays = y >= 80 ? (y - 77) / 4 : (y - 80) / 4;
-  int serial = 365 * (y - 80) + leapDays + kDaysBeforeMonth[static_cast<std::size_t>(month - 1)] + day;
+  int serial =
+      365 * (y - 80) + leapDays + kDaysBeforeMonth[static_cast<std::size_t>(month - 1)] + day;
   if (IsLeapYear(year) && month > 2) ++serial;
   // Every accepted text is all digits, so the serial lies in -29219..31412 and fits 16 bits.
   return static_cast<std::int16_t>(serial);
@@ -137,7 +141,9 @@ std::string WeekdayName(int n) {
   return std::string(kWeekdayNames.substr(static_cast<std::size_t>(3 * (n - 1)), 3));
 }
 
-int DATE2DAY(std::string_view text) { return SerialWeekday(DateToSerial(text)); }
+int DATE2DAY(std::string_view text) {
+  return SerialWeekday(DateToSerial(text));
+}
 
 int SeasonDayNumber(std::string_view text) {
   const int serial = DateToSerial(text);
@@ -146,6 +152,8 @@ int SeasonDayNumber(std::string_view text) {
   return day > kErrorSerial ? day : kErrorSerial;
 }
 
-std::string SeasonDayDate(int day) { return SerialToDate(kSeasonBaseSerial + day); }
+std::string SeasonDayDate(int day) {
+  return SerialToDate(kSeasonBaseSerial + day);
+}
 
 }  // namespace dugout

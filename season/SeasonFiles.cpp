@@ -18,7 +18,9 @@ namespace {
 
 constexpr float kStoredScale = 10.0f;
 
-std::string ErrorText(int error) { return std::strerror(error); }
+std::string ErrorText(int error) {
+  return std::strerror(error);
+}
 
 std::string ValueText(float value) {
   char text[32];
@@ -169,7 +171,7 @@ void RecordFile::CheckRecordNumber(int n, const char* doing) const {
 }
 
 std::int64_t RecordFile::Length() const {
-  struct stat status{};
+  struct stat status {};
   if (::fstat(fd_, &status) != 0) Fail("cannot read the file length", errno);
   return status.st_size;
 }
@@ -180,8 +182,8 @@ std::vector<std::uint8_t> RecordFile::Read(int n) const {
   const auto offset = static_cast<off_t>(n - 1) * static_cast<off_t>(recordLength_);
   std::size_t done = 0;
   while (done < recordLength_) {
-    const ssize_t got = ::pread(fd_, bytes.data() + done, recordLength_ - done,
-                                offset + static_cast<off_t>(done));
+    const ssize_t got =
+        ::pread(fd_, bytes.data() + done, recordLength_ - done, offset + static_cast<off_t>(done));
     if (got < 0) {
       if (errno == EINTR) continue;
       Fail("cannot read record " + std::to_string(n), errno);
@@ -199,8 +201,8 @@ void RecordFile::Write(int n, std::span<const std::uint8_t> bytes) {
   const auto offset = static_cast<off_t>(n - 1) * static_cast<off_t>(recordLength_);
   std::size_t done = 0;
   while (done < recordLength_) {
-    const ssize_t put = ::pwrite(fd_, bytes.data() + done, recordLength_ - done,
-                                 offset + static_cast<off_t>(done));
+    const ssize_t put =
+        ::pwrite(fd_, bytes.data() + done, recordLength_ - done, offset + static_cast<off_t>(done));
     if (put > 0) {
       done += static_cast<std::size_t>(put);
       continue;
@@ -209,7 +211,7 @@ void RecordFile::Write(int n, std::span<const std::uint8_t> bytes) {
     const int error = put < 0 ? errno : ENOSPC;  // a write that takes nothing: the disk is full
     // A record half-written past the old end would count as a record (the length rounds), so the
     // file goes back to the length it had; records already stored lie wholly before it.
-    struct stat status{};
+    struct stat status {};
     if (::fstat(fd_, &status) == 0 && status.st_size > oldLength) {
       [[maybe_unused]] const int cut = ::ftruncate(fd_, static_cast<off_t>(oldLength));
     }
@@ -308,7 +310,9 @@ SeasonEnd Season::ReadSeasonEnd() {
   return end;
 }
 
-DateIndexRecord Season::ReadDateIndex(int day) { return DecodeDateIndex(DateIndex().Read(day)); }
+DateIndexRecord Season::ReadDateIndex(int day) {
+  return DecodeDateIndex(DateIndex().Read(day));
+}
 
 DateIndexRecord Season::WriteDateIndex(int day, const DateIndexRecord& record) {
   RecordFile& file = DateIndex();
@@ -325,7 +329,9 @@ DateIndexRecord Season::WriteDateIndex(int day, const DateIndexRecord& record) {
   return stored;
 }
 
-GameRecord Season::ReadGame(int n) { return DecodeGame(Games().Read(n)); }
+GameRecord Season::ReadGame(int n) {
+  return DecodeGame(Games().Read(n));
+}
 
 void Season::WriteGame(int n, const GameRecord& record) {
   RecordFile& file = Games();

@@ -1,10 +1,10 @@
-#include "season/DATE2DAY.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include "season/DATE2DAY.h"
 
 namespace dugout {
 namespace {
@@ -70,10 +70,10 @@ TEST(DateToSerialTest, AcceptedFormsLimitsAndErrors) {
 
 TEST(SerialToDateTest, LimitsAndExamples) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {4115, "04-07-1991"},   {1, "01-01-1980"},       {0, "12-31-1979"},
-      {-29219, "01-01-1900"}, {-29160, "02-29-1900"},  {-29159, "03-01-1900"},
-      {7305, "12-31-1999"},   {7306, "01-01-2000"},    {31368, "11-17-2065"},
-      {31369, "%%%%%%%%%%"},  {31412, "%%%%%%%%%%"},   {-29220, "%%%%%%%%%%"},
+      {4115, "04-07-1991"},         {1, "01-01-1980"},      {0, "12-31-1979"},
+      {-29219, "01-01-1900"},       {-29160, "02-29-1900"}, {-29159, "03-01-1900"},
+      {7305, "12-31-1999"},         {7306, "01-01-2000"},   {31368, "11-17-2065"},
+      {31369, "%%%%%%%%%%"},        {31412, "%%%%%%%%%%"},  {-29220, "%%%%%%%%%%"},
       {kErrorSerial, "%%%%%%%%%%"}, {100000, "%%%%%%%%%%"},
   };
   for (const auto& [serial, text] : cases) EXPECT_EQ(SerialToDate(serial), text) << serial;
@@ -85,8 +85,8 @@ TEST(WeekdayTest, NumbersNamesAndTheErrorSerial) {
   EXPECT_EQ(SerialWeekday(0), 2);
   EXPECT_EQ(SerialWeekday(kErrorSerial), 3);
   const std::vector<std::pair<int, std::string>> names = {
-      {0, ""}, {1, "Sun"}, {2, "Mon"}, {3, "Tue"}, {4, "Wed"},
-      {5, "Thu"}, {6, "Fri"}, {7, "Sat"}, {8, ""}, {-1, ""}};
+      {0, ""},    {1, "Sun"}, {2, "Mon"}, {3, "Tue"}, {4, "Wed"},
+      {5, "Thu"}, {6, "Fri"}, {7, "Sat"}, {8, ""},    {-1, ""}};
   for (const auto& [n, name] : names) EXPECT_EQ(WeekdayName(n), name) << n;
   EXPECT_EQ(DATE2DAY("04-07-1991"), 1);
   EXPECT_EQ(DATE2DAY("01-01-1980"), 3);
@@ -115,7 +115,9 @@ TEST(DateSerialSweepTest, ConversionsAreInversesOverTheWholeRange) {
 }
 
 std::string DateText(int month, int day, int year) {
-  auto two = [](int n) { return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10); };
+  auto two = [](int n) {
+    return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
+  };
   return two(month) + "-" + two(day) + "-" + std::to_string(year);
 }
 

@@ -1,0 +1,34 @@
+// The handicapping rules: a total play and a side play for one game from its line, total,
+// day/night flag and the two teams' divisions and home-park surfaces. Pure; nothing else counts.
+#pragma once
+
+#include <string>
+
+#include "shell/Tables.h"
+
+namespace dugout {
+
+struct Plays {
+  int TotalPlay = 0;  // below 0 under, above 0 over; 2 or more either way is a strong play
+  int SidePlay = 0;   // -1 the away team, +1 the home team
+  friend bool operator==(const Plays&, const Plays&) = default;
+};
+
+// TotalPlay + 1.5 and - 1.5, rounded to the nearest integer with halves to even.
+int HalfStepUp(int totalPlay);
+int HalfStepDown(int totalPlay);
+
+// A game is evaluated only with a total of 5 to 99 and a line of -250 to 250, bounds included.
+bool IsEvaluable(float line, float total);
+
+// The rule table of the home team's league, applied in order; each rule sees what the earlier
+// ones left. Teams must be table numbers (1..26).
+Plays ComputePlays(float line, float total, int dayGame, int awayTeam, int homeTeam,
+                   const Tables& tables);
+
+// "Under" or "Over", with " *" for a strong play; empty for no play.
+std::string TotalPlayText(int totalPlay);
+// The abbreviation of the team the side play backs; empty for no play.
+std::string SidePlayText(int sidePlay, int awayTeam, int homeTeam, const Tables& tables);
+
+}  // namespace dugout
