@@ -34,6 +34,10 @@ struct Tables {
   std::string ruleLine;           // under the play sheet's heading
 
   const Team& TeamNumber(int n) const { return teams.at(static_cast<std::size_t>(n - 1)); }
+  // The full name, or the empty text for a number that is not a team's.
+  std::string FullName(int n) const {
+    return n >= 1 && n <= static_cast<int>(teams.size()) ? TeamNumber(n).fullName : std::string();
+  }
 };
 
 // Built on first use, in the order start-up fills them.

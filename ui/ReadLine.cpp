@@ -1,5 +1,6 @@
 #include "ui/ReadLine.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -100,14 +101,18 @@ std::string ReadLineText(Console& console, std::string_view prompt) {
   return TextAnswer(typed);
 }
 
-double ReadLineNumber(Console& console, std::string_view prompt) {
+namespace {
+
+// Asks until the answer passes, refusing each failed one with the bell and erasing it in place.
+template <typename Parse>
+auto ReadAnswer(Console& console, std::string_view prompt, Parse parse) {
   CursorShown shown(console);
   ShowPrompt(console, prompt);
   int row = console.CursorRow();
   int column = console.CursorColumn();
   while (true) {
     std::string typed = TypeAnswer(console);
-    if (auto value = NumberAnswer(typed)) {
+    if (auto value = parse(typed)) {
       console.EndLine();
       return *value;
     }
@@ -115,6 +120,22 @@ double ReadLineNumber(Console& console, std::string_view prompt) {
     console.PrintAt(std::string(typed.size(), ' '), row, column, console.TextAttribute());
     console.PlaceCursor(row, column);
   }
+}
+
+}  // namespace
+
+std::optional<long> WholeNumberAnswer(std::string_view typed) {
+  auto value = NumberAnswer(typed);
+  if (!value || *value != std::floor(*value) || std::fabs(*value) > 1e9) return std::nullopt;
+  return static_cast<long>(*value);
+}
+
+double ReadLineNumber(Console& console, std::string_view prompt) {
+  return ReadAnswer(console, prompt, NumberAnswer);
+}
+
+long ReadLineWholeNumber(Console& console, std::string_view prompt) {
+  return ReadAnswer(console, prompt, WholeNumberAnswer);
 }
 
 }  // namespace dugout

@@ -18,8 +18,12 @@ std::string ReadLineText(Console& console, std::string_view prompt);
 // the same place. An empty answer is 0.
 double ReadLineNumber(Console& console, std::string_view prompt);
 
+// A whole-number answer; a fraction or a non-number is refused like a non-number.
+long ReadLineWholeNumber(Console& console, std::string_view prompt);
+
 // The answer rules on their own, for the callers above and for tests.
 std::string TextAnswer(std::string_view typed);
 std::optional<double> NumberAnswer(std::string_view typed);
+std::optional<long> WholeNumberAnswer(std::string_view typed);
 
 }  // namespace dugout

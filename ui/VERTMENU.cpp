@@ -354,7 +354,7 @@ Zone PickSession::ZoneAt(Spot at) const {
 bool PickSession::PointerTurn(const std::string& saved) {
   const PointerPresses right = console_.MousePresses(kRightButton);
   const PointerPresses left = console_.MousePresses(kLeftButton);
-  const PointerState now = console_.MouseState();
+  PointerState now = console_.MouseState();
   // A right click may be over before the list looks, so a counted press ends it too.
   if ((now.buttons & kRightBit) != 0 || right.count > 0) {
     End(kEscape);
@@ -363,7 +363,7 @@ bool PickSession::PointerTurn(const std::string& saved) {
   if (left.count > 0) {
     const Spot press = SpotOf(left.x, left.y);
     if (!InsideBox(press)) {
-      // Undo whatever this turn's polling did to the device, then drop the press for good.
+      // Put the device back as it was before this turn's events, then drop the press for good.
       if (!saved.empty()) console_.MouseRestoreState(saved);
       console_.MousePresses(kLeftButton);
       return true;
@@ -377,6 +377,8 @@ bool PickSession::PointerTurn(const std::string& saved) {
     }
     if (ended_) return true;
     Press(press);
+    // The capture confines the pointer, which may already have moved on from the press.
+    now = console_.MouseState();
   }
   if (captured_ && !ended_) {
     const Spot at = SpotOf(now.x, now.y);

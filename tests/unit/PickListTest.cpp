@@ -418,7 +418,7 @@ TEST(PickList, EmptyListPicksNothingAndEndsAtTheFirstEndingInput) {
 
 TEST(PickList, FewerThanFourRowsScrollWithoutFault) {
   // Bottoms 4, 5 and 6 give one, two and three item rows over 26 teams; the bar's every row is
-  // pressed, held and dragged.
+  // pressed, held and dragged, in separate turns and with the move in the press's turn.
   for (int bottom : {4, 5, 6}) {
     PickRun run;
     run.Keys({kEndKey, kPgUpKey, kPgDnKey, kHomeKey, kDownKey, kUpKey});
@@ -427,6 +427,10 @@ TEST(PickList, FewerThanFourRowsScrollWithoutFault) {
       run.backend.Press(row, kBar);
       run.Pause();
       run.backend.Move(row + 1, kBar);
+      run.Pause();
+      run.backend.Release(row + 1, kBar);
+      run.Pause();
+      run.backend.Press(row, kBar).Move(row + 1, kBar);
       run.Pause();
       run.backend.Release(row + 1, kBar);
     }
