@@ -6,7 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "plays/Predictions.h"
+#include "season/LineInput.h"
 #include "season/Schedule.h"
+#include "season/ScoreUpdate.h"
 #include "season/SeasonFiles.h"
 #include "ui/Files.h"
 #include "ui/Flow.h"
@@ -40,12 +43,15 @@ std::vector<std::string> MenuItems(const Tables& tables) {
   return items;
 }
 
-constexpr int kScheduleChoice = 3;
+enum Choice { kSchedule = 3, kLineInput = 4, kPredictions = 5, kScoreUpdate = 6 };
 
 // Activities land one by one; until then a choice returns straight to the menu.
 void RunActivity(App& app, int choice) {
   switch (choice) {
-    case kScheduleChoice: RunSchedule(app); break;
+    case kSchedule: RunSchedule(app); break;
+    case kLineInput: RunLineInput(app); break;
+    case kPredictions: RunPredictions(app); break;
+    case kScoreUpdate: RunScoreUpdate(app); break;
     default: break;
   }
 }

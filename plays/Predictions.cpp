@@ -1,0 +1,144 @@
+#include "plays/Predictions.h"
+
+#include "season/DATE2DAY.h"
+#include "season/SeasonDateList.h"
+#include "ui/Flow.h"
+#include "ui/NumberForms.h"
+#include "ui/Printer.h"
+#include "ui/ReadLine.h"
+
+namespace dugout {
+
+namespace {
+
+enum class Output { kScreen = 1, kPrinter = 2 };
+constexpr int kGamesPerPause = 14;
+
+Output AskOutput(Console& console) {
+  while (true) {
+    console.SetColour(2, 0);
+    console.ClearScreen();
+    console.PrintAt("1) Predict on screen", 5, 25, console.TextAttribute());
+    console.PrintAt("2) Print out predictions ", 7, 25, console.TextAttribute());
+    console.PrintAt("3) Return to menu ", 9, 25, console.TextAttribute());
+    console.DrawFrame(4, 23, 11, 54, 2, kKeepColours);
+    console.PlaceCursor(13, 29);
+    double choice = ReadLineNumber(console, "Enter selection");
+    if (choice == 1) return Output::kScreen;
+    if (choice == 2) return Output::kPrinter;
+    if (choice == 3) throw LeaveActivity{};
+  }
+}
+
+// A print that fails is said so, never taken as done.
+void Deliver(Console& console, const PrintedReport& report) {
+  std::string failure = SendToPrinter(report.Text());
+  if (failure.empty()) return;
+  console.SetColour(7, 0);
+  console.ClearScreen();
+  console.PrintLine("The play sheet was not printed: " + failure);
+  console.AlertTone();
+  ReadLineText(console, "Enter to return to Menu");
+}
+
+}  // namespace
+
+void WritePlayLine(CursorWriter& out, const PlayLineColumns& columns, const GameRecord& game,
+                   const Tables& tables) {
+  const Team& away = tables.TeamNumber(game.AwayTeam);
+  const Team& home = tables.TeamNumber(game.HomeTeam);
+  out.Put("      ");
+  PrintAtColumn(out, columns.away);
+  out.Put(away.abbreviation);
+  PrintAtColumn(out, columns.home);
+  out.Put(home.abbreviation);
+  PrintAtColumn(out, columns.line);
+  out.Put(PlainNumber(game.MoneyLine));
+  PrintAtColumn(out, columns.side);
+  out.Put(SidePlayText(game.SidePlay, game.AwayTeam, game.HomeTeam, tables));
+  PrintAtColumn(out, columns.total);
+  out.Put(PlainNumber(game.Total));
+  PrintAtColumn(out, columns.play);
+  out.Put(TotalPlayText(game.TotalPlay));
+  PrintAtColumn(out, columns.time);
+  out.Put(game.DayGame == 1 ? "Day" : "Night");
+  PrintAtColumn(out, columns.surface);
+  out.Put(tables.surfaceNames[home.surface == 1 ? 1 : 0]);
+  PrintAtColumn(out, columns.dome);
+  out.Put(home.dome);
+  out.EndLine();
+}
+
+Plays PlaysOf(const GameRecord& game, const Tables& tables) {
+  if (!IsEvaluable(game.MoneyLine, game.Total)) return {};
+  return ComputePlays(game.MoneyLine, game.Total, game.DayGame, game.AwayTeam, game.HomeTeam,
+                      tables);
+}
+
+void RunPredictions(App& app) {
+  Console& console = app.console;
+  const Output output = AskOutput(console);
+  const bool printing = output == Output::kPrinter;
+  if (printing) AwaitPrinter(console);
+
+  console.ClearScreen();
+  app.season.OpenDateIndex();
+  if (app.season.ReadSeasonEnd().LastDay == 0) ShowNoSeasonData(console);
+  app.season.OpenGameFile();
+  console.ClearScreen();
+  ShowLibraryScreen(console, app.library, "over23");
+  const std::string date = SeasonDateList(app, DateListMode::kPick).dateText;
+
+  PrintedReport sheet;
+  console.ClearScreen();
+  if (printing) {
+    sheet.PrintLine("    BASEBALL PLAYS OF  " + date + " ");
+  } else {
+    console.PrintLine("              BASEBALL PLAYS OF  " + date + " ");
+    console.PrintLine("");
+    console.PrintLine(app.tables.ruleLine);
+  }
+
+  const DateIndexRecord index = app.season.ReadDateIndex(DateToSerial(date) - kSeasonBaseSerial);
+  if (!IsUsableIndexRecord(index)) {
+    console.AlertTone();
+    if (printing) Deliver(console, sheet);  // the title line has gone to the printer already
+    throw LeaveActivity{};
+  }
+
+  const std::string rule(79, '=');
+  int shownSincePause = 0;
+  for (int record = index.FirstGame; record < index.FirstGame + index.GameCount; ++record) {
+    GameRecord game = app.season.ReadGame(record);
+    if (IsTeamNumber(game.AwayTeam) && IsTeamNumber(game.HomeTeam)) {
+      const Plays plays = PlaysOf(game, app.tables);
+      game.TotalPlay = plays.TotalPlay;
+      game.SidePlay = plays.SidePlay;
+      app.season.WriteGame(record, game);
+      WritePlayLine(console, kScreenPlayColumns, game, app.tables);
+      if (printing) {
+        sheet.PrintLine(rule);
+        WritePlayLine(sheet, kPrinterPlayColumns, game, app.tables);
+      }
+    }
+    if (!printing && ++shownSincePause == kGamesPerPause) {
+      ReadLineText(console, "Enter for next game");
+      shownSincePause = 0;
+    }
+  }
+
+  if (printing) {
+    sheet.PrintLine(rule);
+    sheet.PrintLine(kPlaySheetFooter);
+    sheet.PrintLine(rule);
+    sheet.FormFeed();
+    Deliver(console, sheet);
+  } else {
+    console.PrintLine(rule);
+    console.PrintLine("");
+    ReadLineText(console, " Enter to return to menu");
+  }
+  app.season.CloseAll();
+}
+
+}  // namespace dugout

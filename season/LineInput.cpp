@@ -1,0 +1,95 @@
+#include "season/LineInput.h"
+
+#include "season/DATE2DAY.h"
+#include "season/SeasonDateList.h"
+#include "ui/Flow.h"
+#include "ui/NumberForms.h"
+#include "ui/VERTMENU.h"
+
+namespace dugout {
+
+namespace {
+
+constexpr int kListRow = 2, kListColumn = 6, kListWidth = 8, kListBottom = 23;
+constexpr int kNoMarkerItemsMoney = 49;
+constexpr int kNoMarkerItemsTotal = 19;
+
+int PickFrom(App& app, std::vector<std::string> items, int startItem) {
+  Console& console = app.console;
+  app.pickChoice = startItem;
+  console.PlaceCursor(kListRow, kListColumn);
+  console.MouseShow();
+  PickResult picked = PickList(console, items, app.pickChoice, kListWidth, kListBottom, app.colours);
+  console.MouseHide();
+  app.pickChoice = picked.choice;
+  app.pickKey = picked.key;
+  if (IsKey(picked.key, kEscape) || picked.choice < 1) throw LeaveActivity{};
+  return picked.choice;
+}
+
+void ShowGame(App& app, const char* screen, const std::string& date, const GameRecord& game) {
+  Console& console = app.console;
+  ShowLibraryScreen(console, app.library, screen);
+  console.PrintAt(date, 7, 55, console.TextAttribute());
+  console.PrintAt(app.tables.FullName(game.AwayTeam), 10, 45, console.TextAttribute());
+  console.PrintAt(app.tables.FullName(game.HomeTeam), 12, 45, console.TextAttribute());
+}
+
+}  // namespace
+
+std::vector<std::string> MoneyLineItems(const Tables& tables) {
+  std::vector<std::string> items;
+  for (int i = 0; i < kNoMarkerItemsMoney; ++i) {
+    items.push_back("  " + NumberText(static_cast<float>(tables.moneyLineValues[static_cast<std::size_t>(i)])));
+  }
+  items.push_back("NO LINE");
+  return items;
+}
+
+std::vector<std::string> TotalItems(const Tables& tables) {
+  return {tables.totalChoices.begin(), tables.totalChoices.end()};
+}
+
+float MoneyLineOfItem(const Tables& tables, int item) {
+  return static_cast<float>(tables.moneyLineValues.at(static_cast<std::size_t>(item - 1)));
+}
+
+float TotalOfItem(int item) {
+  return item > kNoMarkerItemsTotal ? kNoLine : 4.5f + 0.5f * static_cast<float>(item);
+}
+
+float PickMoneyLine(App& app) {
+  return MoneyLineOfItem(app.tables, PickFrom(app, MoneyLineItems(app.tables), kMoneyLineStartItem));
+}
+
+float PickTotal(App& app) {
+  return TotalOfItem(PickFrom(app, TotalItems(app.tables), kTotalStartItem));
+}
+
+void RunLineInput(App& app) {
+  Console& console = app.console;
+  console.ClearScreen();
+  ShowLibraryScreen(console, app.library, "over20");
+  const std::string date = SeasonDateList(app, DateListMode::kPick).dateText;
+  const int day = DateToSerial(date) - kSeasonBaseSerial;
+
+  app.season.OpenDateIndex();
+  const DateIndexRecord index = app.season.ReadDateIndex(day);
+  if (!IsUsableIndexRecord(index)) {
+    console.AlertTone();
+    throw LeaveActivity{};
+  }
+  app.season.OpenGameFile();
+  for (int record = index.FirstGame; record < index.FirstGame + index.GameCount; ++record) {
+    GameRecord game = app.season.ReadGame(record);
+    ShowGame(app, "over21", date, game);
+    const float line = PickMoneyLine(app);
+    ShowGame(app, "over22", date, game);
+    const float total = PickTotal(app);
+    game.MoneyLine = line;
+    game.Total = total;
+    app.season.WriteGame(record, game);
+  }
+}
+
+}  // namespace dugout

@@ -1,0 +1,13 @@
+// Score update: the final score of every game of a date, typed team by team (0 to 30 runs) and
+// stored as soon as both are in.
+#pragma once
+
+#include "shell/App.h"
+
+namespace dugout {
+
+inline constexpr int kMostRuns = 30;
+
+void RunScoreUpdate(App& app);
+
+}  // namespace dugout

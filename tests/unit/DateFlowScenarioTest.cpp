@@ -1,0 +1,199 @@
+// One date from its lines to its scores through the scripted terminal: line input, predictions on
+// the screen and on the printer, score update; checked on the records' bytes and the sheet's text.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "plays/Predictions.h"
+#include "season/LineInput.h"
+#include "season/ScoreUpdate.h"
+#include "shell/App.h"
+#include "ui/Flow.h"
+#include "ui/ScriptedBackend.h"
+
+namespace dugout {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+const KeyText kEnterKey(1, kEnter);
+
+class DateFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("dugout-dateflow-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::filesystem::current_path(folder_);
+    library_.assign(static_cast<std::size_t>(LibraryWords(DUGOUT_LIBRARY_FILE)) + 1, 0);
+    ASSERT_EQ(LoadLibrary(DUGOUT_LIBRARY_FILE, library_), 0);
+    // 04-08-1991: CHC at CIN, day; NYY at MIN, night; a third record out of the table.
+    Season season(".");
+    GameRecord first{.AwayTeam = 2, .HomeTeam = 3, .DayGame = 1, .DayNumber = 1};
+    GameRecord second{.AwayTeam = 22, .HomeTeam = 21, .DayGame = 0, .DayNumber = 1};
+    season.WriteGame(1, first);
+    season.WriteGame(2, second);
+    season.WriteDateIndex(1, {1, 2});
+    ::setenv("DUGOUT_PRINTER", (folder_ / "sheet.txt").c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("DUGOUT_PRINTER");
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Runs the activity on the script; the console is kept for a look at the screen afterwards.
+  void Run(void (*activity)(App&), const std::function<void(ScriptedBackend&)>& keys) {
+    backend_ = std::make_unique<ScriptedBackend>();
+    console_ = std::make_unique<Console>(*backend_);
+    console_->MouseReset();
+    keys(*backend_);
+    App app{.console = *console_, .tables = FixedTables()};
+    app.library = library_;
+    try {
+      activity(app);
+    } catch (const LeaveActivity&) {
+    }
+    EXPECT_TRUE(backend_->ScriptDone());
+  }
+
+  static Bytes Record(int n) {
+    std::ifstream in("BASESCH.D91", std::ios::binary);
+    Bytes all(std::istreambuf_iterator<char>(in), {});
+    return Bytes(all.begin() + (n - 1) * 22, all.begin() + n * 22);
+  }
+  static std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::filesystem::path previous_, folder_;
+  LibraryImage library_;
+  std::unique_ptr<ScriptedBackend> backend_;
+  std::unique_ptr<Console> console_;
+};
+
+Bytes Le(std::initializer_list<int> fields) {
+  Bytes bytes;
+  for (int f : fields) {
+    bytes.push_back(static_cast<std::uint8_t>(f & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>((f >> 8) & 0xFF));
+  }
+  return bytes;
+}
+
+// A line with each text starting at its 1-based column, blank elsewhere, padded to width.
+std::string Placed(std::initializer_list<std::pair<int, std::string>> fields, std::size_t width) {
+  std::string line(width, ' ');
+  for (const auto& [column, text] : fields) line.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+  return line;
+}
+
+void Keys(ScriptedBackend& b, int scanCode, int times) {
+  for (int i = 0; i < times; ++i) b.Scan(scanCode);
+}
+
+TEST_F(DateFlow, LinesPlaysAndScoresLandInTheirFieldsOnly) {
+  Run(RunLineInput, [](ScriptedBackend& b) {
+    b.Key(kEnterKey);                                       // the only date
+    Keys(b, scan::kDown, 1), b.Key(kEnterKey);              // from -115 to -110
+    Keys(b, scan::kUp, 3), b.Key(kEnterKey);                // from 8.5 to 7
+    Keys(b, scan::kDown, 5), b.Key(kEnterKey);              // 110
+    b.Key(kEnterKey);                                       // 8.5
+  });
+  EXPECT_EQ(Record(1), Le({2, 0, 3, 0, -1100, 70, 1, 1, 0, 0, 0}));
+  EXPECT_EQ(Record(2), Le({22, 0, 21, 0, 1100, 85, 0, 1, 0, 0, 0}));
+
+  Run(RunPredictions, [](ScriptedBackend& b) {
+    b.Type("1").Key(kEnterKey);  // on the screen
+    b.Key(kEnterKey);            // the date
+    b.Key(kEnterKey);            // " Enter to return to menu"
+  });
+  EXPECT_EQ(Record(1), Le({2, 0, 3, 0, -1100, 70, 1, 1, 3, 1, 0}));
+  EXPECT_EQ(Record(2), Le({22, 0, 21, 0, 1100, 85, 0, 1, -8, 0, 0}));
+  EXPECT_EQ(console_->RowText(1), Placed({{15, "BASEBALL PLAYS OF  04-08-1991 "}}, 80));
+  EXPECT_EQ(console_->RowText(3), std::string(79, '=') + " ");
+  EXPECT_EQ(console_->RowText(4),
+            Placed({{7, "CHC"}, {15, "CIN"}, {20, "-110"}, {28, "CIN"}, {39, "7"}, {44, "Over *"},
+                    {52, "Day"}, {60, "Artificial"}},
+                   80));
+  EXPECT_EQ(console_->RowText(5),
+            Placed({{7, "NYY"}, {15, "MIN"}, {21, "110"}, {39, "8.5"}, {44, "Under *"},
+                    {52, "Night"}, {60, "Artificial"}, {71, "Dome"}},
+                   80));
+
+  Run(RunScoreUpdate, [](ScriptedBackend& b) {
+    b.Key(kEnterKey);
+    b.Type("31").Key(kEnterKey);  // refused with the bell
+    b.Type("5").Key(kEnterKey);
+    b.Type("3").Key(kEnterKey);
+    b.Type("2").Key(kEnterKey);
+    b.Type("7").Key(kEnterKey);
+  });
+  EXPECT_EQ(backend_->Bells(), 1);
+  EXPECT_EQ(Record(1), Le({2, 5, 3, 3, -1100, 70, 1, 1, 3, 1, 0}));
+  EXPECT_EQ(Record(2), Le({22, 2, 21, 7, 1100, 85, 0, 1, -8, 0, 0}));
+
+  // Line input again replaces the lines and keeps scores and plays; the lists start where they
+  // always do.
+  Run(RunLineInput, [](ScriptedBackend& b) {
+    b.Key(kEnterKey);
+    b.Scan(scan::kEnd).Key(kEnterKey);   // NO LINE
+    b.Scan(scan::kEnd).Key(kEnterKey);   // No total
+    b.Key(kEnterKey).Key(kEnterKey);     // -115 and 8.5
+  });
+  EXPECT_EQ(Record(1), Le({2, 5, 3, 3, 990, 990, 1, 1, 3, 1, 0}));
+  EXPECT_EQ(Record(2), Le({22, 2, 21, 7, -1150, 85, 0, 1, -8, 0, 0}));
+}
+
+TEST_F(DateFlow, PrintedSheetHasItsColumnsFooterAndFormFeed) {
+  Season season(".");
+  GameRecord first = season.ReadGame(1);
+  first.MoneyLine = -110;
+  first.Total = 7;
+  season.WriteGame(1, first);
+  GameRecord second = season.ReadGame(2);
+  second.MoneyLine = 110;
+  second.Total = 8.5f;
+  season.WriteGame(2, second);
+
+  Run(RunPredictions, [](ScriptedBackend& b) {
+    b.Type("7").Key(kEnterKey);  // not a choice: the menu again
+    b.Type("2").Key(kEnterKey);
+    b.Key(kEnterKey);
+  });
+  const std::string rule(79, '=');
+  // Fields start at their printer columns; a move to a column writes blanks up to it, so the
+  // first line ends with the blanks before the (empty) dome text at column 73.
+  std::string expected =
+      "    BASEBALL PLAYS OF  04-08-1991 \n" + rule + "\n" +
+      Placed({{7, "CHC"}, {15, "CIN"}, {20, "-110"}, {28, "CIN"}, {34, "7"}, {40, "Over *"},
+              {47, "Day"}, {56, "Artificial"}},
+             72) +
+      "\n" + rule + "\n" +
+      Placed({{7, "NYY"}, {15, "MIN"}, {21, "110"}, {34, "8.5"}, {40, "Under *"}, {47, "Night"},
+              {56, "Artificial"}, {73, "Dome"}},
+             76) +
+      "\n" + rule + "\n" + kPlaySheetFooter + "\n" + rule + "\n\f";
+  EXPECT_EQ(Slurp(folder_ / "sheet.txt"), expected);
+}
+
+TEST_F(DateFlow, UnusableDateIsRefusedWithTheSignal) {
+  Season season(".");
+  season.WriteDateIndex(2, {0, 0});  // a day without a schedule
+  Run(RunLineInput, [](ScriptedBackend& b) { b.Key(kEnterKey); });  // opens on day 2
+  EXPECT_EQ(backend_->Bells(), 2);
+  EXPECT_EQ(Record(1), Le({2, 0, 3, 0, 0, 0, 1, 1, 0, 0, 0}));
+}
+
+
+}  // namespace
+}  // namespace dugout
