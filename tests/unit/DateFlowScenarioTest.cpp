@@ -197,3 +197,72 @@ TEST_F(DateFlow, UnusableDateIsRefusedWithTheSignal) {
 
 }  // namespace
 }  // namespace dugout
+
+namespace dugout {
+namespace {
+
+TEST(LineLists, ItemTextsAndValues) {
+  const Tables& t = FixedTables();
+  auto lines = MoneyLineItems(t);
+  ASSERT_EQ(lines.size(), 50u);
+  EXPECT_EQ(lines[0], "  -220");
+  EXPECT_EQ(lines[21], "  -115");
+  EXPECT_EQ(lines[24], "   100");
+  EXPECT_EQ(lines[48], "   220");
+  EXPECT_EQ(lines[49], "NO LINE");
+  EXPECT_EQ(MoneyLineOfItem(t, 22), -115.0f);
+  EXPECT_EQ(MoneyLineOfItem(t, 50), 99.0f);
+  auto totals = TotalItems(t);
+  ASSERT_EQ(totals.size(), 20u);
+  EXPECT_EQ(totals[7], " 8.5");
+  EXPECT_EQ(TotalOfItem(1), 5.0f);
+  EXPECT_EQ(TotalOfItem(8), 8.5f);
+  EXPECT_EQ(TotalOfItem(19), 14.0f);
+  EXPECT_EQ(TotalOfItem(20), 99.0f);
+}
+
+class BigDate : public DateFlow {
+ protected:
+  // Fifteen games on 04-08-1991, the fifth with a visitor that is not a team.
+  void Fill() {
+    Season season(".");
+    for (int n = 1; n <= 15; ++n) {
+      GameRecord game{.AwayTeam = n == 5 ? 40 : 1, .HomeTeam = n == 6 ? 0 : 2,
+                      .MoneyLine = -150, .Total = 7, .DayGame = 1, .DayNumber = 1};
+      season.WriteGame(n, game);
+    }
+    season.WriteDateIndex(1, {1, 15});
+  }
+};
+
+TEST_F(BigDate, PredictionsPauseAfterTheFourteenthGameAndSkipBadTeams) {
+  Fill();
+  Run(RunPredictions, [](ScriptedBackend& b) {
+    b.Type("1").Key(kEnterKey);
+    b.Key(kEnterKey);  // the date
+    b.Key(kEnterKey);  // "Enter for next game", once
+    b.Key(kEnterKey);  // " Enter to return to menu"
+  });
+  Season season(".");
+  EXPECT_EQ(season.ReadGame(5).TotalPlay, 0) << "skipped: its record keeps its contents";
+  EXPECT_EQ(season.ReadGame(5).AwayTeam, 40);
+  bool paused = false;
+  for (int r = 1; r <= 25; ++r) paused |= console_->RowText(r).rfind("Enter for next game? ", 0) == 0;
+  EXPECT_TRUE(paused);
+}
+
+TEST_F(BigDate, ScoreUpdateReportsBadTeamNumbersAndSkipsOnlyABadVisitor) {
+  Fill();
+  Run(RunScoreUpdate, [](ScriptedBackend& b) {
+    b.Key(kEnterKey);
+    for (int game = 1; game <= 14; ++game) b.Type("1").Key(kEnterKey).Type("0").Key(kEnterKey);
+  });
+  Season season(".");
+  EXPECT_EQ(season.ReadGame(5).AwayScore, 0) << "a bad visitor skips the game";
+  EXPECT_EQ(season.ReadGame(6).AwayScore, 1) << "a bad home team is still scored";
+  EXPECT_EQ(season.ReadGame(15).AwayScore, 1);
+  EXPECT_EQ(backend_->Bells(), 2);
+}
+
+}  // namespace
+}  // namespace dugout
