@@ -1,0 +1,110 @@
+// A built date taken through line input, predictions (screen and print file) and score update on
+// the real binary, checked on the records and the printed sheet.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "tests/e2e/Tmux.h"
+
+namespace dugout::e2e {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes Le(std::initializer_list<int> fields) {
+  Bytes bytes;
+  for (int f : fields) {
+    bytes.push_back(static_cast<unsigned char>(f & 0xFF));
+    bytes.push_back(static_cast<unsigned char>((f >> 8) & 0xFF));
+  }
+  return bytes;
+}
+
+void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(DateFlowE2E, LinesPlaysOnScreenAndPaperThenScores) {
+  TmuxSession tmux("dateflow");
+  // 04-08-1991: CHC at CIN (day), NYY at MIN (night).
+  Bytes games = Le({2, 0, 3, 0, 0, 0, 1, 1, 0, 0, 0});
+  Bytes second = Le({22, 0, 21, 0, 0, 0, 0, 1, 0, 0, 0});
+  games.insert(games.end(), second.begin(), second.end());
+  WriteFile(tmux.Folder() / "BASESCH.D91", games);
+  WriteFile(tmux.Folder() / "BASEDEX.D91", Le({1, 2}));
+  tmux.StartProgram("", std::string("DUGOUT_DATA=") + DUGOUT_SHARE_DIR +
+                            " DUGOUT_PRINTER=" + (tmux.Folder() / "sheet.txt").string());
+  auto step = [&](const std::string& keys, const std::string& expected) {
+    if (!keys.empty()) tmux.Keys(keys);
+    ASSERT_TRUE(tmux.WaitForText(expected)) << "waiting for " << expected << "\n" << tmux.Screen();
+  };
+  step("", "Team Stat Review");
+
+  // Line input: -110 and 7, then 110 and 8.5.
+  step("Down Down Down Enter", "04-08-1991");
+  step("Enter", "Cincinnati Reds");
+  step("Down Enter", "No total");
+  step("Up Up Up Enter", "Minnesota Twins");
+  step("Down Down Down Down Down Enter", "No total");
+  step("Enter", "Team Stat Review");
+  Bytes stored = ReadFile(tmux.Folder() / "BASESCH.D91");
+  ASSERT_EQ(stored.size(), 44u);
+  EXPECT_EQ(Bytes(stored.begin(), stored.begin() + 12), Le({2, 0, 3, 0, -1100, 70}));
+  EXPECT_EQ(Bytes(stored.begin() + 22, stored.begin() + 34), Le({22, 0, 21, 0, 1100, 85}));
+
+  // Predictions on the screen.
+  step("Down Down Down Down Enter", "Enter selection");
+  tmux.Line("1");
+  step("", "04-08-1991");
+  step("Enter", "Enter to return to menu");
+  std::string screen = tmux.Screen();
+  EXPECT_NE(screen.find("      CHC     CIN  -110    CIN        7    Over *  Day     Artificial"),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("      NYY     MIN   110               8.5  Under * Night   Artificial Dome"),
+            std::string::npos)
+      << screen;
+  step("Enter", "Team Stat Review");
+  stored = ReadFile(tmux.Folder() / "BASESCH.D91");
+  EXPECT_EQ(Bytes(stored.begin() + 16, stored.begin() + 20), Le({3, 1}));
+  EXPECT_EQ(Bytes(stored.begin() + 38, stored.begin() + 42), Le({-8, 0}));
+
+  // Predictions to the print file.
+  step("Down Down Down Down Enter", "Enter selection");
+  tmux.Line("2");
+  step("", "04-08-1991");
+  step("Enter", "Team Stat Review");
+  std::ifstream sheetFile(tmux.Folder() / "sheet.txt", std::ios::binary);
+  std::stringstream sheet;
+  sheet << sheetFile.rdbuf();
+  EXPECT_EQ(sheet.str().rfind("    BASEBALL PLAYS OF  04-08-1991 \n", 0), 0u) << sheet.str();
+  EXPECT_NE(sheet.str().find("      NYY     MIN   110          8.5   Under *Night    Artificial       Dome\n"),
+            std::string::npos)
+      << sheet.str();
+  EXPECT_EQ(sheet.str().back(), '\f');
+
+  // Score update: 31 is refused, then 5-3 and 2-7.
+  step("Down Down Down Down Down Enter", "04-08-1991");
+  step("Enter", "SCORE ?");
+  tmux.Line("31");
+  tmux.Line("5");
+  tmux.Line("3");
+  tmux.Line("2");
+  tmux.Line("7");
+  step("", "Team Stat Review");
+  stored = ReadFile(tmux.Folder() / "BASESCH.D91");
+  EXPECT_EQ(Bytes(stored.begin(), stored.begin() + 22), Le({2, 5, 3, 3, -1100, 70, 1, 1, 3, 1, 0}));
+  EXPECT_EQ(Bytes(stored.begin() + 22, stored.end()), Le({22, 2, 21, 7, 1100, 85, 0, 1, -8, 0, 0}));
+  step("Right Enter", "status=0");
+}
+
+}  // namespace
+}  // namespace dugout::e2e
