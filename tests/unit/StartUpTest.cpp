@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "shell/DUGOUT.h"
+#include "season/SeasonFiles.h"
 #include "shell/Tables.h"
 #include "ui/ScriptedBackend.h"
 
@@ -116,6 +117,42 @@ TEST_F(ProgramTest, MenuPaintsItemsOverTheLibraryScreen) {
   EXPECT_EQ(console.RowText(16).substr(25, 30), "      END                     ");
   EXPECT_EQ(CellAttr(console.At(9, 26)), 63);
   EXPECT_EQ(CellAttr(console.At(8, 26)), 15);
+}
+
+}  // namespace
+}  // namespace dugout
+
+namespace dugout {
+namespace {
+
+bool AnyFrameShows(const ScriptedBackend& backend, const std::string& text) {
+  for (const auto& frame : backend.Frames()) {
+    std::string chars;
+    for (Cell cell : frame) chars.push_back(static_cast<char>(CellChar(cell)));
+    if (chars.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST_F(ProgramTest, SecondCopyOnTheSameSeasonFolderIsRefused) {
+  SeasonLock first(".");
+  ScriptedBackend backend;
+  Console console(backend);
+  EXPECT_NE(RunDugout(console, ""), 0);
+  EXPECT_EQ(console.RowText(1).substr(0, 48), "Another dugout is working on this season folder.");
+}
+
+TEST_F(ProgramTest, SeasonFileThatCannotBeOpenedGivesOneLineAndTheMenuAgain) {
+  std::filesystem::create_directory("BASESCH.D91");  // a directory where the game file belongs
+  ScriptedBackend backend;
+  backend.RecordFrames(true);
+  Console console(backend);
+  backend.Scan(scan::kDown).Scan(scan::kDown).Type("\r");  // Schedule
+  backend.Type("\r");                                      // past the message
+  backend.Scan(scan::kRight).Type("\r");                   // END
+  EXPECT_EQ(RunDugout(console, ""), 0);
+  EXPECT_TRUE(AnyFrameShows(backend, "BASESCH.D91: cannot open"));
+  EXPECT_TRUE(std::filesystem::is_directory("BASESCH.D91"));
 }
 
 }  // namespace
