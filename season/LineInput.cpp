@@ -1,6 +1,5 @@
 #include "season/LineInput.h"
 
-#include "season/DATE2DAY.h"
 #include "season/SeasonDateList.h"
 #include "ui/Flow.h"
 #include "ui/NumberForms.h"
@@ -71,14 +70,7 @@ void RunLineInput(App& app) {
   console.ClearScreen();
   ShowLibraryScreen(console, app.library, "over20");
   const std::string date = SeasonDateList(app, DateListMode::kPick).dateText;
-  const int day = DateToSerial(date) - kSeasonBaseSerial;
-
-  app.season.OpenDateIndex();
-  const DateIndexRecord index = app.season.ReadDateIndex(day);
-  if (!IsUsableIndexRecord(index)) {
-    console.AlertTone();
-    throw LeaveActivity{};
-  }
+  const DateIndexRecord index = UsableDateRecord(app, date);
   app.season.OpenGameFile();
   for (int record = index.FirstGame; record < index.FirstGame + index.GameCount; ++record) {
     GameRecord game = app.season.ReadGame(record);

@@ -1,8 +1,6 @@
 #include "season/ScoreUpdate.h"
 
-#include "season/DATE2DAY.h"
 #include "season/SeasonDateList.h"
-#include "ui/Flow.h"
 #include "ui/NumberForms.h"
 #include "ui/ReadLine.h"
 
@@ -42,14 +40,7 @@ void RunScoreUpdate(App& app) {
   console.ClearScreen();
   ShowLibraryScreen(console, app.library, "over27");
   const std::string date = SeasonDateList(app, DateListMode::kPick).dateText;
-  const int day = DateToSerial(date) - kSeasonBaseSerial;
-
-  app.season.OpenDateIndex();
-  const DateIndexRecord index = app.season.ReadDateIndex(day);
-  if (!IsUsableIndexRecord(index)) {
-    console.AlertTone();
-    throw LeaveActivity{};
-  }
+  const DateIndexRecord index = UsableDateRecord(app, date);
   app.season.OpenGameFile();
   ShowLibraryScreen(console, app.library, "over24");
   console.PrintAt(date, 7, 55, console.TextAttribute());

@@ -76,6 +76,16 @@ std::vector<std::string> PickModeItems(int seasonEnd) {
   return items;
 }
 
+DateIndexRecord UsableDateRecord(App& app, const std::string& dateText) {
+  app.season.OpenDateIndex();
+  const DateIndexRecord record = app.season.ReadDateIndex(DateToSerial(dateText) - kSeasonBaseSerial);
+  if (!IsUsableIndexRecord(record)) {
+    app.console.AlertTone();
+    throw LeaveActivity{};
+  }
+  return record;
+}
+
 void ShowNoSeasonData(Console& console) {
   console.ClearScreen();
   console.PrintText("Season begining ");

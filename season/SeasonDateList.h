@@ -33,6 +33,10 @@ std::vector<std::string> PickModeItems(int seasonEnd);
 // when a typed new date is refused.
 DateChoice SeasonDateList(App& app, DateListMode mode);
 
+// The index record of a chosen date; a record that is not usable (no schedule built that day, or
+// a damaged one) is refused with the alert and the activity is left.
+DateIndexRecord UsableDateRecord(App& app, const std::string& dateText);
+
 // The "no data" line of an empty date index, on a cleared screen.
 void ShowNoSeasonData(Console& console);
 

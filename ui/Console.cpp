@@ -163,8 +163,9 @@ void Console::PrintList(std::span<const std::string> items, int firstChar, int w
 }
 
 void Console::PaintBox(int top, int left, int bottom, int right, int attr) {
-  for (int r = std::max(top, 1); r <= std::min(bottom, rows_); ++r) {
-    for (int c = std::max(left, 1); c <= std::min(right, kScreenColumns); ++c) {
+  if (!ClipToGrid(top, left, bottom, right)) return;
+  for (int r = top; r <= bottom; ++r) {
+    for (int c = left; c <= right; ++c) {
       Cell& cell = cells_[static_cast<std::size_t>(Index(r, c))];
       cell = MakeCell(CellChar(cell), static_cast<std::uint8_t>(attr));
     }
@@ -218,10 +219,14 @@ void Console::PutCells(int top, int left, int bottom, int right, int stride,
   }
 }
 
-void Console::ScrollUp(int top, int left, int bottom, int right, int n) {
+bool Console::ClipToGrid(int& top, int& left, int& bottom, int& right) const {
   top = std::max(top, 1), left = std::max(left, 1);
   bottom = std::min(bottom, rows_), right = std::min(right, kScreenColumns);
-  if (n <= 0 || top > bottom || left > right) return;
+  return top <= bottom && left <= right;
+}
+
+void Console::ScrollUp(int top, int left, int bottom, int right, int n) {
+  if (n <= 0 || !ClipToGrid(top, left, bottom, right)) return;
   for (int r = top; r <= bottom; ++r) {
     for (int c = left; c <= right; ++c) {
       Cell& cell = cells_[static_cast<std::size_t>(Index(r, c))];
@@ -232,9 +237,7 @@ void Console::ScrollUp(int top, int left, int bottom, int right, int n) {
 }
 
 void Console::ScrollDown(int top, int left, int bottom, int right, int n) {
-  top = std::max(top, 1), left = std::max(left, 1);
-  bottom = std::min(bottom, rows_), right = std::min(right, kScreenColumns);
-  if (n <= 0 || top > bottom || left > right) return;
+  if (n <= 0 || !ClipToGrid(top, left, bottom, right)) return;
   for (int r = bottom; r >= top; --r) {
     for (int c = left; c <= right; ++c) {
       Cell& cell = cells_[static_cast<std::size_t>(Index(r, c))];
@@ -245,9 +248,7 @@ void Console::ScrollDown(int top, int left, int bottom, int right, int n) {
 }
 
 void Console::ScrollLeft(int top, int left, int bottom, int right, int n) {
-  top = std::max(top, 1), left = std::max(left, 1);
-  bottom = std::min(bottom, rows_), right = std::min(right, kScreenColumns);
-  if (n <= 0 || top > bottom || left > right) return;
+  if (n <= 0 || !ClipToGrid(top, left, bottom, right)) return;
   for (int r = top; r <= bottom; ++r) {
     for (int c = left; c <= right; ++c) {
       Cell& cell = cells_[static_cast<std::size_t>(Index(r, c))];
@@ -258,9 +259,7 @@ void Console::ScrollLeft(int top, int left, int bottom, int right, int n) {
 }
 
 void Console::ScrollRight(int top, int left, int bottom, int right, int n) {
-  top = std::max(top, 1), left = std::max(left, 1);
-  bottom = std::min(bottom, rows_), right = std::min(right, kScreenColumns);
-  if (n <= 0 || top > bottom || left > right) return;
+  if (n <= 0 || !ClipToGrid(top, left, bottom, right)) return;
   for (int r = top; r <= bottom; ++r) {
     for (int c = right; c >= left; --c) {
       Cell& cell = cells_[static_cast<std::size_t>(Index(r, c))];

@@ -140,6 +140,8 @@ class Console : public CursorWriter {
   bool InGrid(int row, int column) const {
     return row >= 1 && row <= rows_ && column >= 1 && column <= kScreenColumns;
   }
+  // Narrows the rectangle to the grid; false when nothing of it is left.
+  bool ClipToGrid(int& top, int& left, int& bottom, int& right) const;
   void NewRow();
   void Dispatch(const InputEvent& event);
   void PumpAvailable();

@@ -13,6 +13,7 @@
 #include "season/ScoreUpdate.h"
 #include "shell/App.h"
 #include "ui/Flow.h"
+#include "tests/unit/TestSupport.h"
 #include "ui/ScriptedBackend.h"
 
 namespace dugout {
@@ -21,18 +22,10 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 const KeyText kEnterKey(1, kEnter);
 
-class DateFlow : public ::testing::Test {
+class DateFlow : public InScratchFolder {
  protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("dugout-dateflow-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    std::filesystem::current_path(folder_);
-    library_.assign(static_cast<std::size_t>(LibraryWords(DUGOUT_LIBRARY_FILE)) + 1, 0);
-    ASSERT_EQ(LoadLibrary(DUGOUT_LIBRARY_FILE, library_), 0);
+    InScratchFolder::SetUp();
     // 04-08-1991: CHC at CIN, day; NYY at MIN, night; a third record out of the table.
     Season season(".");
     GameRecord first{.AwayTeam = 2, .HomeTeam = 3, .DayGame = 1, .DayNumber = 1};
@@ -44,8 +37,7 @@ class DateFlow : public ::testing::Test {
   }
   void TearDown() override {
     ::unsetenv("DUGOUT_PRINTER");
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
+    InScratchFolder::TearDown();
   }
 
   // Runs the activity on the script; the console is kept for a look at the screen afterwards.
@@ -75,8 +67,6 @@ class DateFlow : public ::testing::Test {
     return text.str();
   }
 
-  std::filesystem::path previous_, folder_;
-  LibraryImage library_;
   std::unique_ptr<ScriptedBackend> backend_;
   std::unique_ptr<Console> console_;
 };

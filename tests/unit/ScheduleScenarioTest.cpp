@@ -9,6 +9,7 @@
 #include "season/SeasonDateList.h"
 #include "shell/App.h"
 #include "ui/Flow.h"
+#include "tests/unit/TestSupport.h"
 #include "ui/ScriptedBackend.h"
 
 namespace dugout {
@@ -16,24 +17,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class ScheduleScenario : public ::testing::Test {
+class ScheduleScenario : public InScratchFolder {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("dugout-schedule-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    std::filesystem::current_path(folder_);
-    library_.assign(static_cast<std::size_t>(LibraryWords(DUGOUT_LIBRARY_FILE)) + 1, 0);
-    ASSERT_EQ(LoadLibrary(DUGOUT_LIBRARY_FILE, library_), 0);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
-
   // Runs one schedule-building session on the keys given; true when it ran to its end.
   bool Build(const std::function<void(ScriptedBackend&)>& keys) {
     ScriptedBackend backend;
@@ -57,8 +42,6 @@ class ScheduleScenario : public ::testing::Test {
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::filesystem::path previous_, folder_;
-  LibraryImage library_;
 };
 
 void Down(ScriptedBackend& b, int n) {

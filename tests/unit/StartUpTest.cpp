@@ -6,6 +6,7 @@
 #include "shell/DUGOUT.h"
 #include "season/SeasonFiles.h"
 #include "shell/Tables.h"
+#include "tests/unit/TestSupport.h"
 #include "ui/ScriptedBackend.h"
 
 namespace dugout {
@@ -50,23 +51,16 @@ TEST(ColourSetChoice, ByDisplayKindAndSwitch) {
 }
 
 // Runs the whole program from a scratch folder, with the built screen library as shipped data.
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public InScratchFolder {
  protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("dugout-startup-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
-    std::filesystem::current_path(folder_);
+    InScratchFolder::SetUp();
     ::setenv("DUGOUT_DATA", std::filesystem::path(DUGOUT_LIBRARY_FILE).parent_path().c_str(), 1);
   }
   void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
+    InScratchFolder::TearDown();
     ::unsetenv("DUGOUT_DATA");
   }
-  std::filesystem::path previous_, folder_;
 };
 
 TEST_F(ProgramTest, MissingLibraryGivesOneLineOnAClearedScreen) {

@@ -1,0 +1,38 @@
+// Shared by the scenario tests: each runs in a scratch folder of its own (the season files land
+// there), with the built screen library loaded.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ui/SCRNDISP.h"
+
+namespace dugout {
+
+class InScratchFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("dugout-test-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_suite()->name() + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::filesystem::current_path(folder_);
+    library_.assign(static_cast<std::size_t>(LibraryWords(DUGOUT_LIBRARY_FILE)) + 1, 0);
+    ASSERT_EQ(LoadLibrary(DUGOUT_LIBRARY_FILE, library_), 0);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+
+  std::filesystem::path previous_, folder_;
+  LibraryImage library_;
+};
+
+}  // namespace dugout
