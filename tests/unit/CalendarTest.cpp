@@ -4,21 +4,13 @@
 
 #include <chrono>
 
+#include "tests/unit/TestSupport.h"
 #include "ui/ScriptedBackend.h"
 
 namespace dugout {
 namespace {
 
-class CalendarTest : public ::testing::Test {
- protected:
-  ScriptedBackend backend;
-  Console console{backend};
-  std::string Text(int row, int column, int length) const {
-    return console.RowText(row).substr(static_cast<std::size_t>(column - 1),
-                                       static_cast<std::size_t>(length));
-  }
-  int AttrAt(int row, int column) const { return CellAttr(console.At(row, column)); }
-};
+using CalendarTest = OnScriptedConsole;
 
 TEST_F(CalendarTest, April1991AsScheduleBuildingShowsIt) {
   console.PlaceCursor(7, 33);

@@ -4,22 +4,13 @@
 
 #include "ui/Flow.h"
 #include "ui/ReadLine.h"
+#include "tests/unit/TestSupport.h"
 #include "ui/ScriptedBackend.h"
 
 namespace dugout {
 namespace {
 
-class ConsoleTest : public ::testing::Test {
- protected:
-  ScriptedBackend backend;
-  Console console{backend};
-
-  std::string Text(int row, int column, int length) const {
-    return console.RowText(row).substr(static_cast<std::size_t>(column - 1),
-                                       static_cast<std::size_t>(length));
-  }
-  int AttrAt(int row, int column) const { return CellAttr(console.At(row, column)); }
-};
+using ConsoleTest = OnScriptedConsole;
 
 TEST_F(ConsoleTest, KeepColoursWritesOnlyCharacters) {
   console.PaintBox(3, 10, 3, 20, 31);

@@ -9,8 +9,22 @@
 #include <string>
 
 #include "ui/SCRNDISP.h"
+#include "ui/ScriptedBackend.h"
 
 namespace dugout {
+
+// A console over the scripted terminal, with the screen read back as text and attributes.
+class OnScriptedConsole : public ::testing::Test {
+ protected:
+  ScriptedBackend backend;
+  Console console{backend};
+
+  std::string Text(int row, int column, int length) const {
+    return console.RowText(row).substr(static_cast<std::size_t>(column - 1),
+                                       static_cast<std::size_t>(length));
+  }
+  int AttrAt(int row, int column) const { return CellAttr(console.At(row, column)); }
+};
 
 class InScratchFolder : public ::testing::Test {
  protected:
