@@ -26,7 +26,7 @@ int ReadScore(Console& console, const std::string& teamName) {
     console.Beep();
     console.PrintAt(Blanks(35), kMessageRow, kScoreColumn, console.TextAttribute());
     // The refused answer goes too, so the question is asked on a clean row.
-    console.PrintAt(Blanks(41), kScoreRow, kScoreColumn, console.TextAttribute());
+    console.PrintAt(Blanks(35), kScoreRow, kScoreColumn, console.TextAttribute());
   }
 }
 
