@@ -93,5 +93,22 @@ TEST_F(ScheduleE2E, ExampleSeasonGivesTheDocumentedFiles) {
   Step("Right Enter", "status=0");
 }
 
+TEST_F(ScheduleE2E, DatesAndTeamsArePickedWithThePointer) {
+  tmux.StartProgram("", std::string("DUGOUT_DATA=") + DUGOUT_SHARE_DIR);
+  Step("", "Team Stat Review");
+  OpenSchedule("04-08-1991");
+  tmux.DoubleClick(4, 6);                  // the second date, 04-09-1991
+  Step("", "Select away team");
+  tmux.DoubleClick(3, 5);                  // Chicago Cubs
+  Step("", "Select home team");
+  tmux.DoubleClick(4, 5);                  // Cincinnati Reds
+  Step("", "Day or night");
+  Step("d Enter", "GAME # 1");
+  Step("Escape", "Team Stat Review");
+  EXPECT_EQ(FileBytes(tmux.Folder() / "BASESCH.D91"), Game(2, 3, 1, 2));
+  EXPECT_EQ(FileBytes(tmux.Folder() / "BASEDEX.D91"), (Bytes{0, 0, 0, 0, 1, 0, 1, 0}));
+  Step("Right Enter", "status=0");
+}
+
 }  // namespace
 }  // namespace dugout::e2e

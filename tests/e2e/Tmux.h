@@ -78,6 +78,23 @@ class TmuxSession {
     Keys("Enter");
   }
 
+  // Bytes exactly as a terminal would send them (pointer reports, say).
+  void Raw(const std::string& bytes) const {
+    std::string hex;
+    char buffer[4];
+    for (unsigned char byte : bytes) {
+      std::snprintf(buffer, sizeof buffer, "%02x ", byte);
+      hex += buffer;
+    }
+    Tmux("send-keys -t main -H " + hex);
+  }
+  // A left double click at a 1-based cell, as xterm's SGR pointer reports.
+  void DoubleClick(int row, int column) const {
+    std::string at = std::to_string(column) + ";" + std::to_string(row);
+    std::string click = "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
+    Raw(click + click);
+  }
+
   std::string Screen() const { return Tmux("capture-pane -p -t main"); }
   std::string ScreenWithColours() const { return Tmux("capture-pane -p -e -t main"); }
   std::vector<std::string> Rows(bool colours = false) const {
