@@ -19,55 +19,122 @@ bool IsEvaluable(float line, float total) {
   return total >= 5 && total <= 99 && line >= -250 && line <= 250;
 }
 
+namespace {
+
+// What the rules look at, taken once from the game and the two teams.
+struct GameFacts {
+  float line;
+  float total;
+  bool divisionsDiffer;
+  bool awayParkGrass;
+};
+
+enum class When { kDay, kNight };
+enum class Park { kGrass, kArtificial };
+
+struct Rule {
+  When when;
+  Park homePark;
+  bool (*holds)(const GameFacts&);
+  void (*apply)(Plays&);
+};
+
+void Under(Plays& p) { p.TotalPlay -= 1; }
+void Over(Plays& p) { p.TotalPlay += 1; }
+void Up(Plays& p) { p.TotalPlay = HalfStepUp(p.TotalPlay); }
+void Down(Plays& p) { p.TotalPlay = HalfStepDown(p.TotalPlay); }
+
+// Home team 1..12. Comparisons are on the real values; the bounds are strict.
+constexpr Rule kNationalRules[] = {
+    // N1
+    {When::kDay, Park::kGrass,
+     [](const GameFacts& g) {
+       return g.divisionsDiffer && g.line > -150 && (g.total == 7 || g.total == 7.5f);
+     },
+     [](Plays& p) { p.TotalPlay = -1; }},
+    // N2
+    {When::kDay, Park::kArtificial, [](const GameFacts& g) { return g.line < -100 && g.total < 7.5f; },
+     Up},
+    // N3
+    {When::kNight, Park::kArtificial,
+     [](const GameFacts& g) {
+       return g.line < -140 && g.line > -175 && (g.total == 6.5f || g.total == 7.5f);
+     },
+     Down},
+    // N4
+    {When::kNight, Park::kGrass,
+     [](const GameFacts& g) {
+       return g.line < -150 && g.line > -175 && (g.total == 6 || g.total == 6.5f);
+     },
+     Over},
+    // N5
+    {When::kNight, Park::kArtificial,
+     [](const GameFacts& g) { return g.awayParkGrass && g.line < -145 && g.line > -175; },
+     [](Plays& p) {
+       p.TotalPlay -= 1;
+       p.SidePlay -= 1;
+     }},
+    // N6
+    {When::kDay, Park::kArtificial, [](const GameFacts& g) { return g.awayParkGrass && g.total == 7; },
+     Over},
+    // N7
+    {When::kDay, Park::kArtificial, [](const GameFacts& g) { return g.awayParkGrass && g.line > -125; },
+     [](Plays& p) { p.SidePlay += 1; }},
+};
+
+// Home team 13..26; these never back a side. A3 and A6 are the same rule and both apply.
+constexpr Rule kAmericanRules[] = {
+    // A1
+    {When::kNight, Park::kArtificial,
+     [](const GameFacts& g) { return g.line > -145 && (g.total == 8 || g.total == 8.5f); }, Under},
+    // A2
+    {When::kNight, Park::kArtificial,
+     [](const GameFacts& g) { return g.line > -170 && g.line < -140 && g.total > 8.5f; }, Up},
+    // A3
+    {When::kNight, Park::kArtificial, [](const GameFacts& g) { return g.line > 100; }, Down},
+    // A4
+    {When::kNight, Park::kArtificial,
+     [](const GameFacts& g) { return g.line > 100 && g.total == 8.5f; }, Down},
+    // A5
+    {When::kNight, Park::kArtificial,
+     [](const GameFacts& g) { return g.line > -145 && g.divisionsDiffer; }, Down},
+    // A6
+    {When::kNight, Park::kArtificial, [](const GameFacts& g) { return g.line > 100; }, Down},
+    // A7
+    {When::kDay, Park::kGrass, [](const GameFacts& g) { return g.total == 8.5f || g.total == 9.5f; },
+     Under},
+    // A8
+    {When::kDay, Park::kGrass,
+     [](const GameFacts& g) {
+       return (g.total == 8.5f || g.total == 9.5f) && g.divisionsDiffer;
+     },
+     Down},
+};
+
+}  // namespace
+
 Plays ComputePlays(float line, float total, int dayGame, int awayTeam, int homeTeam,
                    const Tables& tables) {
   const Team& away = tables.TeamNumber(awayTeam);
   const Team& home = tables.TeamNumber(homeTeam);
-  // Any flag but 1 and 0 matches neither the day nor the night rules.
-  const bool day = dayGame == 1;
-  const bool night = dayGame == 0;
-  const bool grass = home.surface == kGrass;
-  const bool artificial = !grass;
-  const bool awayParkGrass = away.surface == kGrass;
-  const bool divisionsDiffer = away.division != home.division;
+  const GameFacts facts{line, total, away.division != home.division, away.surface == kGrass};
+  const Park park = home.surface == kGrass ? Park::kGrass : Park::kArtificial;
 
-  Plays p;
+  Plays plays;
+  auto applyAll = [&](const auto& rules) {
+    for (const Rule& rule : rules) {
+      // A day/night flag other than 1 or 0 matches neither kind of rule.
+      bool gameMatches = (rule.when == When::kDay && dayGame == 1) ||
+                         (rule.when == When::kNight && dayGame == 0);
+      if (gameMatches && rule.homePark == park && rule.holds(facts)) rule.apply(plays);
+    }
+  };
   if (IsNationalLeague(homeTeam)) {
-    if (day && grass && divisionsDiffer && line > -150 && (total == 7 || total == 7.5f)) {
-      p.TotalPlay = -1;  // N1
-    }
-    if (day && artificial && line < -100 && total < 7.5f) p.TotalPlay = HalfStepUp(p.TotalPlay);
-    if (night && artificial && line < -140 && line > -175 && (total == 6.5f || total == 7.5f)) {
-      p.TotalPlay = HalfStepDown(p.TotalPlay);  // N3
-    }
-    if (night && grass && line < -150 && line > -175 && (total == 6 || total == 6.5f)) {
-      p.TotalPlay += 1;  // N4
-    }
-    if (night && artificial && awayParkGrass && line < -145 && line > -175) {
-      p.TotalPlay -= 1;  // N5
-      p.SidePlay -= 1;
-    }
-    if (day && artificial && awayParkGrass && total == 7) p.TotalPlay += 1;  // N6
-    if (day && artificial && awayParkGrass && line > -125) p.SidePlay += 1;  // N7
-    return p;
+    applyAll(kNationalRules);
+  } else {
+    applyAll(kAmericanRules);
   }
-  if (night && artificial && line > -145 && (total == 8 || total == 8.5f)) p.TotalPlay -= 1;  // A1
-  if (night && artificial && line > -170 && line < -140 && total > 8.5f) {
-    p.TotalPlay = HalfStepUp(p.TotalPlay);  // A2
-  }
-  if (night && artificial && line > 100) p.TotalPlay = HalfStepDown(p.TotalPlay);  // A3
-  if (night && artificial && line > 100 && total == 8.5f) {
-    p.TotalPlay = HalfStepDown(p.TotalPlay);  // A4
-  }
-  if (night && artificial && line > -145 && divisionsDiffer) {
-    p.TotalPlay = HalfStepDown(p.TotalPlay);  // A5
-  }
-  if (night && artificial && line > 100) p.TotalPlay = HalfStepDown(p.TotalPlay);  // A6
-  if (day && grass && (total == 8.5f || total == 9.5f)) p.TotalPlay -= 1;           // A7
-  if (day && grass && (total == 8.5f || total == 9.5f) && divisionsDiffer) {
-    p.TotalPlay = HalfStepDown(p.TotalPlay);  // A8
-  }
-  return p;
+  return plays;
 }
 
 std::string TotalPlayText(int totalPlay) {

@@ -1,5 +1,8 @@
 #include "plays/PlayRules.h"
 
+#include "plays/Predictions.h"
+#include "ui/Printer.h"
+
 #include <gtest/gtest.h>
 
 namespace dugout {
@@ -68,6 +71,28 @@ TEST(PlayRules, EvaluableBoundsAreInclusive) {
   EXPECT_FALSE(IsEvaluable(-255, 8));
   EXPECT_FALSE(IsEvaluable(-110, 4.5f));
   EXPECT_FALSE(IsEvaluable(0, 0)) << "a game without a line entered has total 0";
+}
+
+TEST(PlayRules, GamesOutsideTheBoundsGetNoPlay) {
+  // CHC at CIN by day would get 3 and 1 from the rules; out of bounds it gets nothing.
+  struct {
+    float line, total;
+    Plays plays;
+  } cases[] = {{-110, 7, {3, 1}}, {-110, 4.5f, {0, 0}}, {-255, 7, {0, 0}}, {255, 7, {0, 0}},
+               {-250, 5, {2, 0}}, {250, 99, {0, 1}}, {0, 0, {0, 0}}};
+  for (const auto& c : cases) {
+    GameRecord game{.AwayTeam = CHC, .HomeTeam = CIN, .MoneyLine = c.line, .Total = c.total,
+                    .DayGame = kDay};
+    EXPECT_EQ(PlaysOf(game, FixedTables()), c.plays) << c.line << " " << c.total;
+  }
+}
+
+TEST(PlayRules, AnyDayFlagButOneShowsNight) {
+  GameRecord game{.AwayTeam = CHC, .HomeTeam = CIN, .MoneyLine = -110, .Total = 7, .DayGame = 2};
+  PrintedReport line;
+  WritePlayLine(line, kScreenPlayColumns, game, FixedTables());
+  EXPECT_EQ(line.Text().substr(51, 5), "Night");
+  EXPECT_EQ(PlaysOf(game, FixedTables()), (Plays{0, 0}));
 }
 
 TEST(PlayRules, PlayTexts) {
