@@ -151,3 +151,24 @@ TEST_F(ProgramTest, SeasonFileThatCannotBeOpenedGivesOneLineAndTheMenuAgain) {
 
 }  // namespace
 }  // namespace dugout
+
+namespace dugout {
+namespace {
+
+TEST_F(ProgramTest, MonochromeSwitchDrawsListsBlackOnWhiteWithABrightBar) {
+  struct {
+    const char* commandLine;
+    int frame, highlight;
+  } cases[] = {{"", 49, 31}, {"/b", 112, 15}, {"x /B", 112, 15}};
+  for (const auto& c : cases) {
+    ScriptedBackend backend;
+    Console console(backend);
+    backend.Scan(scan::kDown).Scan(scan::kDown).Type("\r");  // Schedule: the date list
+    EXPECT_THROW(RunDugout(console, c.commandLine), ScriptEnded);
+    EXPECT_EQ(CellAttr(console.At(2, 2)), c.frame) << c.commandLine;       // the list's corner
+    EXPECT_EQ(CellAttr(console.At(3, 5)), c.highlight) << c.commandLine;  // item 1, highlighted
+  }
+}
+
+}  // namespace
+}  // namespace dugout
