@@ -123,6 +123,8 @@ class Console : public CursorWriter {
   std::int64_t NowMicros() { return backend_.NowMicros(); }
   // Monotonic time at which the given number of ticks has passed since the console started.
   std::int64_t TickStartMicros(std::int64_t tick) const;
+  // Whole ticks since the console started; tick k begins exactly at TickStartMicros(k).
+  std::int64_t ElapsedTicks();
 
   // --- Presentation and inspection ------------------------------------------------------------
   void Present();
@@ -131,7 +133,6 @@ class Console : public CursorWriter {
   const std::vector<Cell>& Cells() const { return cells_; }
 
  private:
-  std::int64_t ElapsedTicks();
   void PutCell(long index, Cell cell);
   void PutChar(long index, std::uint8_t ch, int attr);
   long Index(int row, int column) const {

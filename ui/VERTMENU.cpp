@@ -26,18 +26,6 @@ constexpr int kRepeatEveryTicks = 2;
 
 bool IsLine(const std::string& item) { return !item.empty() && item[0] == kLine; }
 
-// Ticks since the console started, counted exactly as TickStartMicros counts them, so that a
-// deadline built from a tick number is never a tick early or late.
-std::int64_t ElapsedTicks(Console& console) {
-  const std::int64_t now = console.NowMicros();
-  const std::int64_t origin = console.TickStartMicros(0);
-  const double seconds = static_cast<double>(std::max<std::int64_t>(now - origin, 0)) / 1e6;
-  auto tick = static_cast<std::int64_t>(seconds * Console::kTicksPerSecond);
-  while (tick > 0 && console.TickStartMicros(tick) > now) --tick;
-  while (console.TickStartMicros(tick + 1) <= now) ++tick;
-  return tick;
-}
-
 struct Spot {
   int row = 0;
   int column = 0;
@@ -427,7 +415,7 @@ void PickSession::Follow(Spot at) {
 void PickSession::Hold(Spot at) {
   Follow(at);
   const Zone zone = ZoneAt(at);
-  const std::int64_t tick = ElapsedTicks(console_);
+  const std::int64_t tick = console_.ElapsedTicks();
   if (zone != zone_) {
     zone_ = zone;
     if (zone_ != Zone::kNone) {
@@ -441,7 +429,7 @@ void PickSession::Hold(Spot at) {
 }
 
 void PickSession::Release(Spot at) {
-  const std::int64_t tick = ElapsedTicks(console_);
+  const std::int64_t tick = console_.ElapsedTicks();
   // A button held up to a repeat's moment earns that repeat, even when the release is the first
   // thing the list hears of afterwards.
   if (zone_ != Zone::kNone && ZoneAt(at) == zone_ && tick >= nextRepeat_) Step(zone_);
