@@ -1,19 +1,17 @@
 #include "plays/PlayRules.h"
 
-#include <cmath>
+#include "ui/NumberForms.h"
 
 namespace dugout {
 
 namespace {
 
-int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
-
 constexpr int kGrass = 1;
 
 }  // namespace
 
-int HalfStepUp(int totalPlay) { return RoundHalfEven(totalPlay + 1.5); }
-int HalfStepDown(int totalPlay) { return RoundHalfEven(totalPlay - 1.5); }
+int HalfStepUp(int totalPlay) { return static_cast<int>(RoundHalfEven(totalPlay + 1.5)); }
+int HalfStepDown(int totalPlay) { return static_cast<int>(RoundHalfEven(totalPlay - 1.5)); }
 
 bool IsEvaluable(float line, float total) {
   return total >= 5 && total <= 99 && line >= -250 && line <= 250;

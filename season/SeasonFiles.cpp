@@ -1,5 +1,7 @@
 #include "season/SeasonFiles.h"
 
+#include "ui/NumberForms.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -26,15 +28,6 @@ std::string ValueText(float value) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
   return text;
-}
-
-// Halves go to the even neighbour whatever the floating-point environment's rounding mode is.
-double RoundHalfEven(double x) {
-  const double below = std::floor(x);
-  const double fraction = x - below;
-  if (fraction > 0.5) return below + 1;
-  if (fraction < 0.5) return below;
-  return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
 std::int16_t CheckedField(long long value, const char* field) {

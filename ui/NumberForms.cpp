@@ -20,6 +20,14 @@ std::string SevenDigits(float magnitude) {
 
 }  // namespace
 
+double RoundHalfEven(double value) {
+  const double below = std::floor(value);
+  const double fraction = value - below;
+  if (fraction > 0.5) return below + 1;
+  if (fraction < 0.5) return below;
+  return std::fmod(below, 2.0) == 0 ? below : below + 1;
+}
+
 std::string NumberText(float value) {
   if (value == 0.0f || std::isnan(value)) return " 0";
   return (value < 0 ? "-" : " ") + SevenDigits(std::fabs(value));

@@ -6,6 +6,10 @@
 
 namespace dugout {
 
+// The nearest integer, exact halves to the even one, whatever the floating-point rounding mode.
+// Every real value that becomes a stored or shown integer goes through this.
+double RoundHalfEven(double value);
+
 // Decimal text of a 32-bit value: a blank (not negative) or "-", then the shortest form with at
 // most 7 significant digits, no trailing zeros, no 0 before the point (0.5 gives " .5").
 std::string NumberText(float value);

@@ -52,3 +52,15 @@ TEST(NumberForms, PictureForms) {
 
 }  // namespace
 }  // namespace dugout
+
+namespace dugout {
+namespace {
+
+TEST(NumberForms, RoundHalfEven) {
+  const double cases[][2] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
+                             {2.4999, 2}, {2.5001, 3}, {85.0, 85}, {-1299.9999, -1300}};
+  for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c[0]), c[1]) << c[0];
+}
+
+}  // namespace
+}  // namespace dugout
