@@ -1,9 +1,9 @@
 #include "season/LineInput.h"
 
 #include "season/SeasonDateList.h"
+#include "shell/SharedPick.h"
 #include "ui/Flow.h"
 #include "ui/NumberForms.h"
-#include "ui/VERTMENU.h"
 
 namespace dugout {
 
@@ -14,14 +14,8 @@ constexpr int kNoMarkerItemsMoney = 49;
 constexpr int kNoMarkerItemsTotal = 19;
 
 int PickFrom(App& app, std::vector<std::string> items, int startItem) {
-  Console& console = app.console;
   app.pickChoice = startItem;
-  console.PlaceCursor(kListRow, kListColumn);
-  console.MouseShow();
-  PickResult picked = PickList(console, items, app.pickChoice, kListWidth, kListBottom, app.colours);
-  console.MouseHide();
-  app.pickChoice = picked.choice;
-  app.pickKey = picked.key;
+  PickResult picked = PickShared(app, items, kListRow, kListColumn, kListWidth, kListBottom);
   if (IsKey(picked.key, kEscape) || picked.choice < 1) throw LeaveActivity{};
   return picked.choice;
 }

@@ -5,10 +5,10 @@
 #include "season/CALENDAR.h"
 #include "season/DATE2DAY.h"
 #include "season/SeasonDateList.h"
+#include "shell/SharedPick.h"
 #include "ui/Flow.h"
 #include "ui/NumberForms.h"
 #include "ui/ReadLine.h"
-#include "ui/VERTMENU.h"
 
 namespace dugout {
 
@@ -41,14 +41,7 @@ void ClearPrompt(Console& console) {
 PickResult PickTeam(App& app) {
   std::vector<std::string> names;
   for (const Team& team : app.tables.teams) names.push_back(team.fullName);
-  app.console.PlaceCursor(1, 1);
-  app.console.MouseShow();
-  PickResult picked =
-      PickList(app.console, names, app.pickChoice, kTeamListWidth, kTeamListBottom, app.colours);
-  app.console.MouseHide();
-  app.pickChoice = picked.choice;
-  app.pickKey = picked.key;
-  return picked;
+  return PickShared(app, names, 1, 1, kTeamListWidth, kTeamListBottom);
 }
 
 // Refuses a damaged index before anything is written.

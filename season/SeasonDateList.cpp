@@ -1,9 +1,9 @@
 #include "season/SeasonDateList.h"
 
 #include "season/DATE2DAY.h"
+#include "shell/SharedPick.h"
 #include "ui/Flow.h"
 #include "ui/ReadLine.h"
-#include "ui/VERTMENU.h"
 
 namespace dugout {
 
@@ -109,13 +109,8 @@ DateChoice SeasonDateList(App& app, DateListMode mode) {
     throw LeaveActivity{};
   }
   app.pickChoice = build ? 1 : seasonEnd;
-  console.PlaceCursor(2, 2);
-  console.MouseShow();
-  PickResult picked = PickList(console, items, app.pickChoice, kListWidth, kListBottom, app.colours);
-  console.MouseHide();
+  PickResult picked = PickShared(app, items, 2, 2, kListWidth, kListBottom);
   console.PlaceCursor(1, 1);
-  app.pickChoice = picked.choice;
-  app.pickKey = picked.key;
 
   if (picked.choice < 1) throw LeaveActivity{};
 
