@@ -16,7 +16,6 @@ struct App {
   const Tables& tables;
   LibraryImage library{};
   ColourSet colours = kColourDisplaySet;
-  bool pointerPresent = false;
   // The season files of the current folder; activities open them, "END" closes them.
   Season season{};
   // The pick list's shared choice and key: a list opens on the item chosen in the previous one.

@@ -116,7 +116,7 @@ int ShowMainMenu(App& app) {
 
 int RunDugout(Console& console, std::string_view commandLine) {
   App app{.console = console, .tables = FixedTables()};
-  app.pointerPresent = console.MouseReset() == -1;
+  console.MouseReset();  // the pointer stays hidden until a pick list shows it
   app.colours = ChooseColourSet(console.DisplayKind(), HasMonochromeSwitch(commandLine));
   console.ClearScreen();
   std::optional<SeasonLock> lock;
@@ -142,10 +142,7 @@ int RunDugout(Console& console, std::string_view commandLine) {
     } catch (const LeaveActivity&) {
       // Back to the menu from any depth.
     } catch (const SeasonFileError& failure) {
-      try {
-        ShowSeasonFileError(console, failure.what());
-      } catch (const LeaveActivity&) {
-      }
+      ShowSeasonFileError(console, failure.what());
     }
   }
   app.season.CloseAll();
