@@ -1,5 +1,7 @@
 #include "season/Schedule.h"
 
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
 
 #include "season/CALENDAR.h"
@@ -21,10 +23,20 @@ constexpr int kBlinkingBrightWhite = 31;
 
 std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
+// A number from the date text's digits, 0 when they are not digits (the calendar then shows no
+// month rather than the program failing).
+int DatePart(const std::string& date, std::size_t position, std::size_t length) {
+  int value = 0;
+  const char* first = date.data() + std::min(position, date.size());
+  const char* last = date.data() + std::min(position + length, date.size());
+  auto [end, error] = std::from_chars(first, last, value);
+  return error == std::errc() && end == last ? value : 0;
+}
+
 void ShowEntryScreen(App& app, const std::string& date) {
   ShowLibraryScreen(app.console, app.library, "overl11");
-  CALENDAR(app.console, std::stoi(date.substr(0, 2)), std::stoi(date.substr(3, 2)),
-           std::stoi(date.substr(6, 4)), 1, 56, 2, 15);
+  CALENDAR(app.console, DatePart(date, 0, 2), DatePart(date, 3, 2), DatePart(date, 6, 4), 1, 56,
+           2, 15);
 }
 
 void Prompt(Console& console, const char* text) {
