@@ -10,9 +10,10 @@
 #include <filesystem>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "season/RecordFile.h"
 
 namespace dugout {
 
@@ -21,17 +22,13 @@ inline constexpr const char* kGameFileName = "BASESCH.D91";
 inline constexpr const char* kSeasonLockFileName = ".dugout.lock";
 inline constexpr std::size_t kDateIndexRecordLength = 4;
 inline constexpr std::size_t kGameRecordLength = 22;
-// Record numbers are 16-bit signed on disk and in every caller, so no file holds more.
-inline constexpr int kMaxRecordNumber = 32767;
 inline constexpr int kMaxGamesPerDate = 40;
 // The in-memory money line and total that mean "no line" / "no total" (990 stored).
 inline constexpr float kNoLine = 99.0f;
 
-// One line naming the file and what failed, e.g.
-// "BASESCH.D91: cannot write record 3: No space left on device".
-struct SeasonFileError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+// A season file that cannot be opened, read or written, in one line naming the file. The
+// statistics files fail the same way, so the main loop shows either alike.
+using SeasonFileError = RecordFileError;
 
 struct DateIndexRecord {
   int FirstGame = 0;
@@ -71,41 +68,6 @@ GameRecord DecodeGame(std::span<const std::uint8_t> bytes);
 // FirstGame >= 1 and 1 <= GameCount <= 40.
 bool IsUsableIndexRecord(const DateIndexRecord& record);
 
-// One fixed-length record file, open for reading and writing, created empty when missing and
-// never truncated. Writes go straight to the operating system with pwrite, so a record is in the
-// file the moment Write returns; every failure is a SeasonFileError.
-class RecordFile {
- public:
-  RecordFile(std::filesystem::path path, std::size_t recordLength);
-  ~RecordFile();
-  RecordFile(RecordFile&& other) noexcept;
-  RecordFile& operator=(RecordFile&& other) noexcept;
-  RecordFile(const RecordFile&) = delete;
-  RecordFile& operator=(const RecordFile&) = delete;
-
-  // Record n (1..32767); the bytes past the end of the file read as zeros.
-  std::vector<std::uint8_t> Read(int n) const;
-  // Stores exactly one record's bytes at (n - 1) x length; a gap before it reads as zeros. When
-  // the write fails part-way beyond the old end, the file is cut back to its old length so that
-  // no torn record is left to count.
-  void Write(int n, std::span<const std::uint8_t> bytes);
-  // Length / record length, rounded to nearest with halves to even (a damaged length).
-  int RecordCount() const;
-
-  std::size_t RecordLength() const { return recordLength_; }
-  // The file's name, as every error line starts.
-  const std::string& Name() const { return name_; }
-
- private:
-  void CheckRecordNumber(int n, const char* doing) const;
-  [[noreturn]] void Fail(const std::string& what, int error) const;
-  std::int64_t Length() const;
-
-  std::string name_;
-  std::size_t recordLength_;
-  int fd_ = -1;
-};
-
 // Holds an exclusive advisory lock on the season folder for as long as it lives; a second holder,
 // in this process or another, is refused with
 // "Another dugout is working on this season folder.". The lock is flock on a lock file of its own
@@ -132,6 +94,11 @@ struct SeasonEnd {
   friend bool operator==(const SeasonEnd&, const SeasonEnd&) = default;
 };
 
+struct WholeDateIndex {
+  std::vector<DateIndexRecord> records;  // record n at index n - 1
+  bool wholeRecords = true;
+};
+
 // The season's two files in one folder. Each file is opened by its Open operation (reopening
 // closes it first) and, for convenience, by the first operation that needs it.
 class Season {
@@ -147,6 +114,16 @@ class Season {
   GameRecord ReadGame(int n);
   void WriteGame(int n, const GameRecord& record);
   void CloseAll();
+
+  // Bulk reads, one read of the file each, for whatever reads a whole file or a run of records.
+  //
+  // Records 1..N of the index (N as ReadSeasonEnd counts it), and whether its length is whole
+  // records: a torn last record rounds into N or out of it, and only the length tells.
+  WholeDateIndex ReadWholeDateIndex();
+  // Game records first..first + count - 1, as ReadGame gives each (zeros past the end).
+  std::vector<GameRecord> ReadGames(int first, int count);
+  // The number of game records: the game file's length / 22, rounded as the index's count is.
+  int GameRecordCount();
 
   // The game record the next date built starts at, as last set by ReadSeasonEnd or
   // WriteDateIndex.
