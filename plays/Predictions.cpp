@@ -1,11 +1,11 @@
 #include "plays/Predictions.h"
 
-#include "season/DATE2DAY.h"
 #include "season/SeasonDateList.h"
 #include "ui/Flow.h"
 #include "ui/NumberForms.h"
 #include "ui/Printer.h"
 #include "ui/ReadLine.h"
+#include "ui/ScreenNames.h"
 
 namespace dugout {
 
@@ -13,32 +13,29 @@ namespace {
 
 enum class Output { kScreen = 1, kPrinter = 2 };
 constexpr int kGamesPerPause = 14;
+constexpr const char* kReportName = "play sheet";
+
+// The menu of the output, drawn on a cleared screen.
+constexpr int kMenuColumn = 25, kScreenItemRow = 5, kPrinterItemRow = 7, kReturnItemRow = 9;
+constexpr int kFrameTop = 4, kFrameLeft = 23, kFrameBottom = 11, kFrameRight = 54;
+constexpr int kDoubleLines = 2;
+constexpr int kChoiceRow = 13, kChoiceColumn = 29;
 
 Output AskOutput(Console& console) {
   while (true) {
-    console.SetColour(2, 0);
+    console.SetTextAttribute(attr::kGreen);
     console.ClearScreen();
-    console.PrintAt("1) Predict on screen", 5, 25, console.TextAttribute());
-    console.PrintAt("2) Print out predictions ", 7, 25, console.TextAttribute());
-    console.PrintAt("3) Return to menu ", 9, 25, console.TextAttribute());
-    console.DrawFrame(4, 23, 11, 54, 2, kKeepColours);
-    console.PlaceCursor(13, 29);
+    console.PrintAt("1) Predict on screen", kScreenItemRow, kMenuColumn, console.TextAttribute());
+    console.PrintAt("2) Print out predictions ", kPrinterItemRow, kMenuColumn,
+                    console.TextAttribute());
+    console.PrintAt("3) Return to menu ", kReturnItemRow, kMenuColumn, console.TextAttribute());
+    console.DrawFrame(kFrameTop, kFrameLeft, kFrameBottom, kFrameRight, kDoubleLines, kKeepColours);
+    console.PlaceCursor(kChoiceRow, kChoiceColumn);
     double choice = ReadLineNumber(console, "Enter selection");
     if (choice == 1) return Output::kScreen;
     if (choice == 2) return Output::kPrinter;
     if (choice == 3) throw LeaveActivity{};
   }
-}
-
-// A print that fails is said so, never taken as done.
-void Deliver(Console& console, const PrintedReport& report) {
-  std::string failure = SendToPrinter(report.Text());
-  if (failure.empty()) return;
-  console.SetColour(7, 0);
-  console.ClearScreen();
-  console.PrintLine("The play sheet was not printed: " + failure);
-  console.AlertTone();
-  ReadLineText(console, "Enter to return to Menu");
 }
 
 }  // namespace
@@ -86,7 +83,7 @@ void RunPredictions(App& app) {
   if (app.season.ReadSeasonEnd().LastDay == 0) ShowNoSeasonData(console);
   app.season.OpenGameFile();
   console.ClearScreen();
-  ShowLibraryScreen(console, app.library, "over23");
+  ShowLibraryScreen(console, app.library, screen::kPredictionDates);
   const std::string date = SeasonDateList(app, DateListMode::kPick).dateText;
 
   PrintedReport sheet;
@@ -99,22 +96,24 @@ void RunPredictions(App& app) {
     console.PrintLine(app.tables.ruleLine);
   }
 
-  const DateIndexRecord index = app.season.ReadDateIndex(DateToSerial(date) - kSeasonBaseSerial);
-  if (!IsUsableIndexRecord(index)) {
-    console.AlertTone();
-    if (printing) Deliver(console, sheet);  // the title line has gone to the printer already
-    throw LeaveActivity{};
+  std::vector<DateGame> games;
+  try {
+    games = GamesOfDate(app, date);
+  } catch (const LeaveActivity&) {
+    // The title line has gone to the printer already.
+    if (printing) DeliverReport(console, sheet, kReportName);
+    throw;
   }
 
   const std::string rule(79, '=');
   int shownSincePause = 0;
-  for (int record = index.FirstGame; record < index.FirstGame + index.GameCount; ++record) {
-    GameRecord game = app.season.ReadGame(record);
+  for (DateGame& entry : games) {
+    GameRecord& game = entry.game;
     if (IsTeamNumber(game.AwayTeam) && IsTeamNumber(game.HomeTeam)) {
       const Plays plays = PlaysOf(game, app.tables);
       game.TotalPlay = plays.TotalPlay;
       game.SidePlay = plays.SidePlay;
-      app.season.WriteGame(record, game);
+      app.season.WriteGame(entry.record, game);
       WritePlayLine(console, kScreenPlayColumns, game, app.tables);
       if (printing) {
         sheet.PrintLine(rule);
@@ -132,7 +131,7 @@ void RunPredictions(App& app) {
     sheet.PrintLine(kPlaySheetFooter);
     sheet.PrintLine(rule);
     sheet.FormFeed();
-    Deliver(console, sheet);
+    DeliverReport(console, sheet, kReportName);
   } else {
     console.PrintLine(rule);
     console.PrintLine("");

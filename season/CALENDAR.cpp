@@ -63,7 +63,7 @@ void CALENDAR(Console& console, int month, int day, int year, int top, int left,
   int row = top + 5;
   int column = left + 1;
   if (weekday != 7) {
-    console.PrintAt(std::string(static_cast<std::size_t>(3 * weekday), ' '), row, column, frameAttr);
+    console.PrintAt(Blanks(3 * weekday), row, column, frameAttr);
     column += 3 * weekday;
   }
   const int days = CalendarDayCount(month + 1, year) - first;

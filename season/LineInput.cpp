@@ -4,12 +4,16 @@
 #include "shell/SharedPick.h"
 #include "ui/Flow.h"
 #include "ui/NumberForms.h"
+#include "ui/ScreenNames.h"
 
 namespace dugout {
 
 namespace {
 
 constexpr int kListRow = 2, kListColumn = 6, kListWidth = 8, kListBottom = 23;
+// Where the game is shown on the money-line and total screens.
+constexpr int kDateRow = 7, kDateColumn = 55;
+constexpr int kAwayRow = 10, kHomeRow = 12, kTeamColumn = 45;
 constexpr int kNoMarkerItemsMoney = 49;
 constexpr int kNoMarkerItemsTotal = 19;
 
@@ -20,12 +24,14 @@ int PickFrom(App& app, std::vector<std::string> items, int startItem) {
   return picked.choice;
 }
 
-void ShowGame(App& app, const char* screen, const std::string& date, const GameRecord& game) {
+void ShowGame(App& app, const char* screenName, const std::string& date, const GameRecord& game) {
   Console& console = app.console;
-  ShowLibraryScreen(console, app.library, screen);
-  console.PrintAt(date, 7, 55, console.TextAttribute());
-  console.PrintAt(app.tables.FullName(game.AwayTeam), 10, 45, console.TextAttribute());
-  console.PrintAt(app.tables.FullName(game.HomeTeam), 12, 45, console.TextAttribute());
+  ShowLibraryScreen(console, app.library, screenName);
+  console.PrintAt(date, kDateRow, kDateColumn, console.TextAttribute());
+  console.PrintAt(app.tables.FullName(game.AwayTeam), kAwayRow, kTeamColumn,
+                  console.TextAttribute());
+  console.PrintAt(app.tables.FullName(game.HomeTeam), kHomeRow, kTeamColumn,
+                  console.TextAttribute());
 }
 
 }  // namespace
@@ -62,19 +68,17 @@ float PickTotal(App& app) {
 void RunLineInput(App& app) {
   Console& console = app.console;
   console.ClearScreen();
-  ShowLibraryScreen(console, app.library, "over20");
+  ShowLibraryScreen(console, app.library, screen::kLineInputDates);
   const std::string date = SeasonDateList(app, DateListMode::kPick).dateText;
-  const DateIndexRecord index = UsableDateRecord(app, date);
-  app.season.OpenGameFile();
-  for (int record = index.FirstGame; record < index.FirstGame + index.GameCount; ++record) {
-    GameRecord game = app.season.ReadGame(record);
-    ShowGame(app, "over21", date, game);
+  for (DateGame& entry : GamesOfDate(app, date)) {
+    GameRecord& game = entry.game;
+    ShowGame(app, screen::kMoneyLine, date, game);
     const float line = PickMoneyLine(app);
-    ShowGame(app, "over22", date, game);
+    ShowGame(app, screen::kTotal, date, game);
     const float total = PickTotal(app);
     game.MoneyLine = line;
     game.Total = total;
-    app.season.WriteGame(record, game);
+    app.season.WriteGame(entry.record, game);
   }
 }
 

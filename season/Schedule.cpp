@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 
 #include "season/CALENDAR.h"
 #include "season/DATE2DAY.h"
@@ -11,6 +10,8 @@
 #include "ui/Flow.h"
 #include "ui/NumberForms.h"
 #include "ui/ReadLine.h"
+#include "ui/Refusal.h"
+#include "ui/ScreenNames.h"
 
 namespace dugout {
 
@@ -18,10 +19,22 @@ namespace {
 
 constexpr int kTeamListWidth = 20;
 constexpr int kTeamListBottom = 24;
-constexpr int kPromptRow = 7, kPromptColumn = 33;
-constexpr int kBlinkingBrightWhite = 31;
 
-std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+// Where the game being entered is shown on "overl11".
+constexpr int kPromptRow = 7, kPromptColumn = 33, kPromptWidth = 17;
+constexpr int kAwayRow = 5, kAwayColumn = 31, kAwayWidth = 21;
+constexpr int kHomeRow = 6, kHomeColumn = 28, kHomeWidth = 24;
+constexpr int kGapRow = 15, kGapColumn = 45, kGapWidth = 8;
+constexpr int kCounterRow = 19, kCounterColumn = 35, kCounterWidth = 13;
+constexpr int kLastGameRow = 21, kLastGameColumn = 35, kLastGameWidth = 14;
+constexpr int kCalendarRow = 1, kCalendarColumn = 56;
+// The answer line of "overlay9".
+constexpr int kInterLeagueAnswerRow = 22, kInterLeagueAnswerColumn = 3;
+// The game to confirm, on "over14".
+constexpr int kConfirmAwayRow = 14, kConfirmAwayColumn = 3;
+constexpr int kConfirmAtRow = 15, kConfirmAtColumn = 5;
+constexpr int kConfirmHomeRow = 16, kConfirmHomeColumn = 3;
+constexpr int kConfirmTimeRow = 18, kConfirmTimeColumn = 3;
 
 // A number from the date text's digits, 0 when they are not digits (the calendar then shows no
 // month rather than the program failing).
@@ -34,19 +47,19 @@ int DatePart(const std::string& date, std::size_t position, std::size_t length) 
 }
 
 void ShowEntryScreen(App& app, const std::string& date) {
-  ShowLibraryScreen(app.console, app.library, "overl11");
-  CALENDAR(app.console, DatePart(date, 0, 2), DatePart(date, 3, 2), DatePart(date, 6, 4), 1, 56,
-           2, 15);
+  ShowLibraryScreen(app.console, app.library, screen::kScheduleEntry);
+  CALENDAR(app.console, DatePart(date, 0, 2), DatePart(date, 3, 2), DatePart(date, 6, 4),
+           kCalendarRow, kCalendarColumn, attr::kGreen, attr::kBright);
 }
 
 void Prompt(Console& console, const char* text) {
   console.PlaceCursor(kPromptRow, kPromptColumn);
-  console.SetColour(kBlinkingBrightWhite, 0);
+  console.SetTextAttribute(attr::kPrompt);
   console.PrintText(text);
 }
 
 void ClearPrompt(Console& console) {
-  console.PrintAt(Blanks(17), kPromptRow, kPromptColumn, console.TextAttribute());
+  console.PrintAt(Blanks(kPromptWidth), kPromptRow, kPromptColumn, console.TextAttribute());
 }
 
 // The team list at the top-left corner, opening on the item of the previous list.
@@ -59,20 +72,9 @@ PickResult PickTeam(App& app) {
 // Refuses a damaged index before anything is written.
 void CheckIndex(App& app) {
   app.season.OpenDateIndex();
-  int last = app.season.ReadSeasonEnd().LastDay;
-  std::vector<DateIndexRecord> records;
-  for (int day = 1; day <= last; ++day) records.push_back(app.season.ReadDateIndex(day));
-  std::error_code error;
-  auto length = std::filesystem::file_size(kDateIndexFileName, error);
-  bool whole = error || length % kDateIndexRecordLength == 0;
-  if (auto refusal = IndexRefusal(records, whole)) {
-    Console& console = app.console;
-    console.SetColour(7, 0);
-    console.ClearScreen();
-    console.PrintLine(*refusal);
-    console.AlertTone();
-    ReadLineText(console, "Enter to return to Menu");
-    throw LeaveActivity{};
+  const WholeDateIndex index = app.season.ReadWholeDateIndex();
+  if (auto refusal = IndexRefusal(index.records, index.wholeRecords)) {
+    RefuseActivity(app.console, {*refusal});
   }
 }
 
@@ -102,7 +104,7 @@ std::optional<std::string> IndexRefusal(const std::vector<DateIndexRecord>& reco
 
 void RunSchedule(App& app) {
   Console& console = app.console;
-  console.SetColour(7, 0);
+  console.SetTextAttribute(attr::kNormal);
   CheckIndex(app);
   app.season.OpenGameFile();
   console.ClearScreen();
@@ -124,11 +126,12 @@ void RunSchedule(App& app) {
     game.AwayTeam = away.choice;
 
     ClearPrompt(console);
-    console.SetColour(7, 0);
-    console.PrintAt(app.tables.TeamNumber(game.AwayTeam).fullName, 5, 31, 7);
+    console.SetTextAttribute(attr::kNormal);
+    console.PrintAt(app.tables.TeamNumber(game.AwayTeam).fullName, kAwayRow, kAwayColumn,
+                    attr::kNormal);
 
     Prompt(console, "Select home team ");
-    console.SetColour(7, 0);
+    console.SetTextAttribute(attr::kNormal);
     console.EndLine();
     // The key that ended this list is not looked at: Escape takes the highlighted team too.
     do {
@@ -137,51 +140,56 @@ void RunSchedule(App& app) {
     } while (game.HomeTeam == game.AwayTeam);
 
     ClearPrompt(console);
-    console.PrintAt("at " + app.tables.TeamNumber(game.HomeTeam).fullName, 6, 28, 7);
+    console.PrintAt("at " + app.tables.TeamNumber(game.HomeTeam).fullName, kHomeRow, kHomeColumn,
+                    attr::kNormal);
 
     if (IsNationalLeague(game.AwayTeam) != IsNationalLeague(game.HomeTeam)) {
       console.Beep();
       console.AlertTone();
-      ShowLibraryScreen(console, app.library, "overlay9");
-      console.PlaceCursor(22, 3);
-      console.SetColour(7, 1);
+      ShowLibraryScreen(console, app.library, screen::kInterLeague);
+      console.PlaceCursor(kInterLeagueAnswerRow, kInterLeagueAnswerColumn);
+      console.SetTextAttribute(attr::kPanelAnswer);
       std::string answer = ReadLineText(console, "");
-      console.SetColour(7, 0);
+      console.SetTextAttribute(attr::kNormal);
       ShowEntryScreen(app, date);
       if (answer != "x" && answer != "X") continue;
     }
 
-    ShowLibraryScreen(console, app.library, "over12");
+    ShowLibraryScreen(console, app.library, screen::kDayOrNight);
     KeyText dayOrNight = console.WaitKeyText();
     game.DayGame = IsKey(dayOrNight, 'D') || IsKey(dayOrNight, 'd') ? 1 : 0;
 
-    console.SetColour(7, 0);
-    ShowLibraryScreen(console, app.library, "over14");
-    console.PrintAt(app.tables.TeamNumber(game.AwayTeam).fullName, 14, 3, 7);
-    console.PrintAt(" at ", 15, 5, 7);
-    console.PrintAt(app.tables.TeamNumber(game.HomeTeam).fullName, 16, 3, 7);
-    console.PrintAt(std::string(game.DayGame == 1 ? "Day" : "Night") + " game", 18, 3, 7);
+    console.SetTextAttribute(attr::kNormal);
+    ShowLibraryScreen(console, app.library, screen::kConfirmGame);
+    console.PrintAt(app.tables.TeamNumber(game.AwayTeam).fullName, kConfirmAwayRow,
+                    kConfirmAwayColumn, attr::kNormal);
+    console.PrintAt(" at ", kConfirmAtRow, kConfirmAtColumn, attr::kNormal);
+    console.PrintAt(app.tables.TeamNumber(game.HomeTeam).fullName, kConfirmHomeRow,
+                    kConfirmHomeColumn, attr::kNormal);
+    console.PrintAt(std::string(game.DayGame == 1 ? "Day" : "Night") + " game", kConfirmTimeRow,
+                    kConfirmTimeColumn, attr::kNormal);
 
     KeyText confirm = console.WaitKeyText();
     if (IsKey(confirm, 'N') || IsKey(confirm, 'n') || IsKey(confirm, kEscape)) continue;
 
     ++stored;
     ++lastGame;
-    console.PrintAt(Blanks(8), 15, 45, 7);
+    console.PrintAt(Blanks(kGapWidth), kGapRow, kGapColumn, attr::kNormal);
     game.DayNumber = day;
     app.season.WriteGame(lastGame, game);
     // The index record follows every stored game, so a program ended in the middle of a date
     // keeps the games already confirmed.
     app.season.WriteDateIndex(day, {firstGame, stored});
 
-    console.PrintAt(Blanks(13), 19, 35, 7);
-    console.PrintAt(Blanks(14), 21, 35, 7);
-    console.PrintAt("GAME #" + PlainNumber(static_cast<float>(stored)), 19, 35, 7);
+    console.PrintAt(Blanks(kCounterWidth), kCounterRow, kCounterColumn, attr::kNormal);
+    console.PrintAt(Blanks(kLastGameWidth), kLastGameRow, kLastGameColumn, attr::kNormal);
+    console.PrintAt("GAME #" + PlainNumber(static_cast<float>(stored)), kCounterRow, kCounterColumn,
+                    attr::kNormal);
     console.PrintAt(app.tables.TeamNumber(game.AwayTeam).abbreviation + " AT " +
                         app.tables.TeamNumber(game.HomeTeam).abbreviation,
-                    21, 35, 7);
-    console.PrintAt(Blanks(21), 5, 31, 7);
-    console.PrintAt(Blanks(24), 6, 28, 7);
+                    kLastGameRow, kLastGameColumn, attr::kNormal);
+    console.PrintAt(Blanks(kAwayWidth), kAwayRow, kAwayColumn, attr::kNormal);
+    console.PrintAt(Blanks(kHomeWidth), kHomeRow, kHomeColumn, attr::kNormal);
   }
 
   if (stored >= 1) app.season.WriteDateIndex(day, {firstGame, stored});

@@ -3,15 +3,17 @@
 #include "season/SeasonDateList.h"
 #include "ui/NumberForms.h"
 #include "ui/ReadLine.h"
+#include "ui/ScreenNames.h"
 
 namespace dugout {
 
 namespace {
 
-constexpr int kScoreRow = 18, kScoreColumn = 40;
+// Where the game and its scores are shown on "over24".
+constexpr int kDateRow = 7, kDateColumn = 55;
+constexpr int kAwayRow = 10, kHomeRow = 12, kTeamColumn = 45, kTeamWidth = 25;
+constexpr int kScoreRow = 18, kScoreColumn = 40, kScoreWidth = 35;
 constexpr int kMessageRow = 15;
-
-std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
 // Asks for one team's runs until they are 0..30; a refusal rings the bell and asks again.
 int ReadScore(Console& console, const std::string& teamName) {
@@ -20,13 +22,13 @@ int ReadScore(Console& console, const std::string& teamName) {
     console.PrintText(teamName);
     long runs = ReadLineWholeNumber(console, "  SCORE ");
     if (runs >= 0 && runs <= kMostRuns) {
-      console.PrintAt(Blanks(35), kScoreRow, kScoreColumn, console.TextAttribute());
+      console.PrintAt(Blanks(kScoreWidth), kScoreRow, kScoreColumn, console.TextAttribute());
       return static_cast<int>(runs);
     }
     console.Beep();
-    console.PrintAt(Blanks(35), kMessageRow, kScoreColumn, console.TextAttribute());
+    console.PrintAt(Blanks(kScoreWidth), kMessageRow, kScoreColumn, console.TextAttribute());
     // The refused answer goes too, so the question is asked on a clean row.
-    console.PrintAt(Blanks(35), kScoreRow, kScoreColumn, console.TextAttribute());
+    console.PrintAt(Blanks(kScoreWidth), kScoreRow, kScoreColumn, console.TextAttribute());
   }
 }
 
@@ -38,15 +40,14 @@ void RunScoreUpdate(App& app) {
   app.season.OpenDateIndex();
   if (app.season.ReadSeasonEnd().LastDay == 0) ShowNoSeasonData(console);
   console.ClearScreen();
-  ShowLibraryScreen(console, app.library, "over27");
+  ShowLibraryScreen(console, app.library, screen::kScoreDates);
   const std::string date = SeasonDateList(app, DateListMode::kPick).dateText;
-  const DateIndexRecord index = UsableDateRecord(app, date);
-  app.season.OpenGameFile();
-  ShowLibraryScreen(console, app.library, "over24");
-  console.PrintAt(date, 7, 55, console.TextAttribute());
+  std::vector<DateGame> games = GamesOfDate(app, date);
+  ShowLibraryScreen(console, app.library, screen::kScores);
+  console.PrintAt(date, kDateRow, kDateColumn, console.TextAttribute());
 
-  for (int record = index.FirstGame; record < index.FirstGame + index.GameCount; ++record) {
-    GameRecord game = app.season.ReadGame(record);
+  for (DateGame& entry : games) {
+    GameRecord& game = entry.game;
     if (!IsTeamNumber(game.AwayTeam)) {
       console.Beep();
       console.PrintLine("ERROR AT=" + NumberText(static_cast<float>(game.AwayTeam)));
@@ -58,13 +59,13 @@ void RunScoreUpdate(App& app) {
     }
     const std::string away = app.tables.FullName(game.AwayTeam);
     const std::string home = app.tables.FullName(game.HomeTeam);
-    console.PrintAt(Blanks(25), 10, 45, console.TextAttribute());
-    console.PrintAt(Blanks(25), 12, 45, console.TextAttribute());
-    console.PrintAt(away, 10, 45, console.TextAttribute());
-    console.PrintAt(home, 12, 45, console.TextAttribute());
+    console.PrintAt(Blanks(kTeamWidth), kAwayRow, kTeamColumn, console.TextAttribute());
+    console.PrintAt(Blanks(kTeamWidth), kHomeRow, kTeamColumn, console.TextAttribute());
+    console.PrintAt(away, kAwayRow, kTeamColumn, console.TextAttribute());
+    console.PrintAt(home, kHomeRow, kTeamColumn, console.TextAttribute());
     game.AwayScore = ReadScore(console, away);
     game.HomeScore = ReadScore(console, home);
-    app.season.WriteGame(record, game);
+    app.season.WriteGame(entry.record, game);
   }
 }
 

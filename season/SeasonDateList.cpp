@@ -4,13 +4,16 @@
 #include "shell/SharedPick.h"
 #include "ui/Flow.h"
 #include "ui/ReadLine.h"
+#include "ui/Refusal.h"
+#include "ui/ScreenNames.h"
 
 namespace dugout {
 
 namespace {
 
-constexpr int kListWidth = 18;
-constexpr int kListBottom = 22;
+constexpr int kListRow = 2, kListColumn = 2, kListWidth = 18, kListBottom = 22;
+// Where the new date is typed on "over17".
+constexpr int kNewDateRow = 12, kNewDateColumn = 50;
 constexpr int kBuildDays = 14;
 
 int Serial(const std::string& dateText) { return DateToSerial(dateText); }
@@ -21,14 +24,9 @@ bool InTypedRange(const Tables& tables, int serial) {
 }
 
 [[noreturn]] void RefuseEarlierDate(Console& console) {
-  console.ClearScreen();
-  console.AlertTone();
-  console.SetColour(2, 0);
-  console.PrintLine("Error you can not build a schedule ");
-  console.PrintLine("of a day before last entered");
-  console.PrintLine("");
-  ReadLineText(console, "Enter to return to Menu");
-  throw LeaveActivity{};
+  RefuseActivity(console,
+                 {"Error you can not build a schedule ", "of a day before last entered", ""},
+                 attr::kGreen);
 }
 
 // The typed text, once accepted, is handed on as the text of its serial: "04/12/91" becomes
@@ -37,8 +35,8 @@ std::string EnterNewDate(App& app, int seasonEnd) {
   Console& console = app.console;
   const int base = Serial(app.tables.seasonBaseDate);
   while (true) {
-    ShowLibraryScreen(console, app.library, "over17");
-    console.PlaceCursor(12, 50);
+    ShowLibraryScreen(console, app.library, screen::kNewDate);
+    console.PlaceCursor(kNewDateRow, kNewDateColumn);
     std::string typed = ReadLineText(console, " ");
     int serial = DateToSerial(typed);
     if (!InTypedRange(app.tables, serial)) {
@@ -86,6 +84,20 @@ DateIndexRecord UsableDateRecord(App& app, const std::string& dateText) {
   return record;
 }
 
+std::vector<DateGame> GamesOfDate(App& app, const std::string& dateText) {
+  const DateIndexRecord index = UsableDateRecord(app, dateText);
+  app.season.OpenGameFile();
+  // Records past the end of the game file read as zeros, as ReadGame gives them one by one; a
+  // date whose games are not all in the file would be refused here.
+  const std::vector<GameRecord> games = app.season.ReadGames(index.FirstGame, index.GameCount);
+  std::vector<DateGame> dateGames;
+  dateGames.reserve(games.size());
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    dateGames.push_back({index.FirstGame + static_cast<int>(i), games[i]});
+  }
+  return dateGames;
+}
+
 void ShowNoSeasonData(Console& console) {
   console.ClearScreen();
   console.PrintText("Season begining ");
@@ -96,7 +108,7 @@ DateChoice SeasonDateList(App& app, DateListMode mode) {
   Console& console = app.console;
   const bool build = mode == DateListMode::kBuild;
 
-  ShowLibraryScreen(console, app.library, build ? "over16" : "over19");
+  ShowLibraryScreen(console, app.library, build ? screen::kBuildDates : screen::kPickDates);
   app.season.OpenDateIndex();
   const int seasonEnd = app.season.ReadSeasonEnd().LastDay;
   if (seasonEnd == 0) ShowNoSeasonData(console);
@@ -109,7 +121,7 @@ DateChoice SeasonDateList(App& app, DateListMode mode) {
     throw LeaveActivity{};
   }
   app.pickChoice = build ? 1 : seasonEnd;
-  PickResult picked = PickShared(app, items, 2, 2, kListWidth, kListBottom);
+  PickResult picked = PickShared(app, items, kListRow, kListColumn, kListWidth, kListBottom);
   console.PlaceCursor(1, 1);
 
   if (picked.choice < 1) throw LeaveActivity{};

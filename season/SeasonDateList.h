@@ -37,6 +37,16 @@ DateChoice SeasonDateList(App& app, DateListMode mode);
 // a damaged one) is refused with the alert and the activity is left.
 DateIndexRecord UsableDateRecord(App& app, const std::string& dateText);
 
+// One game of a date and where it is stored.
+struct DateGame {
+  int record = 0;
+  GameRecord game;
+};
+
+// The games of a chosen date in record order, read from the game file (opened anew) in one go.
+// A date whose index record is not usable is refused as UsableDateRecord refuses it.
+std::vector<DateGame> GamesOfDate(App& app, const std::string& dateText);
+
 // The "no data" line of an empty date index, on a cleared screen.
 void ShowNoSeasonData(Console& console);
 

@@ -18,10 +18,8 @@ struct App {
   ColourSet colours = kColourDisplaySet;
   // The season files of the current folder; activities open them, "END" closes them.
   Season season{};
-  // The pick list's shared choice and key: a list opens on the item chosen in the previous one.
+  // The pick list's shared choice: a list opens on the item chosen in the previous one.
   int pickChoice = 0;
-  KeyText pickKey{};
-  KeyText pickKeyCopy{};
 };
 
 }  // namespace dugout

@@ -14,7 +14,8 @@
 #include "ui/Files.h"
 #include "ui/Flow.h"
 #include "ui/MenuColumn.h"
-#include "ui/ReadLine.h"
+#include "ui/Refusal.h"
+#include "ui/ScreenNames.h"
 
 namespace dugout {
 
@@ -22,8 +23,8 @@ namespace {
 
 constexpr MenuLayout kMainMenuLayout{
     .first = 1,
-    .normalAttr = 15,
-    .highlightAttr = 63,
+    .normalAttr = attr::kBright,
+    .highlightAttr = attr::kHighlight,
     .rowsPerColumn = 10,
     .columns = 1,
     .gap = 0,
@@ -54,16 +55,6 @@ void RunActivity(App& app, int choice) {
     case kScoreUpdate: RunScoreUpdate(app); break;
     default: break;
   }
-}
-
-// A season file that cannot be read or written ends the activity with its one line; whatever
-// was stored before stays as it was.
-void ShowSeasonFileError(Console& console, const std::string& line) {
-  console.SetColour(7, 0);
-  console.ClearScreen();
-  console.PrintLine(line);
-  console.AlertTone();
-  ReadLineText(console, "Enter to return to Menu");
 }
 
 bool LoadScreenLibrary(App& app) {
@@ -105,10 +96,8 @@ std::string FindDataFile(const std::string& name) {
 int ShowMainMenu(App& app) {
   Console& console = app.console;
   console.ClearScreen();
-  console.SetColour(7, 0);
-  ShowLibraryScreen(console, app.library, "comp");
-  app.pickKey.clear();
-  app.pickKeyCopy.clear();
+  console.SetTextAttribute(attr::kNormal);
+  ShowLibraryScreen(console, app.library, screen::kMainMenu);
   std::vector<std::string> items = MenuItems(app.tables);
   // The key that ended the menu is not looked at: every key but the arrows starts the item.
   return MenuColumn(console, items, kMainMenuLayout).item;
@@ -135,18 +124,34 @@ int RunDugout(Console& console, std::string_view commandLine) {
   }
 
   while (true) {
-    int choice = ShowMainMenu(app);
+    int choice = 0;
+    try {
+      choice = ShowMainMenu(app);
+    } catch (const MissingScreen& missing) {
+      // Without its menu the program has nothing to offer: it ends with the line, as it does
+      // without a library.
+      app.season.CloseAll();
+      console.SetTextAttribute(attr::kNormal);
+      console.ClearScreen();
+      console.PrintLine(missing.what());
+      console.Present();
+      return 1;
+    }
     if (choice == kEndChoice) break;
     try {
       RunActivity(app, choice);
     } catch (const LeaveActivity&) {
       // Back to the menu from any depth.
     } catch (const SeasonFileError& failure) {
-      ShowSeasonFileError(console, failure.what());
+      // A file that cannot be read or written ends the activity with its one line; whatever was
+      // stored before stays as it was.
+      ShowRefusal(console, {failure.what()});
+    } catch (const MissingScreen& missing) {
+      ShowRefusal(console, {missing.what()});
     }
   }
   app.season.CloseAll();
-  console.SetColour(7, 0);
+  console.SetTextAttribute(attr::kNormal);
   console.ClearScreen();
   console.Present();
   return 0;

@@ -10,7 +10,6 @@ PickResult PickShared(App& app, std::vector<std::string>& items, int row, int co
   PickResult picked = PickList(console, items, app.pickChoice, width, bottom, app.colours);
   console.MouseHide();
   app.pickChoice = picked.choice;
-  app.pickKey = picked.key;
   return picked;
 }
 

@@ -1,6 +1,6 @@
 // A pick list the way every activity shows one: the box's corner at (row, column), the pointer
-// shown while it runs, opening on the shared pick choice and leaving the chosen item and the
-// ending key there for the next list. Callers that want a fixed start set app.pickChoice first.
+// shown while it runs, opening on the shared pick choice and leaving the chosen item there for the
+// next list. Callers that want a fixed start set app.pickChoice first.
 #pragma once
 
 #include <string>

@@ -62,8 +62,6 @@ Tables BuildTables() {
   t.firstTypedDate = "04-09-1991";
   t.lastTypedDate = "11-19-1991";
   t.ruleLine = std::string(79, '=');
-  t.dateIndexFile = "BASEDEX.D91";
-  t.gameFile = "BASESCH.D91";
 
   // -220..-105 and 100..220 in steps of 5; there is no line between -105 and 100. 99 is the
   // no-line marker.

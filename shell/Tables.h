@@ -29,8 +29,6 @@ struct Tables {
   std::string openingDay;
   std::string firstTypedDate;     // earliest new schedule date that may be typed
   std::string lastTypedDate;      // latest
-  std::string dateIndexFile;
-  std::string gameFile;
   std::string ruleLine;           // under the play sheet's heading
 
   const Team& TeamNumber(int n) const { return teams.at(static_cast<std::size_t>(n - 1)); }

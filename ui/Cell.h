@@ -24,14 +24,17 @@ constexpr int kScreenColumns = 80;
 
 // Attributes the product uses by name.
 namespace attr {
+constexpr std::uint8_t kGreen = 2;        // green on black: plain-text menus, the calendar's frame
 constexpr std::uint8_t kNormal = 7;       // white on black
 constexpr std::uint8_t kShadow = 8;       // dark grey on black
 constexpr std::uint8_t kBright = 15;      // bright white on black
+constexpr std::uint8_t kPanelAnswer = 23;  // white on blue: an answer typed into a blue panel
 constexpr std::uint8_t kPanel = 31;       // bright white on blue
 constexpr std::uint8_t kListText = 48;    // black on cyan
 constexpr std::uint8_t kListFrame = 49;   // blue on cyan
 constexpr std::uint8_t kHighlight = 63;   // bright white on cyan
 constexpr std::uint8_t kTitleBand = 112;  // black on white
+constexpr std::uint8_t kPrompt = 143;     // blinking bright white on black: a question asked
 }  // namespace attr
 
 }  // namespace dugout

@@ -39,6 +39,9 @@ class Console : public CursorWriter {
   void ClearScreen();
   // fg 0..31 (16..31 blink), bg 0..7 (higher values keep their three low bits).
   void SetColour(int fg, int bg);
+  // The same from an attribute byte, for the named attributes of ui/Cell.h: SetColour(fg, bg)
+  // sets the attribute (fg & 15) | (fg & 16 ? 128 : 0) | (bg & 7) << 4.
+  void SetTextAttribute(std::uint8_t attr) { textAttr_ = attr; }
   std::uint8_t TextAttribute() const { return textAttr_; }
   // 0 leaves that coordinate unchanged.
   void PlaceCursor(int row, int column);

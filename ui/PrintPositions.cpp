@@ -7,7 +7,7 @@ namespace dugout {
 void PrintAtColumn(CursorWriter& out, int n) {
   if (out.Column() > n) out.EndLine();
   int blanks = n - out.Column();
-  if (blanks > 0) out.Put(std::string(static_cast<std::size_t>(blanks), ' '));
+  if (blanks > 0) out.Put(Blanks(blanks));
 }
 
 void NextZone(CursorWriter& out) {
@@ -19,7 +19,7 @@ void NextZone(CursorWriter& out) {
     out.EndLine();
     return;
   }
-  out.Put(std::string(static_cast<std::size_t>(next - column), ' '));
+  out.Put(Blanks(next - column));
 }
 
 }  // namespace dugout

@@ -2,9 +2,15 @@
 // column means the same on both.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace dugout {
+
+// n blanks (none for n below 1): what a move to a column writes and what clears a field.
+inline std::string Blanks(int n) {
+  return std::string(n > 0 ? static_cast<std::size_t>(n) : 0, ' ');
+}
 
 class CursorWriter {
  public:

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "ui/Flow.h"
+#include "ui/Refusal.h"
 
 namespace dugout {
 
@@ -166,16 +167,22 @@ std::string SendToPrinter(std::string_view report) {
 
 void AwaitPrinter(Console& console) {
   while (true) {
-    console.SetColour(7, 0);
+    console.SetTextAttribute(attr::kNormal);
     if (PrinterReady(1) == -1) return;
     console.ClearScreen();
-    console.SetColour(7, 0);
+    console.SetTextAttribute(attr::kNormal);
     console.PlaceCursor(10, 10);
     console.PrintText("Printer not ready - press any key to resume, Esc to cancel");
     console.AlertTone();
     if (IsKey(console.WaitKeyText(), kEscape)) throw LeaveActivity{};
     console.ClearScreen();
   }
+}
+
+void DeliverReport(Console& console, const PrintedReport& report, std::string_view reportName) {
+  const std::string failure = SendToPrinter(report.Text());
+  if (failure.empty()) return;
+  ShowRefusal(console, {"The " + std::string(reportName) + " was not printed: " + failure});
 }
 
 void PrintedReport::Put(std::string_view text) {

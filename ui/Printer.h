@@ -55,4 +55,8 @@ class PrintedReport : public CursorWriter {
   int column_ = 1;
 };
 
+// Sends a finished report to printer 1. A print that fails is said so, never taken as done:
+// "The <report name> was not printed: <why>" on the refusal screen, and the caller goes on.
+void DeliverReport(Console& console, const PrintedReport& report, std::string_view reportName);
+
 }  // namespace dugout

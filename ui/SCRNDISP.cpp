@@ -456,8 +456,16 @@ int ShowScreen(Console& console, std::string& name, const LibraryImage& library,
 }
 
 int ShowLibraryScreen(Console& console, const LibraryImage& library, std::string name) {
+  const std::string asked = name;
   int options = 0;
-  return ShowScreen(console, name, library, 0, options);
+  const int status = ShowScreen(console, name, library, 0, options);
+  if (status == 1) {
+    // ShowScreen has normalised the name as the directory compares it.
+    throw MissingScreen(std::string(kLibraryFileName) +
+                        (FindScreen(library, name) ? ": the screen " + asked + " is damaged"
+                                                   : ": no screen named " + asked));
+  }
+  return status;
 }
 
 }  // namespace dugout

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,14 @@ int LoadLibrary(std::string fileName, LibraryImage& library);
 int ShowScreen(Console& console, std::string& name, const LibraryImage& library, int mode,
                int& options);
 
-// The usual call: options 0, result ignored by every activity.
+// A screen the program asked for that the library does not hold, or holds damaged: one line
+// naming the library file and the screen. The main loop shows it and goes back to the menu.
+struct MissingScreen : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The usual call, with options 0. A screen that is not in the library (status 1) is an error,
+// MissingScreen, never a silent blank; gives 0 when shown, 2 when the display has too few rows.
 int ShowLibraryScreen(Console& console, const LibraryImage& library, std::string name);
 
 // --- The library's structure, for the writer, the tool and tests ---------------------------------

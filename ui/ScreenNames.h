@@ -1,0 +1,36 @@
+// The name of every library screen the program shows, in one place: a name the library lacks is
+// found by a unit test against the built library, not by a user at a blank screen.
+#pragma once
+
+#include <array>
+
+namespace dugout::screen {
+
+inline constexpr const char* kMainMenu = "comp";
+// Schedule building.
+inline constexpr const char* kBuildDates = "over16";
+inline constexpr const char* kNewDate = "over17";
+inline constexpr const char* kScheduleEntry = "overl11";
+inline constexpr const char* kInterLeague = "overlay9";
+inline constexpr const char* kDayOrNight = "over12";
+inline constexpr const char* kConfirmGame = "over14";
+// The well of the date list in pick mode, over each activity's own date screen.
+inline constexpr const char* kPickDates = "over19";
+// Line input.
+inline constexpr const char* kLineInputDates = "over20";
+inline constexpr const char* kMoneyLine = "over21";
+inline constexpr const char* kTotal = "over22";
+// Predictions.
+inline constexpr const char* kPredictionDates = "over23";
+// Score update.
+inline constexpr const char* kScoreDates = "over27";
+inline constexpr const char* kScores = "over24";
+
+// Every name above; a new name goes into both places (a test reads this file to check).
+inline constexpr std::array kAll = {
+    kMainMenu,   kBuildDates,      kNewDate,    kScheduleEntry,  kInterLeague,
+    kDayOrNight, kConfirmGame,     kPickDates,  kLineInputDates, kMoneyLine,
+    kTotal,      kPredictionDates, kScoreDates, kScores,
+};
+
+}  // namespace dugout::screen
