@@ -11,9 +11,10 @@
 #include "plays/Predictions.h"
 #include "season/LineInput.h"
 #include "season/ScoreUpdate.h"
+#include "season/SeasonDateList.h"
 #include "shell/App.h"
-#include "ui/Flow.h"
 #include "tests/unit/TestSupport.h"
+#include "ui/Flow.h"
 #include "ui/ScriptedBackend.h"
 
 namespace dugout {
@@ -176,6 +177,44 @@ TEST_F(DateFlow, PrintedSheetHasItsColumnsFooterAndFormFeed) {
   EXPECT_EQ(Slurp(folder_ / "sheet.txt"), expected);
 }
 
+TEST_F(DateFlow, FailedPrintSaysThePlaySheetWasNotPrintedAndKeepsThePlays) {
+  Season season(".");
+  GameRecord first = season.ReadGame(1);
+  first.MoneyLine = -110;
+  first.Total = 7;
+  season.WriteGame(1, first);
+  ::setenv("DUGOUT_PRINTER", "|false", 1);
+  Run(RunPredictions, [](ScriptedBackend& b) {
+    b.Type("2").Key(kEnterKey);
+    b.Key(kEnterKey);  // the date
+    b.Key(kEnterKey);  // "Enter to return to Menu"
+  });
+  const std::string line =
+      "The play sheet was not printed: print command false failed with status 1";
+  EXPECT_EQ(console_->RowText(1).substr(0, line.size()), line);
+  EXPECT_EQ(console_->RowText(2).substr(0, 25), "Enter to return to Menu? ");
+  EXPECT_EQ(Record(1), Le({2, 0, 3, 0, -1100, 70, 1, 1, 3, 1, 0})) << "the plays are stored";
+}
+
+TEST_F(DateFlow, GamesOfADateComeWithTheirRecordNumbersAndZerosPastTheFile) {
+  Season season(".");
+  season.WriteDateIndex(2, {2, 3});  // records 2 to 4; the file ends after record 2
+  ScriptedBackend backend;
+  Console console(backend);
+  App app{.console = console, .tables = FixedTables()};
+  const std::vector<DateGame> games = GamesOfDate(app, "04-09-1991");
+  ASSERT_EQ(games.size(), 3u);
+  EXPECT_EQ(games[0].record, 2);
+  EXPECT_EQ(games[0].game, season.ReadGame(2));
+  EXPECT_EQ(games[2].record, 4);
+  EXPECT_EQ(games[2].game, GameRecord{});
+  EXPECT_EQ(backend.Bells(), 0);
+
+  season.WriteDateIndex(3, {5, 41});
+  EXPECT_THROW(GamesOfDate(app, "04-10-1991"), LeaveActivity) << "more games than a date may have";
+  EXPECT_EQ(backend.Bells(), 2) << "the alert";
+}
+
 TEST_F(DateFlow, UnusableDateIsRefusedWithTheSignal) {
   Season season(".");
   season.WriteDateIndex(2, {0, 0});  // a day without a schedule
@@ -239,6 +278,13 @@ TEST_F(BigDate, PredictionsPauseAfterTheFourteenthGameAndSkipBadTeams) {
   bool paused = false;
   for (int r = 1; r <= 25; ++r) paused |= console_->RowText(r).rfind("Enter for next game? ", 0) == 0;
   EXPECT_TRUE(paused);
+  // Records 5 and 6 are skipped but counted, so the pause comes right after the fourteenth
+  // record, which is the twelfth line shown, and the fifteenth follows it.
+  const std::string gameLine = "      ATL     CHC";
+  for (int r = 4; r <= 15; ++r) EXPECT_EQ(console_->RowText(r).rfind(gameLine, 0), 0u) << r;
+  EXPECT_EQ(console_->RowText(16).rfind("Enter for next game? ", 0), 0u);
+  EXPECT_EQ(console_->RowText(17).rfind(gameLine, 0), 0u);
+  EXPECT_EQ(console_->RowText(18), std::string(79, '=') + " ");
 }
 
 TEST_F(BigDate, ScoreUpdateReportsBadTeamNumbersAndSkipsOnlyABadVisitor) {

@@ -32,6 +32,8 @@ TEST(PlayRules, EveryRuleAndTheDocumentedGames) {
       {"N1 line bound is strict", -150, 7.5f, kDay, CHC, ATL, 0, 0},
       {"N2 alone (away park artificial)", -120, 6, kDay, PIT, CIN, 2, 0},
       {"N3 then N5 (away park grass)", -150, 6.5f, kNight, CHC, HOU, -3, -1},
+      {"N3 upper line bound is strict", -140, 7.5f, kNight, PIT, PHI, 0, 0},
+      {"N3 lower line bound is strict", -175, 7.5f, kNight, PIT, PHI, 0, 0},
       {"N4 grass night", -160, 6, kNight, CHC, ATL, 1, 0},
       {"N4 bounds strict", -175, 6, kNight, CHC, ATL, 0, 0},
       {"N5 alone", -170, 9, kNight, ATL, MON, -1, -1},

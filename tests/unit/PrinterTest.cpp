@@ -102,6 +102,28 @@ TEST_F(PrinterTest, AwaitPrinterHoldsTheUserUntilReadyOrEscape) {
   EXPECT_EQ(backend.Bells(), 4) << "the alert plays at each showing of the prompt";
 }
 
+TEST_F(PrinterTest, DeliveredReportIsSilentAndAFailedOneIsNamedOnTheRefusalScreen) {
+  PrintedReport report;
+  report.PrintLine("MATCH-UP");
+  ::setenv("DUGOUT_PRINTER", (folder_ / "p.txt").c_str(), 1);
+  ScriptedBackend backend;
+  Console console(backend);
+  console.PrintAt("keep", 1, 1, 31);
+  DeliverReport(console, report, "match-up summary");
+  EXPECT_EQ(Slurp(folder_ / "p.txt"), "MATCH-UP\n");
+  EXPECT_EQ(console.RowText(1).substr(0, 4), "keep");
+  EXPECT_EQ(backend.Bells(), 0);
+
+  ::setenv("DUGOUT_PRINTER", "|false", 1);
+  backend.Key(KeyText(1, kEnter));
+  DeliverReport(console, report, "match-up summary");
+  EXPECT_EQ(console.RowText(1),
+            "The match-up summary was not printed: print command false failed with status 1  ");
+  EXPECT_EQ(console.RowText(2).substr(0, 25), "Enter to return to Menu? ");
+  EXPECT_EQ(backend.Bells(), 2);
+  EXPECT_TRUE(backend.ScriptDone());
+}
+
 TEST(PrintedReport, UsesTheSamePrintPositionsAsTheScreen) {
   PrintedReport report;
   report.Put("ABC");

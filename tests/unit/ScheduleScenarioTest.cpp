@@ -154,12 +154,40 @@ TEST_F(ScheduleScenario, DamagedIndexIsRefusedBeforeAnythingIsWritten) {
                std::filesystem::file_size("BASESCH.D91") > 0);
 }
 
+// The index is judged by the season's own files wherever the program runs: here the working
+// folder has no index at all, and the season's holds a half-written second record.
+TEST_F(ScheduleScenario, TornIndexOfTheSeasonFolderIsRefusedWhateverTheWorkingFolderHolds) {
+  std::filesystem::create_directory("season");
+  {
+    std::ofstream index("season/BASEDEX.D91", std::ios::binary);
+    index.write("\x01\x00\x02\x00\x05", 5);
+  }
+  ScriptedBackend backend;
+  Console console(backend);
+  console.MouseReset();
+  App app{.console = console, .tables = FixedTables()};
+  app.library = library_;
+  app.season = Season("season");
+  backend.Type("q").Key(kEnterKey);  // "Enter to return to Menu"
+  EXPECT_THROW(RunSchedule(app), LeaveActivity);
+  EXPECT_TRUE(backend.ScriptDone());
+  const std::string line =
+      "BASEDEX.D91 ends in a half-written record: no schedule can be built on it.";
+  EXPECT_EQ(console.RowText(1).substr(0, line.size()), line);
+  EXPECT_EQ(console.RowText(2).substr(0, 26), "Enter to return to Menu? q");
+  EXPECT_EQ(backend.Bells(), 2) << "the alert";
+  EXPECT_EQ(std::filesystem::file_size("season/BASEDEX.D91"), 5u);
+  EXPECT_FALSE(std::filesystem::exists("season/BASESCH.D91"));
+}
+
 TEST(IndexRefusal, Rules) {
   EXPECT_FALSE(IndexRefusal({}, true));
   EXPECT_TRUE(IndexRefusal({}, false));
   EXPECT_FALSE(IndexRefusal({{1, 2}, {0, 0}, {3, 4}}, true));
   EXPECT_TRUE(IndexRefusal({{1, 2}, {0, 0}}, true)) << "last record unusable";
   EXPECT_TRUE(IndexRefusal({{1, 5}, {2, 1}}, true)) << "would write over day 1's games";
+  EXPECT_TRUE(IndexRefusal({{1, 3}, {2, 1}}, true)) << "day 1's last game is the next free one";
+  EXPECT_FALSE(IndexRefusal({{1, 3}, {4, 1}}, true)) << "the next free game follows day 1's";
 }
 
 TEST(DateListItems, BuildAndPickModes) {

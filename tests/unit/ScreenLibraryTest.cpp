@@ -221,6 +221,29 @@ TEST_F(ScreenLibraryTest, ShowScreenNormalisesTheNameAndReportsAMissingScreen) {
   EXPECT_TRUE(SameCells(console.Cells(), before));
 }
 
+// What the activities call: a screen the library lacks is an error naming it and the library,
+// and the screen is left as it was.
+TEST_F(ScreenLibraryTest, ShowLibraryScreenMakesAMissingOrDamagedScreenAnError) {
+  RawScreen torn{"TORN", 1, 1, 2, 80, {MakeCell('x', 7)}};  // 160 cells wanted, 1 stored
+  LibraryImage library = Loaded(FileBytes(RawImage({torn, {"COMP", 1, 1, 1, 1, {'c'}}})));
+  CellImage before = console.Cells();
+  struct {
+    const char* name;
+    const char* line;
+  } cases[] = {{"over21", "baseS91.TSL: no screen named over21"},
+               {"torn", "baseS91.TSL: the screen torn is damaged"}};
+  for (const auto& c : cases) {
+    try {
+      ShowLibraryScreen(console, library, c.name);
+      ADD_FAILURE() << c.name << " was shown";
+    } catch (const MissingScreen& missing) {
+      EXPECT_STREQ(missing.what(), c.line);
+    }
+    EXPECT_TRUE(SameCells(console.Cells(), before)) << c.name;
+  }
+  EXPECT_EQ(ShowLibraryScreen(console, library, "comp"), 0);
+}
+
 TEST_F(ScreenLibraryTest, FirstMatchingEntryWins) {
   RawScreen first{"TWIN", 1, 1, 1, 1, {MakeCell('1', 7)}};
   RawScreen second{"TWIN", 1, 1, 1, 1, {MakeCell('2', 7)}};

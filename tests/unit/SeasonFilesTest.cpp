@@ -13,41 +13,13 @@
 #include <vector>
 
 #include "season/SeasonFiles.h"
+#include "tests/unit/FileTestSupport.h"
 
 namespace dugout {
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-// The what() of the SeasonFileError the call throws, or a note that it threw none.
-std::string FailureOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const SeasonFileError& e) {
-    return e.what();
-  }
-  return "(no SeasonFileError)";
-}
-
-// Runs `check` in a child process that cannot override file permissions (root gives itself up
-// to nobody there), and returns its exit status: 0 for success, 77 when privileges could not be
-// dropped.
-int RunUnprivileged(const std::function<bool()>& check) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(77);
-    bool passed = false;
-    try {
-      passed = check();
-    } catch (...) {
-    }
-    ::_exit(passed ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class SeasonFilesTest : public ::testing::Test {
  protected:
@@ -221,6 +193,47 @@ TEST_F(SeasonFilesTest, DamagedIndexLengthRoundsHalvesToEven) {
   Store(kDateIndexFileName, Bytes{0x01, 0x00, 0x03, 0x00, 0x07, 0x00});
   Season season(folder_);
   EXPECT_EQ(season.ReadSeasonEnd(), (SeasonEnd{2, 7, 0, 7})) << "the half record reads as 7, 0";
+}
+
+TEST_F(SeasonFilesTest, WholeIndexAndRunsOfGamesAreReadAsOneByOne) {
+  Season season(folder_);
+  for (int n = 1; n <= 5; ++n) season.WriteGame(n, Scheduled(n, n + 10, n % 2, 1));
+  season.WriteDateIndex(1, {1, 3});
+  season.WriteDateIndex(3, {4, 2});
+  const WholeDateIndex index = season.ReadWholeDateIndex();
+  EXPECT_EQ(index.records, (std::vector<DateIndexRecord>{{1, 3}, {0, 0}, {4, 2}}));
+  EXPECT_TRUE(index.wholeRecords);
+
+  const std::vector<GameRecord> games = season.ReadGames(4, 3);  // record 6 is past the end
+  ASSERT_EQ(games.size(), 3u);
+  EXPECT_EQ(games[0], season.ReadGame(4));
+  EXPECT_EQ(games[1], Scheduled(5, 15, 1, 1));
+  EXPECT_EQ(games[2], GameRecord{});
+  EXPECT_TRUE(season.ReadGames(2, 0).empty());
+}
+
+TEST_F(SeasonFilesTest, TornIndexIsSeenInItsLengthWhetherItsRecordRoundsInOrOut) {
+  const std::vector<std::pair<Bytes, std::vector<DateIndexRecord>>> cases = {
+      {{0x01, 0x00, 0x02, 0x00, 0x05}, {{1, 2}}},                      // one byte over: rounds away
+      {{0x01, 0x00, 0x02, 0x00, 0x07, 0x00, 0x01}, {{1, 2}, {7, 1}}},  // three over: a record
+  };
+  for (const auto& [bytes, records] : cases) {
+    Store(kDateIndexFileName, bytes);
+    Season season(folder_);
+    const WholeDateIndex index = season.ReadWholeDateIndex();
+    EXPECT_EQ(index.records, records) << bytes.size() << " bytes";
+    EXPECT_FALSE(index.wholeRecords) << bytes.size() << " bytes";
+    EXPECT_EQ(static_cast<int>(index.records.size()), season.ReadSeasonEnd().LastDay);
+  }
+}
+
+TEST_F(SeasonFilesTest, GameRecordCountRoundsTheLengthLikeTheIndex) {
+  const std::vector<std::pair<std::size_t, int>> cases = {
+      {0, 0}, {10, 0}, {11, 0}, {12, 1}, {22, 1}, {33, 2}, {44, 2}, {55, 2}, {56, 3}, {66, 3}};
+  for (const auto& [length, count] : cases) {
+    Store(kGameFileName, Bytes(length, 0));
+    EXPECT_EQ(Season(folder_).GameRecordCount(), count) << length << " bytes";
+  }
 }
 
 TEST_F(SeasonFilesTest, RecordNumbersOutsideTheSixteenBitRangeAreRefused) {

@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
-#include "shell/DUGOUT.h"
 #include "season/SeasonFiles.h"
+#include "shell/DUGOUT.h"
 #include "shell/Tables.h"
 #include "tests/unit/TestSupport.h"
+#include "ui/ScreenSource.h"
 #include "ui/ScriptedBackend.h"
 
 namespace dugout {
@@ -126,6 +128,46 @@ bool AnyFrameShows(const ScriptedBackend& backend, const std::string& text) {
     if (chars.find(text) != std::string::npos) return true;
   }
   return false;
+}
+
+// The shipped screens less one, as the library of the current folder (which is looked in first).
+void WriteLibraryWithout(const std::string& left) {
+  std::vector<ScreenSource> sources;
+  for (const auto& item :
+       std::filesystem::directory_iterator(std::filesystem::path(DUGOUT_SOURCE_DIR) / "screens")) {
+    if (item.path().extension() == ".scr" && item.path().stem() != left) {
+      sources.push_back(ReadScreenSource(item.path()));
+    }
+  }
+  const std::vector<std::uint8_t> bytes = BuildLibrary(sources);
+  std::ofstream("baseS91.TSL", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(ProgramTest, ScreenMissingFromTheLibraryIsRefusedByNameAndTheMenuComesBack) {
+  WriteLibraryWithout("over20");
+  ScriptedBackend backend;
+  backend.RecordFrames(true);
+  Console console(backend);
+  for (int i = 0; i < 3; ++i) backend.Scan(scan::kDown);
+  backend.Type("\r");                     // Line Input, whose first screen is missing
+  backend.Type("\r");                     // past the refusal
+  backend.Scan(scan::kRight).Type("\r");  // END, from the menu shown again
+  EXPECT_EQ(RunDugout(console, ""), 0);
+  EXPECT_TRUE(backend.ScriptDone());
+  EXPECT_TRUE(AnyFrameShows(backend, "baseS91.TSL: no screen named over20"));
+  EXPECT_TRUE(AnyFrameShows(backend, "Enter to return to Menu? "));
+}
+
+TEST_F(ProgramTest, MissingMainMenuScreenEndsTheProgramWithItsLine) {
+  WriteLibraryWithout("comp");
+  ScriptedBackend backend;
+  Console console(backend);
+  EXPECT_EQ(RunDugout(console, ""), 1);
+  const std::string line = "baseS91.TSL: no screen named comp";
+  EXPECT_EQ(console.RowText(1), line + std::string(80 - line.size(), ' '));
+  for (int r = 2; r <= 25; ++r) EXPECT_EQ(console.RowText(r), std::string(80, ' ')) << r;
 }
 
 TEST_F(ProgramTest, SecondCopyOnTheSameSeasonFolderIsRefused) {
