@@ -3,7 +3,8 @@
 //   - bytes written for a full repaint of the main menu and for one highlight move;
 //   - time from a key to the presented screen (program side, and key-to-first-byte on the pty);
 //   - start-up of the real program to its painted menu;
-//   - real duration of screen transitions 5 and 8 against their nominal ticks.
+//   - real duration of screen transitions 5 and 8 against their nominal ticks;
+//   - reading a full-size date index and game file whole against one read per record.
 // Run: build/dugout_bench   (prints one line per figure)
 #include <fcntl.h>
 #include <poll.h>
@@ -23,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/RecordFileBench.h"
 #include "shell/DUGOUT.h"
 #include "ui/Console.h"
 #include "ui/CursesBackend.h"
@@ -257,5 +259,6 @@ int main() {
   MenuFigures();
   StartupFigure();
   TransitionFigures();
+  RecordFileFigures();
   return 0;
 }
