@@ -11,8 +11,8 @@ namespace dugout {
 
 struct MenuLayout {
   int first = 1;
-  int normalAttr = 15;
-  int highlightAttr = 63;
+  int normalAttr = attr::kBright;
+  int highlightAttr = attr::kHighlight;
   int rowsPerColumn = 10;
   int columns = 1;
   int gap = 0;
