@@ -30,15 +30,16 @@ Output AskOutput(Console& console) {
   }
 }
 
-// A print that fails is said so, never taken as done.
-void Deliver(Console& console, const PrintedReport& report) {
+// A print that fails is said so, never taken as done. True when the report went out.
+bool Deliver(Console& console, const PrintedReport& report) {
   std::string failure = SendToPrinter(report.Text());
-  if (failure.empty()) return;
+  if (failure.empty()) return true;
   console.SetColour(7, 0);
   console.ClearScreen();
   console.PrintLine("The play sheet was not printed: " + failure);
   console.AlertTone();
   ReadLineText(console, "Enter to return to Menu");
+  return false;
 }
 
 }  // namespace
@@ -127,17 +128,20 @@ void RunPredictions(App& app) {
     }
   }
 
+  console.PrintLine(rule);
+  console.PrintLine("");
+  bool gamesInView = true;
   if (printing) {
     sheet.PrintLine(rule);
     sheet.PrintLine(kPlaySheetFooter);
     sheet.PrintLine(rule);
     sheet.FormFeed();
-    Deliver(console, sheet);
-  } else {
-    console.PrintLine(rule);
-    console.PrintLine("");
-    ReadLineText(console, " Enter to return to menu");
+    // The games stay on the screen while the sheet goes out, and until the user has read them;
+    // a print that fails says so on a screen of its own.
+    console.Present();
+    gamesInView = Deliver(console, sheet);
   }
+  if (gamesInView) ReadLineText(console, " Enter to return to menu");
   app.season.CloseAll();
 }
 
