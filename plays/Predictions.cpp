@@ -126,17 +126,20 @@ void RunPredictions(App& app) {
     }
   }
 
+  console.PrintLine(rule);
+  console.PrintLine("");
+  bool gamesInView = true;
   if (printing) {
     sheet.PrintLine(rule);
     sheet.PrintLine(kPlaySheetFooter);
     sheet.PrintLine(rule);
     sheet.FormFeed();
-    DeliverReport(console, sheet, kReportName);
-  } else {
-    console.PrintLine(rule);
-    console.PrintLine("");
-    ReadLineText(console, " Enter to return to menu");
+    // The games stay on the screen while the sheet goes out, and until the user has read them;
+    // a print that fails says so on a screen of its own.
+    console.Present();
+    gamesInView = DeliverReport(console, sheet, kReportName);
   }
+  if (gamesInView) ReadLineText(console, " Enter to return to menu");
   app.season.CloseAll();
 }
 

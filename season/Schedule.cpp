@@ -19,6 +19,10 @@ namespace {
 
 constexpr int kTeamListWidth = 20;
 constexpr int kTeamListBottom = 24;
+// The game-entry screen's help band: row 25 from column 27, clear of the team list's shadow.
+constexpr int kHelpRow = 25, kHelpColumn = 27;
+constexpr const char* kDayOrNightKeys = " D day  any other key night";
+constexpr const char* kStoreKeys = " Y or Enter store  N or Esc drop";
 
 // Where the game being entered is shown on "overl11".
 constexpr int kPromptRow = 7, kPromptColumn = 33, kPromptWidth = 17;
@@ -60,6 +64,12 @@ void Prompt(Console& console, const char* text) {
 
 void ClearPrompt(Console& console) {
   console.PrintAt(Blanks(kPromptWidth), kPromptRow, kPromptColumn, console.TextAttribute());
+}
+
+// The help band tells the keys of the question on screen, not those of the list before it.
+void ShowKeys(Console& console, std::string keys) {
+  keys.resize(static_cast<std::size_t>(kScreenColumns - kHelpColumn + 1), ' ');
+  console.PrintAt(keys, kHelpRow, kHelpColumn, attr::kTitleBand);
 }
 
 // The team list at the top-left corner, opening on the item of the previous list.
@@ -111,6 +121,8 @@ void RunSchedule(App& app) {
 
   const std::string date = SeasonDateList(app, DateListMode::kBuild).dateText;
   ShowEntryScreen(app, date);
+  // The band as the entry screen has it, with the team list's keys, for each list after a question.
+  const CellImage listKeys = console.SaveRect(kHelpRow, kHelpColumn, kHelpRow, kScreenColumns);
 
   const SeasonEnd end = app.season.ReadSeasonEnd();
   const int firstGame = end.LastDay == 0 ? 1 : end.FirstGame + end.GameCount;
@@ -120,6 +132,7 @@ void RunSchedule(App& app) {
 
   while (true) {
     GameRecord game;
+    console.RestoreRect(kHelpRow, kHelpColumn, kHelpRow, kScreenColumns, listKeys);
     Prompt(console, "Select away team ");
     PickResult away = PickTeam(app);
     if (IsKey(away.key, kEscape)) break;
@@ -156,6 +169,7 @@ void RunSchedule(App& app) {
     }
 
     ShowLibraryScreen(console, app.library, screen::kDayOrNight);
+    ShowKeys(console, kDayOrNightKeys);
     KeyText dayOrNight = console.WaitKeyText();
     game.DayGame = IsKey(dayOrNight, 'D') || IsKey(dayOrNight, 'd') ? 1 : 0;
 
@@ -168,6 +182,7 @@ void RunSchedule(App& app) {
                     kConfirmHomeColumn, attr::kNormal);
     console.PrintAt(std::string(game.DayGame == 1 ? "Day" : "Night") + " game", kConfirmTimeRow,
                     kConfirmTimeColumn, attr::kNormal);
+    ShowKeys(console, kStoreKeys);
 
     KeyText confirm = console.WaitKeyText();
     if (IsKey(confirm, 'N') || IsKey(confirm, 'n') || IsKey(confirm, kEscape)) continue;

@@ -57,11 +57,16 @@ void RunActivity(App& app, int choice) {
   }
 }
 
-bool LoadScreenLibrary(App& app) {
-  std::string path = FindDataFile(kLibraryFileName);
-  int words = LibraryWords(path);
+// The line that ends start-up when the library cannot be used; empty when it is loaded. A file
+// that is nowhere says where it was looked for; one that is there but unusable is not a library.
+std::string LoadScreenLibrary(App& app) {
+  const char* configured = std::getenv("DUGOUT_DATA");
+  std::optional<std::string> path = LocateDataFile(kLibraryFileName, configured, DUGOUT_DATA_DIR);
+  if (!path) return DataFileMissingLine(kLibraryFileName, configured, DUGOUT_DATA_DIR);
+  int words = LibraryWords(*path);
   app.library.assign(static_cast<std::size_t>(words) + 1, 0);
-  return LoadLibrary(path, app.library) == 0;
+  if (LoadLibrary(*path, app.library) == 0) return {};
+  return std::string(kLibraryFileName) + " is not a Tessera compatable library.";
 }
 
 }  // namespace
@@ -85,12 +90,27 @@ ColourSet ChooseColourSet(int displayKind, bool monochromeSwitch) {
                                                            : kMonochromeDisplaySet;
 }
 
-std::string FindDataFile(const std::string& name) {
+std::optional<std::string> LocateDataFile(const std::string& name, const char* configured,
+                                          const std::string& installed) {
   if (FileExists(name)) return name;
-  const char* configured = std::getenv("DUGOUT_DATA");
-  std::string folder = configured && *configured ? configured : DUGOUT_DATA_DIR;
-  std::string candidate = folder + "/" + name;
-  return FileExists(candidate) ? candidate : name;
+  // A DUGOUT_DATA that lacks the file does not hide the installed one.
+  for (const std::string& folder : {std::string(configured ? configured : ""), installed}) {
+    if (folder.empty()) continue;
+    std::string candidate = folder + "/" + name;
+    if (FileExists(candidate)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::string FindDataFile(const std::string& name) {
+  return LocateDataFile(name, std::getenv("DUGOUT_DATA"), DUGOUT_DATA_DIR).value_or(name);
+}
+
+std::string DataFileMissingLine(const std::string& name, const char* configured,
+                                const std::string& installed) {
+  std::string setting = configured && *configured ? configured : "not set";
+  return name + " was not found: looked in the current folder, in DUGOUT_DATA (" + setting +
+         ") and in " + installed + ".";
 }
 
 int ShowMainMenu(App& app) {
@@ -116,9 +136,9 @@ int RunDugout(Console& console, std::string_view commandLine) {
     console.Present();
     return 1;
   }
-  if (!LoadScreenLibrary(app)) {
+  if (std::string failure = LoadScreenLibrary(app); !failure.empty()) {
     console.PlaceCursor(1, 1);
-    console.PrintLine(std::string(kLibraryFileName) + " is not a Tessera compatable library.");
+    console.PrintLine(failure);
     console.Present();
     return 1;
   }

@@ -1,6 +1,7 @@
 // Start-up and the main menu: the hub every activity starts from and returns to.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,9 +20,15 @@ bool HasMonochromeSwitch(std::string_view commandLine);
 bool IsColourDisplay(int displayKind);
 ColourSet ChooseColourSet(int displayKind, bool monochromeSwitch);
 
-// Where a shipped read-only file is found: the current directory first, then DUGOUT_DATA when
-// set, else the installed data directory. The plain name when it is nowhere.
+// Where a shipped read-only file is found: the current directory first, then the configured
+// folder (DUGOUT_DATA) when it is set, then the installed data folder. Nothing when it is nowhere.
+std::optional<std::string> LocateDataFile(const std::string& name, const char* configured,
+                                          const std::string& installed);
+// The same with DUGOUT_DATA and the installed folder; the plain name when the file is nowhere.
 std::string FindDataFile(const std::string& name);
+// The one line that says a shipped file is nowhere, naming the three places looked in.
+std::string DataFileMissingLine(const std::string& name, const char* configured,
+                                const std::string& installed);
 
 // Paints "comp", runs the menu and gives the chosen item, 1-9.
 int ShowMainMenu(App& app);

@@ -22,10 +22,13 @@ constexpr const char* kUsage =
     "\n"
     "Settings:\n"
     "  DUGOUT_DATA     folder of the shipped files (screen library, statistics) when\n"
-    "                  they are not in the current folder\n"
+    "                  they are not in the current folder; the installed folder\n"
+    "                  " DUGOUT_DATA_DIR
+    " comes after it\n"
     "  DUGOUT_PRINTER  printer 1: a file or device, or '|command args' to pipe reports\n"
     "                  to a print command (default: append to PRINTER.TXT)\n"
-    "  NO_COLOR        treat the terminal as monochrome\n";
+    "  NO_COLOR        treat the terminal as monochrome\n"
+    "  DUGOUT_NO_MOUSE do not use the mouse\n";
 
 }  // namespace
 
@@ -51,7 +54,7 @@ int main(int argc, char** argv) {
     try {
       status = dugout::RunDugout(console, commandLine);
     } catch (const dugout::ProgramEnd& end) {
-      console.SetColour(7, 0);
+      console.SetTextAttribute(dugout::attr::kNormal);
       console.ClearScreen();
       console.Present();
       status = end.status;

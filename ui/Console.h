@@ -107,6 +107,9 @@ class Console : public CursorWriter {
   void MouseHide() { pointer_.Hide(); }
   PointerState MouseState();
   PointerPresses MousePresses(int button);
+  // Forgets the presses taken in so far, without taking in more: what the terminal still holds
+  // came after them.
+  void MouseForgetPresses() { pointer_.ForgetPresses(); }
   void MouseRange(int top, int left, int bottom, int right) {
     pointer_.Range(top, left, bottom, right);
   }

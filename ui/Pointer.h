@@ -41,6 +41,9 @@ class Pointer {
   PointerState State() const;
   // button: 1 left, 2 right, 3 middle. Resets that button's press count.
   PointerPresses Presses(int button);
+  // Drops every button's count without a query. Releases are not counted: they are read from the
+  // buttons held, and only act on a press that was counted.
+  void ForgetPresses() { data_.pressCount.fill(0); }
   void Range(int top, int left, int bottom, int right);
 
   int StateSize() const;

@@ -179,10 +179,11 @@ void AwaitPrinter(Console& console) {
   }
 }
 
-void DeliverReport(Console& console, const PrintedReport& report, std::string_view reportName) {
+bool DeliverReport(Console& console, const PrintedReport& report, std::string_view reportName) {
   const std::string failure = SendToPrinter(report.Text());
-  if (failure.empty()) return;
+  if (failure.empty()) return true;
   ShowRefusal(console, {"The " + std::string(reportName) + " was not printed: " + failure});
+  return false;
 }
 
 void PrintedReport::Put(std::string_view text) {

@@ -57,6 +57,7 @@ class PrintedReport : public CursorWriter {
 
 // Sends a finished report to printer 1. A print that fails is said so, never taken as done:
 // "The <report name> was not printed: <why>" on the refusal screen, and the caller goes on.
-void DeliverReport(Console& console, const PrintedReport& report, std::string_view reportName);
+// True when the report went out.
+bool DeliverReport(Console& console, const PrintedReport& report, std::string_view reportName);
 
 }  // namespace dugout

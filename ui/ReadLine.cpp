@@ -55,20 +55,17 @@ std::string TypeAnswer(Console& console) {
   }
 }
 
+// The cursor shows only where the user types, so it goes again once the answer is in (or the
+// activity is left from inside the entry).
 class CursorShown {
  public:
-  explicit CursorShown(Console& console) : console_(console), was_(console.CursorVisible()) {
-    console_.ShowCursor();
-  }
-  ~CursorShown() {
-    if (!was_) console_.HideCursor();
-  }
+  explicit CursorShown(Console& console) : console_(console) { console_.ShowCursor(); }
+  ~CursorShown() { console_.HideCursor(); }
   CursorShown(const CursorShown&) = delete;
   CursorShown& operator=(const CursorShown&) = delete;
 
  private:
   Console& console_;
-  bool was_;
 };
 
 }  // namespace

@@ -14,11 +14,10 @@ constexpr char kUpArrow = 24;
 constexpr char kDownArrow = 25;
 constexpr std::uint8_t kShadowAttr = attr::kShadow;
 
-// Button numbers as MousePresses takes them; the state's bits are 1 left, 2 right.
+// Button numbers as MousePresses takes them; the state's bit 1 is the left button.
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 constexpr int kLeftBit = 1;
-constexpr int kRightBit = 2;
 
 constexpr int kDoubleClickTicks = 10;
 constexpr int kRepeatDelayTicks = 6;
@@ -150,6 +149,11 @@ int PickSession::PreviousSelectable(int from) const {
 // --- Drawing -------------------------------------------------------------------------------------
 
 void PickSession::Start() {
+  // Presses belong to the list they were made in: one made at a screen before this list (a right
+  // click at a question, a click on the menu) must neither end it nor choose in it.
+  console_.MouseForgetPresses();
+  // The cursor shows only where the user types.
+  console_.HideCursor();
   screenRows_ = console_.VideoState().rows;
   console_.MouseRange(1, 1, screenRows_, kScreenColumns);
   n_ = ShownItemCount(items_);
@@ -245,7 +249,6 @@ void PickSession::Finish() {
   console_.RestoreRect(g_.top, g_.left, g_.last + 2, g_.right + 2, under_);
   // A list ended by a key while the button was held must not leave the pointer confined.
   FreePointer();
-  console_.ShowCursor();
 }
 
 // --- Keys ----------------------------------------------------------------------------------------
@@ -343,8 +346,9 @@ bool PickSession::PointerTurn(const std::string& saved) {
   const PointerPresses right = console_.MousePresses(kRightButton);
   const PointerPresses left = console_.MousePresses(kLeftButton);
   PointerState now = console_.MouseState();
-  // A right click may be over before the list looks, so a counted press ends it too.
-  if ((now.buttons & kRightBit) != 0 || right.count > 0) {
+  // The press count, not the button held, ends the list: a right click may be over before the
+  // list looks, and a button still held from before the list opened was never counted here.
+  if (right.count > 0) {
     End(kEscape);
     return true;
   }

@@ -50,8 +50,9 @@ int ThumbRow(const PickGeometry& geometry, int itemCount, int choice);
 // Shows items at the cursor, the box's top-left corner, with choice highlighted (out of range:
 // item 1), and runs until Enter or Escape (the right button counts as Escape). Visible items "-"
 // become lines in the caller's list when the box is first drawn. width is the item field's
-// width. An App-level wrapper would make this kit depend on the shell, so callers pass and keep
-// the shared choice themselves.
+// width. Only pointer presses made while the list shows act on it. The text cursor is hidden
+// while it runs and stays hidden. An App-level wrapper would make this kit depend on the shell,
+// so callers pass and keep the shared choice themselves.
 PickResult PickList(Console& console, std::vector<std::string>& items, int choice, int width,
                     int bottom, const ColourSet& colours);
 

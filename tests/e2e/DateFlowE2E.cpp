@@ -81,6 +81,12 @@ TEST(DateFlowE2E, LinesPlaysOnScreenAndPaperThenScores) {
   step("Down Down Down Down Enter", "Enter selection");
   tmux.Line("2");
   step("", "04-08-1991");
+  step("Enter", "Enter to return to menu");  // the sheet has gone out; its games are on screen
+  screen = tmux.Screen();
+  EXPECT_NE(
+      screen.find("      NYY     MIN   110               8.5  Under * Night   Artificial Dome"),
+      std::string::npos)
+      << screen;
   step("Enter", "Team Stat Review");
   std::ifstream sheetFile(tmux.Folder() / "sheet.txt", std::ios::binary);
   std::stringstream sheet;

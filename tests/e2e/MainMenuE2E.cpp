@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <fstream>
 #include <regex>
 
 #include "tests/e2e/Tmux.h"
@@ -123,9 +125,41 @@ INSTANTIATE_TEST_SUITE_P(
                       WayOut{"sigsegv", SIGSEGV, "", 128 + SIGSEGV}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MainMenuE2E, MissingLibraryLeavesItsLineReadableAndFails) {
+TEST(MainMenuE2E, MissingLibraryNamesWhereItWasLookedForAndFails) {
   TmuxSession tmux("nolib");
   tmux.StartProgram("", "DUGOUT_DATA=" + tmux.Folder().string());
+  ASSERT_TRUE(tmux.WaitFor([](const std::string& screen) {
+    return screen.find("status=") != std::string::npos ||
+           screen.find("Team Stat Review") != std::string::npos;
+  })) << tmux.Screen();
+  if (tmux.Screen().find("Team Stat Review") != std::string::npos) {
+    tmux.Keys("Right Enter");
+    GTEST_SKIP() << "a screen library is installed, and it is found after DUGOUT_DATA";
+  }
+  // One line, wrapped at the screen's edge, then the shell's status line.
+  std::string shown;
+  for (const std::string& row : tmux.Rows()) {
+    if (row.rfind("status=", 0) == 0) {
+      EXPECT_EQ(row, "status=1");
+      break;
+    }
+    shown += row + std::string(80 - std::min<std::size_t>(row.size(), 80), ' ');
+  }
+  while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+  const std::string start =
+      "baseS91.TSL was not found: looked in the current folder, in "
+      "DUGOUT_DATA (" +
+      tmux.Folder().string() + ") and in ";
+  EXPECT_EQ(shown.rfind(start, 0), 0u) << shown;
+  EXPECT_GE(shown.size(), start.size() + 14);
+  EXPECT_EQ(shown.substr(shown.size() - 14), "/share/dugout.") << shown;
+  ExpectShellWorks(tmux);
+}
+
+TEST(MainMenuE2E, DamagedLibraryGivesItsOneLineAndFails) {
+  TmuxSession tmux("badlib");
+  std::ofstream(tmux.Folder() / "baseS91.TSL") << "not a library";
+  tmux.StartProgram("", "DUGOUT_DATA=" + std::string(DUGOUT_SHARE_DIR));
   ASSERT_TRUE(tmux.WaitForText("status=1")) << tmux.Screen();
   auto rows = tmux.Rows();
   ASSERT_GE(rows.size(), 2u);

@@ -159,8 +159,22 @@ TEST_F(DateFlow, PrintedSheetHasItsColumnsFooterAndFormFeed) {
   Run(RunPredictions, [](ScriptedBackend& b) {
     b.Type("7").Key(kEnterKey);  // not a choice: the menu again
     b.Type("2").Key(kEnterKey);
-    b.Key(kEnterKey);
+    b.Key(kEnterKey);  // the date
+    b.Key(kEnterKey);  // " Enter to return to menu", once the sheet has gone out
   });
+  // The games printed are on the screen too, in the screen's columns.
+  EXPECT_EQ(console_->RowText(1), Placed({{7, "CHC"},
+                                          {15, "CIN"},
+                                          {20, "-110"},
+                                          {28, "CIN"},
+                                          {39, "7"},
+                                          {44, "Over *"},
+                                          {52, "Day"},
+                                          {60, "Artificial"}},
+                                         80));
+  EXPECT_EQ(console_->RowText(2).substr(0, 20), Placed({{7, "NYY"}, {15, "MIN"}}, 20));
+  EXPECT_EQ(console_->RowText(3), std::string(79, '=') + " ");
+  EXPECT_EQ(console_->RowText(5).substr(0, 26), " Enter to return to menu? ");
   const std::string rule(79, '=');
   // Fields start at their printer columns; a move to a column writes blanks up to it, so the
   // first line ends with the blanks before the (empty) dome text at column 73.

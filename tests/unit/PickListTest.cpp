@@ -61,6 +61,9 @@ class PickRun {
     }
     before_ = console.Cells();
     scriptTime_ = backend.NowMicros();
+    // As a line entry before the list would leave it, were it not hidden again: the list hides
+    // it all the same.
+    console.ShowCursor();
   }
 
   PickRun& AtTick(int tick) {
@@ -74,6 +77,12 @@ class PickRun {
     backend.Advance(0);
     return *this;
   }
+  // Has the console take in what is scripted so far, as a screen before the list does while it
+  // waits for its key.
+  PickRun& TakenInBefore() {
+    console.MouseState();
+    return *this;
+  }
   PickRun& Keys(const std::vector<KeyText>& keys) {
     for (const KeyText& key : keys) backend.Key(key);
     return *this;
@@ -84,7 +93,7 @@ class PickRun {
     console.PlaceCursor(kTop, kLeft);
     PickResult result = PickList(console, items, choice, width, bottom, colours);
     EXPECT_TRUE(console.Cells() == before_) << "the screen under the box is restored";
-    EXPECT_TRUE(console.CursorVisible());
+    EXPECT_FALSE(console.CursorVisible()) << "the cursor shows only where the user types";
     return result;
   }
 
@@ -643,6 +652,67 @@ TEST(PickList, EndingWhileTheButtonIsHeldFreesThePointer) {
   PointerState state = run.console.MouseState();
   EXPECT_EQ(state.y / 8 + 1, 20);
   EXPECT_EQ(state.x / 8 + 1, 60);
+}
+
+TEST(PickList, OnlyPressesMadeWhileTheListShowsActOnIt) {
+  struct Case {
+    const char* name;
+    std::function<void(PickRun&)> before;  // taken in before the list opens
+    std::function<void(PickRun&)> during;
+    std::vector<KeyText> keys;
+    int choice;
+    char key;
+  };
+  // Nine items on rows 3..11, the list opening on item 3; row 6 holds item 4.
+  const Case cases[] = {
+      {"a right click before does not end the list",
+       [](PickRun& r) { r.backend.Click(6, 15, kRight); },
+       [](PickRun&) {},
+       {kDownKey, kEnterKey},
+       4,
+       kEnter},
+      {"a right button held from before does not end it",
+       [](PickRun& r) { r.backend.Press(20, 60, kRight); },
+       [](PickRun&) {},
+       {kEnterKey},
+       3,
+       kEnter},
+      {"a right click made while it shows ends it after one held from before",
+       [](PickRun& r) { r.backend.Press(20, 60, kRight); },
+       [](PickRun& r) { r.backend.Release(20, 60, kRight).Click(20, 60, kRight); },
+       {},
+       3,
+       kEscape},
+      {"a left click before neither moves the highlight nor chooses",
+       [](PickRun& r) { r.backend.Click(6, 15).Click(6, 15); },
+       [](PickRun&) {},
+       {kEnterKey},
+       3,
+       kEnter},
+      {"a left button held from before does not drag the highlight",
+       [](PickRun& r) { r.backend.Press(6, 15); },
+       [](PickRun& r) { r.backend.Move(8, 15).Release(8, 15); },
+       {kEnterKey},
+       3,
+       kEnter},
+      {"a left click made while it shows still chooses",
+       [](PickRun& r) { r.backend.Click(4, 15); },
+       [](PickRun& r) { r.backend.Click(8, 15); },
+       {kEnterKey},
+       6,
+       kEnter},
+  };
+  for (const auto& c : cases) {
+    PickRun run;
+    c.before(run);
+    run.TakenInBefore();
+    c.during(run);
+    run.Pause().Keys(c.keys);
+    auto items = NineItems();
+    PickResult result = run.Run(items, 3);
+    EXPECT_EQ(result.choice, c.choice) << c.name;
+    EXPECT_EQ(result.key, KeyText(1, c.key)) << c.name;
+  }
 }
 
 }  // namespace

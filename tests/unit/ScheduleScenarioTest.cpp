@@ -258,6 +258,37 @@ TEST_F(NewDateEntry, DateOnOrBeforeTheLastBuiltOneIsRefused) {
   EXPECT_EQ(CellAttr(console.At(1, 1)), 2) << "green on black";
 }
 
+// The largest pick-mode list (a season long enough to scroll) and the well under it, over each
+// screen that picks a built date: whatever that screen draws outside the box keeps its look.
+TEST_F(NewDateEntry, PickModeListKeepsItsShadowOffTheActivityScreen) {
+  {
+    std::ofstream index("BASEDEX.D91", std::ios::binary);
+    for (int day = 1; day <= 25; ++day) {
+      const char record[4] = {static_cast<char>(day), 0, 1, 0};
+      index.write(record, 4);
+    }
+  }
+  for (const char* screen : {"over20", "over23", "over27"}) {
+    ScriptedBackend backend;
+    Console console(backend);
+    App app{.console = console, .tables = FixedTables()};
+    app.library = library_;
+    ASSERT_EQ(ShowLibraryScreen(console, app.library, screen), 0) << screen;
+    const std::vector<Cell> activity = console.Cells();
+    backend.Key(KeyText(1, kEscape));
+    EXPECT_THROW(SeasonDateList(app, DateListMode::kPick), LeaveActivity);
+    // The frame the list read its key on; the box takes rows 2-22, columns 2-23.
+    const std::vector<Cell>& shown = backend.LastFrame();
+    for (int r = 1; r <= 25; ++r) {
+      for (int c = 1; c <= 80; ++c) {
+        const auto at = static_cast<std::size_t>((r - 1) * 80 + c - 1);
+        if ((r >= 2 && r <= 22 && c >= 2 && c <= 23) || CellChar(activity[at]) == ' ') continue;
+        ASSERT_EQ(shown[at], activity[at]) << screen << " row " << r << " column " << c;
+      }
+    }
+  }
+}
+
 TEST_F(NewDateEntry, EmptySeasonInPickModeShowsTheNoDataLineAndLeavesOnAKey) {
   ScriptedBackend backend;
   Console console(backend);

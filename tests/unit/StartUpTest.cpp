@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "season/SeasonFiles.h"
 #include "shell/DUGOUT.h"
 #include "shell/Tables.h"
 #include "tests/unit/TestSupport.h"
+#include "ui/Files.h"
 #include "ui/ScreenSource.h"
 #include "ui/ScriptedBackend.h"
 
@@ -65,18 +67,65 @@ class ProgramTest : public InScratchFolder {
   }
 };
 
-TEST_F(ProgramTest, MissingLibraryGivesOneLineOnAClearedScreen) {
+using DataFiles = InScratchFolder;
+
+TEST_F(DataFiles, CurrentFolderThenDugoutDataThenTheInstalledFolder) {
+  namespace fs = std::filesystem;
+  for (const char* folder : {"configured", "installed", "empty"}) fs::create_directory(folder);
+  const std::string configured = (folder_ / "configured").string();
+  const std::string installed = (folder_ / "installed").string();
+  const std::string empty = (folder_ / "empty").string();
+  struct Case {
+    const char* name;
+    std::vector<fs::path> holding;  // the folders that hold the file
+    const char* setting;
+    std::optional<std::string> found;
+  };
+  const Case cases[] = {
+      {"the current folder wins", {".", "configured"}, configured.c_str(), "ball1.dat"},
+      {"then DUGOUT_DATA",
+       {"configured", "installed"},
+       configured.c_str(),
+       configured + "/ball1.dat"},
+      {"a DUGOUT_DATA without the file still lets the installed one be found",
+       {"installed"},
+       empty.c_str(),
+       installed + "/ball1.dat"},
+      {"DUGOUT_DATA unset", {"installed"}, nullptr, installed + "/ball1.dat"},
+      {"DUGOUT_DATA empty", {"installed"}, "", installed + "/ball1.dat"},
+      {"nowhere", {}, configured.c_str(), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    for (const char* folder : {".", "configured", "installed"}) {
+      fs::remove(fs::path(folder) / "ball1.dat");
+    }
+    for (const fs::path& folder : c.holding) std::ofstream(folder / "ball1.dat") << "x";
+    EXPECT_EQ(LocateDataFile("ball1.dat", c.setting, installed), c.found) << c.name;
+  }
+
+  EXPECT_EQ(DataFileMissingLine("baseS91.TSL", "/opt/data", "/usr/share/dugout"),
+            "baseS91.TSL was not found: looked in the current folder, in DUGOUT_DATA (/opt/data) "
+            "and in /usr/share/dugout.");
+  EXPECT_EQ(DataFileMissingLine("baseS91.TSL", nullptr, "/usr/share/dugout"),
+            "baseS91.TSL was not found: looked in the current folder, in DUGOUT_DATA (not set) "
+            "and in /usr/share/dugout.");
+}
+
+TEST_F(ProgramTest, MissingLibraryNamesWhereItWasLookedForOnAClearedScreen) {
+  if (FileExists(std::string(DUGOUT_DATA_DIR) + "/baseS91.TSL")) {
+    GTEST_SKIP() << "a screen library is installed in " << DUGOUT_DATA_DIR;
+  }
   ::setenv("DUGOUT_DATA", folder_.c_str(), 1);
   ScriptedBackend backend;
   Console console(backend);
   console.PrintAt("old text", 12, 1, 31);
-  EXPECT_NE(RunDugout(console, ""), 0);
-  std::string line = "baseS91.TSL is not a Tessera compatable library.";
-  const auto& frame = backend.LastFrame();
-  std::string row1;
-  for (int c = 0; c < 80; ++c) row1.push_back(static_cast<char>(CellChar(frame[static_cast<std::size_t>(c)])));
-  EXPECT_EQ(row1, line + std::string(80 - line.size(), ' '));
-  for (std::size_t i = 80; i < frame.size(); ++i) ASSERT_EQ(CellChar(frame[i]), ' ') << i;
+  EXPECT_EQ(RunDugout(console, ""), 1);
+  std::string line = DataFileMissingLine("baseS91.TSL", folder_.c_str(), DUGOUT_DATA_DIR);
+  line.resize((line.size() + 79) / 80 * 80, ' ');  // one line, however many rows it takes
+  std::string shown;
+  for (Cell cell : backend.LastFrame()) shown.push_back(static_cast<char>(CellChar(cell)));
+  EXPECT_EQ(shown.substr(0, line.size()), line);
+  EXPECT_EQ(shown.find_first_not_of(' ', line.size()), std::string::npos) << "nothing else shows";
 }
 
 TEST_F(ProgramTest, DamagedLibraryGivesTheSameLine) {
@@ -85,8 +134,9 @@ TEST_F(ProgramTest, DamagedLibraryGivesTheSameLine) {
   std::fclose(file);
   ScriptedBackend backend;
   Console console(backend);
-  EXPECT_NE(RunDugout(console, ""), 0);
-  EXPECT_EQ(console.RowText(1).substr(0, 48), "baseS91.TSL is not a Tessera compatable library.");
+  EXPECT_EQ(RunDugout(console, ""), 1);
+  EXPECT_EQ(console.RowText(1),
+            "baseS91.TSL is not a Tessera compatable library." + std::string(32, ' '));
 }
 
 TEST_F(ProgramTest, MenuStartsHighlightedItemsAndEndReturnsACleanScreen) {
