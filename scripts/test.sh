@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests lack (Debian packages), checks the layout of the C++ files,
 # builds everything with warnings as errors and runs every test: the unit and scenario tests and
-# the end-to-end runs in tmux, then the unit and scenario tests again under AddressSanitizer and
-# UBSan.
+# the end-to-end runs in tmux, the unit and scenario tests again in a Release build (-O3, what a
+# package build uses) and under AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
@@ -20,6 +20,12 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUGOUT_WERROR=ON -DDUGOU
   -DDUGOUT_E2E=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+# -O3 inlines more and so warns where -O2 does not.
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DDUGOUT_WERROR=ON -DDUGOUT_TESTS=ON \
+  -DDUGOUT_E2E=OFF
+cmake --build build-release -j"$jobs"
+ctest --test-dir build-release -L unit --output-on-failure -j"$jobs"
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDUGOUT_SANITIZE=ON -DDUGOUT_WERROR=ON \
   -DDUGOUT_TESTS=ON -DDUGOUT_BENCH=OFF -DDUGOUT_E2E=OFF
