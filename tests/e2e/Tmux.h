@@ -52,8 +52,7 @@ class TmuxSession {
       : socket_("dugout-e2e-" + std::to_string(::getpid()) + "-" + name) {
     // Without this, a missing tmux shows only as every test waiting out its time for a shell.
     if (std::string(kTmux).find('/') != std::string::npos && ::access(kTmux, X_OK) != 0) {
-      throw std::runtime_error(std::string("tmux not found: ") + kTmux +
-                               " (Debian package tmux)");
+      throw std::runtime_error(std::string("tmux not found: ") + kTmux + " (Debian package tmux)");
     }
     folder_ = std::filesystem::temp_directory_path() / socket_;
     std::filesystem::remove_all(folder_);
@@ -61,11 +60,10 @@ class TmuxSession {
     std::ofstream(folder_ / "tmux.conf") << "set -g default-terminal tmux-256color\n"
                                             "set -g status off\n"
                                             "set -g escape-time 0\n";
-    std::string started =
-        Tmux("-f " + Quote((folder_ / "tmux.conf").string()) + " new-session -d -s main -x " +
-             std::to_string(width) + " -y " + std::to_string(height) + " -c " +
-             Quote(folder_.string()) + " " +
-             Quote("env LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='e2e$ ' /bin/sh"));
+    std::string started = Tmux("-f " + Quote((folder_ / "tmux.conf").string()) +
+                               " new-session -d -s main -x " + std::to_string(width) + " -y " +
+                               std::to_string(height) + " -c " + Quote(folder_.string()) + " " +
+                               Quote("env LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='e2e$ ' /bin/sh"));
     if (!WaitFor([](const std::string& screen) { return screen.find("e2e$") != std::string::npos; })) {
       throw std::runtime_error("tmux session did not start: " + started);
     }
