@@ -221,7 +221,8 @@ void TransitionFigures() {
   std::vector<dugout::ScreenSource> screens;
   for (int t : {5, 8}) {
     dugout::ScreenSource s;
-    s.name = "T" + std::to_string(t);
+    s.name = "T";
+    s.name += std::to_string(t);
     s.transition = t;
     s.cells.assign(80 * 25, dugout::MakeCell(static_cast<std::uint8_t>('A' + t), 31));
     screens.push_back(s);

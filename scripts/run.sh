@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Builds dugout, installs it under ./stage, and starts it in a season folder (by default season/
-# beside this checkout; give another folder as the first argument). Further arguments (/B) go to
-# the program.
+# Installs what the build lacks (Debian packages), builds dugout, installs it under ./stage, and
+# starts it in a season folder (by default season/ beside this checkout; give another folder as the
+# first argument). Further arguments (/B) go to the program. Only the program is built: the tests'
+# tools need not be installed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 season=${1:-"$top/../season"}
 shift || true
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 
-cmake -S "$top" -B "$top/build" -DCMAKE_INSTALL_PREFIX="$top/stage" >/dev/null
-cmake --build "$top/build" -j"$jobs" --target dugout screen_library tslib >/dev/null
+bash "$top/scripts/setup.sh" run
+echo "Building dugout in $top/build ..."
+# Configure quietly (warnings and errors still show); the build shows its own progress.
+cmake -S "$top" -B "$top/build" -DCMAKE_INSTALL_PREFIX="$top/stage" --log-level=WARNING
+cmake --build "$top/build" -j"$jobs" --target dugout screen_library tslib
 cmake --install "$top/build" >/dev/null
 mkdir -p "$season"
 cd "$season"

@@ -1,15 +1,33 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the unit and scenario tests and the end-to-end runs in
-# tmux, then the unit and scenario tests again under AddressSanitizer and UBSan.
+# Installs what the build and the tests lack (Debian packages), checks the layout of the C++ files,
+# builds everything with warnings as errors and runs every test: the unit and scenario tests and
+# the end-to-end runs in tmux, the unit and scenario tests again in a Release build (-O3, what a
+# package build uses) and under AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+bash scripts/setup.sh test
+
+# Skippable only until the tree has had its one-time reformat.
+if [[ ${DUGOUT_SKIP_FORMAT:-} == 1 ]]; then
+  echo "Format check skipped (DUGOUT_SKIP_FORMAT=1)."
+else
+  bash scripts/format-check.sh
+fi
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUGOUT_WERROR=ON -DDUGOUT_TESTS=ON \
+  -DDUGOUT_E2E=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDUGOUT_SANITIZE=ON -DDUGOUT_BENCH=OFF \
+# -O3 inlines more and so warns where -O2 does not.
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DDUGOUT_WERROR=ON -DDUGOUT_TESTS=ON \
   -DDUGOUT_E2E=OFF
+cmake --build build-release -j"$jobs"
+ctest --test-dir build-release -L unit --output-on-failure -j"$jobs"
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDUGOUT_SANITIZE=ON -DDUGOUT_WERROR=ON \
+  -DDUGOUT_TESTS=ON -DDUGOUT_BENCH=OFF -DDUGOUT_E2E=OFF
 cmake --build build-asan -j"$jobs" --target dugout_tests
 ctest --test-dir build-asan -L unit --output-on-failure -j"$jobs"

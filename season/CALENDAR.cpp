@@ -70,9 +70,7 @@ void CALENDAR(Console& console, int month, int day, int year, int top, int left,
   const int highlight = CalendarHighlight(textAttr);
   for (int d = 1; d <= days; ++d) {
     console.PrintAt(" ", row, column, textAttr);
-    std::string number = std::to_string(d);
-    if (number.size() < 2) number.insert(0, " ");
-    console.PrintAt(number, row, column + 1, d == day ? highlight : textAttr);
+    console.PrintAt(PictureNumber(d, "##"), row, column + 1, d == day ? highlight : textAttr);
     column += 3;
     if (++weekday % 7 == 0) {
       ++row;

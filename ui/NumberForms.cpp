@@ -30,7 +30,9 @@ double RoundHalfEven(double value) {
 
 std::string NumberText(float value) {
   if (value == 0.0f || std::isnan(value)) return " 0";
-  return (value < 0 ? "-" : " ") + SevenDigits(std::fabs(value));
+  std::string text(1, value < 0 ? '-' : ' ');
+  text += SevenDigits(std::fabs(value));
+  return text;
 }
 
 std::string PlainNumber(float value) { return NumberText(value) + " "; }

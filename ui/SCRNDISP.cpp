@@ -14,9 +14,8 @@ namespace {
 constexpr std::streamoff kHeaderBytes = 7;
 constexpr std::streamoff kMarkerOffset = kHeaderBytes + 2;
 
-std::string WithExtension(std::string fileName) {
-  if (fileName.find('.') == std::string::npos) fileName += ".TSL";
-  return fileName;
+std::string WithExtension(const std::string& fileName) {
+  return fileName.find('.') == std::string::npos ? fileName + ".TSL" : fileName;
 }
 
 // Words in the image proper, or -1 when the file is missing or is not a plain file.
@@ -317,13 +316,13 @@ std::string ScreenEntry::Name() const {
 }
 
 int LibraryWords(std::string fileName) {
-  std::int64_t words = ImageWordsOfFile(WithExtension(std::move(fileName)));
+  std::int64_t words = ImageWordsOfFile(WithExtension(fileName));
   if (words <= 0 || words > std::numeric_limits<int>::max()) return 0;
   return static_cast<int>(words);
 }
 
 int LoadLibrary(std::string fileName, LibraryImage& library) {
-  fileName = WithExtension(std::move(fileName));
+  fileName = WithExtension(fileName);
   std::int64_t words = ImageWordsOfFile(fileName);
   if (words < 2) return -1;
   if (static_cast<std::uint64_t>(library.size()) < static_cast<std::uint64_t>(words) + 1) return -1;

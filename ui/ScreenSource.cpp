@@ -264,7 +264,8 @@ class Parser {
         }
         auto attribute = legend_.find(keys.cells[c]);
         if (attribute == legend_.end()) {
-          Fail(keys.line, "'" + Utf8(keys.cells[c]) + "'" + where + " is not in the legend");
+          const std::string key = Utf8(keys.cells[c]);
+          Fail(keys.line, "'" + key + "'" + where + " is not in the legend");
         }
         s.cells[r * static_cast<std::size_t>(s.Width()) + c] = MakeCell(*code, attribute->second);
       }
@@ -382,11 +383,22 @@ void AppendRecord(std::vector<std::uint16_t>& image, const ScreenSource& s) {
   }
 }
 
+// "file:line: message", or "file: message" when no line is to blame.
+std::string PlacedMessage(const std::string& fileName, int lineNumber, const std::string& message) {
+  std::string text = fileName;
+  if (lineNumber > 0) {
+    text += ':';
+    text += std::to_string(lineNumber);
+  }
+  text += ": ";
+  text += message;
+  return text;
+}
+
 }  // namespace
 
 SourceError::SourceError(const std::string& fileName, int lineNumber, const std::string& message)
-    : std::runtime_error(fileName + (lineNumber > 0 ? ":" + std::to_string(lineNumber) : "") +
-                         ": " + message),
+    : std::runtime_error(PlacedMessage(fileName, lineNumber, message)),
       file(fileName),
       line(lineNumber) {}
 

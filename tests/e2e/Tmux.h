@@ -27,6 +27,13 @@ inline std::string Quote(const std::string& text) {
   return quoted + "'";
 }
 
+// The tmux the build found, by its full path, so the tests run the one that was checked for.
+#ifdef DUGOUT_TMUX
+inline constexpr const char* kTmux = DUGOUT_TMUX;
+#else
+inline constexpr const char* kTmux = "tmux";
+#endif
+
 inline std::string Run(const std::string& command) {
   std::string output;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
@@ -43,18 +50,22 @@ class TmuxSession {
   // Starts a server of its own with one 80x25 pane running a plain shell in a scratch folder.
   explicit TmuxSession(const std::string& name, int width = 80, int height = 25)
       : socket_("dugout-e2e-" + std::to_string(::getpid()) + "-" + name) {
+    // Without this, a missing tmux shows only as every test waiting out its time for a shell.
+    if (std::string(kTmux).find('/') != std::string::npos && ::access(kTmux, X_OK) != 0) {
+      throw std::runtime_error(std::string("tmux not found: ") + kTmux + " (Debian package tmux)");
+    }
     folder_ = std::filesystem::temp_directory_path() / socket_;
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     std::ofstream(folder_ / "tmux.conf") << "set -g default-terminal tmux-256color\n"
                                             "set -g status off\n"
                                             "set -g escape-time 0\n";
-    Tmux("-f " + Quote((folder_ / "tmux.conf").string()) + " new-session -d -s main -x " +
-         std::to_string(width) + " -y " + std::to_string(height) + " -c " +
-         Quote(folder_.string()) + " " +
-         Quote("env LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='e2e$ ' /bin/sh"));
+    std::string started = Tmux("-f " + Quote((folder_ / "tmux.conf").string()) +
+                               " new-session -d -s main -x " + std::to_string(width) + " -y " +
+                               std::to_string(height) + " -c " + Quote(folder_.string()) + " " +
+                               Quote("env LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='e2e$ ' /bin/sh"));
     if (!WaitFor([](const std::string& screen) { return screen.find("e2e$") != std::string::npos; })) {
-      throw std::runtime_error("tmux session did not start");
+      throw std::runtime_error("tmux session did not start: " + started);
     }
   }
   ~TmuxSession() {
@@ -68,7 +79,7 @@ class TmuxSession {
   const std::filesystem::path& Folder() const { return folder_; }
 
   std::string Tmux(const std::string& arguments) const {
-    return Run("tmux -L " + Quote(socket_) + " " + arguments + " 2>&1");
+    return Run(Quote(kTmux) + " -L " + Quote(socket_) + " " + arguments + " 2>&1");
   }
   // Keys by tmux's names (Down, Escape, Enter, C-c).
   void Keys(const std::string& names) const { Tmux("send-keys -t main " + names); }

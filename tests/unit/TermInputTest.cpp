@@ -13,17 +13,25 @@ namespace {
 
 using namespace std::literals;
 
+// A prefix and a number, appended rather than through "literal" + temporary, which GCC 12 at -O3
+// misreads as an overlapping copy.
+std::string Numbered(const char* prefix, int number) {
+  std::string word = prefix;
+  word += std::to_string(number);
+  return word;
+}
+
 // One event as a short readable word, so a failing case shows what came out.
 std::string Describe(const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::Kind::kQuit:
       return "quit";
     case InputEvent::Kind::kKey:
-      if (IsExtendedKey(e.key)) return "x" + std::to_string(ScanCode(e.key));
+      if (IsExtendedKey(e.key)) return Numbered("x", ScanCode(e.key));
       if (e.key.size() == 1) {
         unsigned char c = static_cast<unsigned char>(e.key[0]);
         if (c > 32 && c < 127) return std::string(1, static_cast<char>(c));
-        return "#" + std::to_string(c);
+        return Numbered("#", c);
       }
       return "bad-key(" + std::to_string(e.key.size()) + ")";
     case InputEvent::Kind::kPointer: {

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a build needs and the machine lacks, so README's commands work on a
+# fresh machine. `setup.sh run` covers building and running the program, `setup.sh test` the tests
+# as well; any other arguments are package names. Without root, it names what is missing and the
+# command that installs it, and fails.
+set -euo pipefail
+
+# ncurses-base holds the terminal descriptions (xterm, linux, screen, tmux) the program starts with.
+run_packages=(cmake g++ make libncurses-dev ncurses-base)
+test_packages=("${run_packages[@]}" libgtest-dev tmux clang-format-14)
+
+case "${1:-}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${test_packages[@]}") ;;
+  '' | -h | --help)
+    echo "usage: $0 run | test | PACKAGE..." >&2
+    exit 2
+    ;;
+  *) packages=("$@") ;;
+esac
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "Not a Debian system, nothing installed; the build needs: ${packages[*]}" >&2
+  exit 0
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  # "install ok installed", or "hold ok installed" for a held package.
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ $status == *' ok installed' ]] || missing+=("$package")
+done
+((${#missing[@]})) || exit 0
+
+install="apt-get install -y --no-install-recommends ${missing[*]}"
+if ((EUID != 0)); then
+  if command -v sudo >/dev/null 2>&1; then
+    command="sudo apt-get update && sudo $install"
+  else
+    command="su -c 'apt-get update && $install'"
+  fi
+  echo "Missing Debian packages: ${missing[*]}. Install them with: $command" >&2
+  exit 1
+fi
+
+echo "Installing the missing Debian packages: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${missing[@]}"
