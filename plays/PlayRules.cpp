@@ -10,8 +10,12 @@ constexpr int kGrass = 1;
 
 }  // namespace
 
-int HalfStepUp(int totalPlay) { return static_cast<int>(RoundHalfEven(totalPlay + 1.5)); }
-int HalfStepDown(int totalPlay) { return static_cast<int>(RoundHalfEven(totalPlay - 1.5)); }
+int HalfStepUp(int totalPlay) {
+  return static_cast<int>(RoundHalfEven(totalPlay + 1.5));
+}
+int HalfStepDown(int totalPlay) {
+  return static_cast<int>(RoundHalfEven(totalPlay - 1.5));
+}
 
 bool IsEvaluable(float line, float total) {
   return total >= 5 && total <= 99 && line >= -250 && line <= 250;
@@ -37,10 +41,18 @@ struct Rule {
   void (*apply)(Plays&);
 };
 
-void Under(Plays& p) { p.TotalPlay -= 1; }
-void Over(Plays& p) { p.TotalPlay += 1; }
-void Up(Plays& p) { p.TotalPlay = HalfStepUp(p.TotalPlay); }
-void Down(Plays& p) { p.TotalPlay = HalfStepDown(p.TotalPlay); }
+void Under(Plays& p) {
+  p.TotalPlay -= 1;
+}
+void Over(Plays& p) {
+  p.TotalPlay += 1;
+}
+void Up(Plays& p) {
+  p.TotalPlay = HalfStepUp(p.TotalPlay);
+}
+void Down(Plays& p) {
+  p.TotalPlay = HalfStepDown(p.TotalPlay);
+}
 
 // Home team 1..12. Comparisons are on the real values; the bounds are strict.
 constexpr Rule kNationalRules[] = {
@@ -51,8 +63,8 @@ constexpr Rule kNationalRules[] = {
      },
      [](Plays& p) { p.TotalPlay = -1; }},
     // N2
-    {When::kDay, Park::kArtificial, [](const GameFacts& g) { return g.line < -100 && g.total < 7.5f; },
-     Up},
+    {When::kDay, Park::kArtificial,
+     [](const GameFacts& g) { return g.line < -100 && g.total < 7.5f; }, Up},
     // N3
     {When::kNight, Park::kArtificial,
      [](const GameFacts& g) {
@@ -73,10 +85,11 @@ constexpr Rule kNationalRules[] = {
        p.SidePlay -= 1;
      }},
     // N6
-    {When::kDay, Park::kArtificial, [](const GameFacts& g) { return g.awayParkGrass && g.total == 7; },
-     Over},
+    {When::kDay, Park::kArtificial,
+     [](const GameFacts& g) { return g.awayParkGrass && g.total == 7; }, Over},
     // N7
-    {When::kDay, Park::kArtificial, [](const GameFacts& g) { return g.awayParkGrass && g.line > -125; },
+    {When::kDay, Park::kArtificial,
+     [](const GameFacts& g) { return g.awayParkGrass && g.line > -125; },
      [](Plays& p) { p.SidePlay += 1; }},
 };
 
@@ -99,13 +112,11 @@ constexpr Rule kAmericanRules[] = {
     // A6
     {When::kNight, Park::kArtificial, [](const GameFacts& g) { return g.line > 100; }, Down},
     // A7
-    {When::kDay, Park::kGrass, [](const GameFacts& g) { return g.total == 8.5f || g.total == 9.5f; },
-     Under},
+    {When::kDay, Park::kGrass,
+     [](const GameFacts& g) { return g.total == 8.5f || g.total == 9.5f; }, Under},
     // A8
     {When::kDay, Park::kGrass,
-     [](const GameFacts& g) {
-       return (g.total == 8.5f || g.total == 9.5f) && g.divisionsDiffer;
-     },
+     [](const GameFacts& g) { return (g.total == 8.5f || g.total == 9.5f) && g.divisionsDiffer; },
      Down},
 };
 
@@ -122,8 +133,8 @@ Plays ComputePlays(float line, float total, int dayGame, int awayTeam, int homeT
   auto applyAll = [&](const auto& rules) {
     for (const Rule& rule : rules) {
       // A day/night flag other than 1 or 0 matches neither kind of rule.
-      bool gameMatches = (rule.when == When::kDay && dayGame == 1) ||
-                         (rule.when == When::kNight && dayGame == 0);
+      bool gameMatches =
+          (rule.when == When::kDay && dayGame == 1) || (rule.when == When::kNight && dayGame == 0);
       if (gameMatches && rule.homePark == park && rule.holds(facts)) rule.apply(plays);
     }
   };

@@ -52,7 +52,8 @@ void CALENDAR(Console& console, int month, int day, int year, int top, int left,
   for (int r = 5; r <= 10; ++r) console.PrintAt("\xBA" + blanks + "\xBA", top + r, left, frameAttr);
   console.PrintAt("\xC8" + rule + "\xBC", top + 11, left, frameAttr);
 
-  std::string name = month >= 1 && month <= 12 ? kMonthNames[static_cast<std::size_t>(month - 1)] : "";
+  std::string name =
+      month >= 1 && month <= 12 ? kMonthNames[static_cast<std::size_t>(month - 1)] : "";
   name.resize(10, ' ');
   console.PrintAt(" " + name + NumberText(static_cast<float>(year)) + "    ", top + 1, left + 3,
                   textAttr);

@@ -39,7 +39,8 @@ void ShowGame(App& app, const char* screenName, const std::string& date, const G
 std::vector<std::string> MoneyLineItems(const Tables& tables) {
   std::vector<std::string> items;
   for (int i = 0; i < kNoMarkerItemsMoney; ++i) {
-    items.push_back("  " + NumberText(static_cast<float>(tables.moneyLineValues[static_cast<std::size_t>(i)])));
+    items.push_back(
+        "  " + NumberText(static_cast<float>(tables.moneyLineValues[static_cast<std::size_t>(i)])));
   }
   items.push_back("NO LINE");
   return items;
@@ -58,7 +59,8 @@ float TotalOfItem(int item) {
 }
 
 float PickMoneyLine(App& app) {
-  return MoneyLineOfItem(app.tables, PickFrom(app, MoneyLineItems(app.tables), kMoneyLineStartItem));
+  return MoneyLineOfItem(app.tables,
+                         PickFrom(app, MoneyLineItems(app.tables), kMoneyLineStartItem));
 }
 
 float PickTotal(App& app) {

@@ -16,7 +16,9 @@ constexpr int kListRow = 2, kListColumn = 2, kListWidth = 18, kListBottom = 22;
 constexpr int kNewDateRow = 12, kNewDateColumn = 50;
 constexpr int kBuildDays = 14;
 
-int Serial(const std::string& dateText) { return DateToSerial(dateText); }
+int Serial(const std::string& dateText) {
+  return DateToSerial(dateText);
+}
 
 // Typed dates are accepted from the day after opening day to the last day of the season.
 bool InTypedRange(const Tables& tables, int serial) {
@@ -76,7 +78,8 @@ std::vector<std::string> PickModeItems(int seasonEnd) {
 
 DateIndexRecord UsableDateRecord(App& app, const std::string& dateText) {
   app.season.OpenDateIndex();
-  const DateIndexRecord record = app.season.ReadDateIndex(DateToSerial(dateText) - kSeasonBaseSerial);
+  const DateIndexRecord record =
+      app.season.ReadDateIndex(DateToSerial(dateText) - kSeasonBaseSerial);
   if (!IsUsableIndexRecord(record)) {
     app.console.AlertTone();
     throw LeaveActivity{};

@@ -49,11 +49,20 @@ enum Choice { kSchedule = 3, kLineInput = 4, kPredictions = 5, kScoreUpdate = 6 
 // Activities land one by one; until then a choice returns straight to the menu.
 void RunActivity(App& app, int choice) {
   switch (choice) {
-    case kSchedule: RunSchedule(app); break;
-    case kLineInput: RunLineInput(app); break;
-    case kPredictions: RunPredictions(app); break;
-    case kScoreUpdate: RunScoreUpdate(app); break;
-    default: break;
+    case kSchedule:
+      RunSchedule(app);
+      break;
+    case kLineInput:
+      RunLineInput(app);
+      break;
+    case kPredictions:
+      RunPredictions(app);
+      break;
+    case kScoreUpdate:
+      RunScoreUpdate(app);
+      break;
+    default:
+      break;
   }
 }
 
@@ -80,8 +89,16 @@ bool HasMonochromeSwitch(std::string_view commandLine) {
 
 bool IsColourDisplay(int displayKind) {
   switch (displayKind) {
-    case 3: case 5: case 6: case 7: case 8: case 9: case 11: return true;
-    default: return false;
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -25,11 +25,11 @@ struct Tables {
   std::array<int, 50> moneyLineValues;
   std::array<std::string, 9> menuTexts;
   std::array<std::string, 8> changeMenuTexts;
-  std::string seasonBaseDate;     // the day before opening day; season days count from it
+  std::string seasonBaseDate;  // the day before opening day; season days count from it
   std::string openingDay;
-  std::string firstTypedDate;     // earliest new schedule date that may be typed
-  std::string lastTypedDate;      // latest
-  std::string ruleLine;           // under the play sheet's heading
+  std::string firstTypedDate;  // earliest new schedule date that may be typed
+  std::string lastTypedDate;   // latest
+  std::string ruleLine;        // under the play sheet's heading
 
   const Team& TeamNumber(int n) const { return teams.at(static_cast<std::size_t>(n - 1)); }
   // The full name, or the empty text for a number that is not a team's.
@@ -41,7 +41,11 @@ struct Tables {
 // Built on first use, in the order start-up fills them.
 const Tables& FixedTables();
 
-inline bool IsNationalLeague(int team) { return team >= 1 && team <= kLastNationalTeam; }
-inline bool IsTeamNumber(int team) { return team >= 1 && team <= kTeamCount; }
+inline bool IsNationalLeague(int team) {
+  return team >= 1 && team <= kLastNationalTeam;
+}
+inline bool IsTeamNumber(int team) {
+  return team >= 1 && team <= kTeamCount;
+}
 
 }  // namespace dugout

@@ -25,10 +25,14 @@ struct FrameChars {
 
 FrameChars FrameStyle(int style) {
   switch (style) {
-    case 1: return {0xC4, 0xB3, 0xDA, 0xBF, 0xC0, 0xD9};
-    case 2: return {0xCD, 0xBA, 0xC9, 0xBB, 0xC8, 0xBC};
-    case 3: return {0xCD, 0xB3, 0xD5, 0xB8, 0xD4, 0xBE};
-    case 4: return {0xC4, 0xBA, 0xD6, 0xB7, 0xD3, 0xBD};
+    case 1:
+      return {0xC4, 0xB3, 0xDA, 0xBF, 0xC0, 0xD9};
+    case 2:
+      return {0xCD, 0xBA, 0xC9, 0xBB, 0xC8, 0xBC};
+    case 3:
+      return {0xCD, 0xB3, 0xD5, 0xB8, 0xD4, 0xBE};
+    case 4:
+      return {0xC4, 0xBA, 0xD6, 0xB7, 0xD3, 0xBD};
     default: {
       auto ch = static_cast<std::uint8_t>(style & 0xFF);
       return {ch, ch, ch, ch, ch, ch};
@@ -155,8 +159,8 @@ void Console::PrintList(std::span<const std::string> items, int firstChar, int w
   auto from = static_cast<std::size_t>(std::max(firstChar, 1) - 1);
   int row = row_;
   for (const std::string& item : items) {
-    std::string field = from < item.size() ? item.substr(from, static_cast<std::size_t>(width))
-                                           : std::string();
+    std::string field =
+        from < item.size() ? item.substr(from, static_cast<std::size_t>(width)) : std::string();
     field.resize(static_cast<std::size_t>(width), ' ');
     PrintAt(field, row++, column_, attr);
   }
@@ -291,7 +295,9 @@ void Console::SetTextRows(int rows) {
 
 // --- Pointing device ----------------------------------------------------------------------------
 
-int Console::MouseReset() { return pointer_.Reset(backend_.PointerPresent(), rows_); }
+int Console::MouseReset() {
+  return pointer_.Reset(backend_.PointerPresent(), rows_);
+}
 
 PointerState Console::MouseState() {
   PumpAvailable();
@@ -323,7 +329,9 @@ void Console::WaitTicks(int n) {
   SleepUntil(TickStartMicros(ElapsedTicks() + n));
 }
 
-int Console::CalibrateDelay() { return kDelayTurnsPerTick; }
+int Console::CalibrateDelay() {
+  return kDelayTurnsPerTick;
+}
 
 void Console::ShortDelay(int n, int calibration) {
   if (n <= 0 || calibration <= 0) return;

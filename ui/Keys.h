@@ -31,10 +31,14 @@ constexpr char kBackspace = 8;
 inline KeyText ExtendedKey(int scanCode) {
   return KeyText{'\0', static_cast<char>(scanCode)};
 }
-inline bool IsExtendedKey(const KeyText& k) { return k.size() == 2 && k[0] == '\0'; }
+inline bool IsExtendedKey(const KeyText& k) {
+  return k.size() == 2 && k[0] == '\0';
+}
 inline int ScanCode(const KeyText& k) {
   return IsExtendedKey(k) ? static_cast<unsigned char>(k[1]) : 0;
 }
-inline bool IsKey(const KeyText& k, char c) { return k.size() == 1 && k[0] == c; }
+inline bool IsKey(const KeyText& k, char c) {
+  return k.size() == 1 && k[0] == c;
+}
 
 }  // namespace dugout

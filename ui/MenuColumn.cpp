@@ -18,8 +18,8 @@ void DrawPage(Console& console, std::span<const std::string> items, const MenuLa
         layout.leftColumn + (k / layout.rowsPerColumn) * (static_cast<int>(width) + layout.gap);
     std::string text = item <= count ? items[static_cast<std::size_t>(item - 1)] : std::string();
     text.resize(width, ' ');
-    console.PrintAt(text, row, column, item == highlighted ? layout.highlightAttr
-                                                           : layout.normalAttr);
+    console.PrintAt(text, row, column,
+                    item == highlighted ? layout.highlightAttr : layout.normalAttr);
   }
 }
 

@@ -35,7 +35,9 @@ std::string NumberText(float value) {
   return text;
 }
 
-std::string PlainNumber(float value) { return NumberText(value) + " "; }
+std::string PlainNumber(float value) {
+  return NumberText(value) + " ";
+}
 
 std::string PictureNumber(double value, std::string_view picture) {
   auto point = picture.find('.');
@@ -58,6 +60,8 @@ std::string PictureNumber(double value, std::string_view picture) {
   return std::string(picture.size() - text.size(), ' ') + text;
 }
 
-std::string TenthsField(float value) { return PictureNumber(value, "##.#"); }
+std::string TenthsField(float value) {
+  return PictureNumber(value, "##.#");
+}
 
 }  // namespace dugout

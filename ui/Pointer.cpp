@@ -73,7 +73,9 @@ void Pointer::Range(int top, int left, int bottom, int right) {
   MoveTo(data_.y / kUnitsPerCell + 1, data_.x / kUnitsPerCell + 1);
 }
 
-int Pointer::StateSize() const { return static_cast<int>(sizeof(Data)); }
+int Pointer::StateSize() const {
+  return static_cast<int>(sizeof(Data));
+}
 
 int Pointer::SaveState(std::string& buffer) const {
   if (!present_ || buffer.size() < sizeof(Data)) return -1;

@@ -18,7 +18,9 @@ namespace dugout {
 
 namespace {
 
-std::string ErrorText(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string ErrorText(const std::string& what) {
+  return what + ": " + std::strerror(errno);
+}
 
 // The command's program as execv wants it: a name with a slash as is, else searched on PATH.
 std::string ResolveCommand(const std::string& name) {
@@ -98,7 +100,8 @@ std::string SendToCommand(const std::vector<std::string>& argv, std::string_view
     ::_exit(127);
   }
   ::close(pipeFds[0]);
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &previous);
   bool written = WriteAll(pipeFds[1], report);
@@ -136,7 +139,9 @@ PrinterTarget ParsePrinterSetting(const char* setting) {
   return target;
 }
 
-PrinterTarget PrinterSetting() { return ParsePrinterSetting(std::getenv("DUGOUT_PRINTER")); }
+PrinterTarget PrinterSetting() {
+  return ParsePrinterSetting(std::getenv("DUGOUT_PRINTER"));
+}
 
 bool TargetReady(const PrinterTarget& target) {
   if (target.isCommand) return !target.argv.empty() && !ResolveCommand(target.argv[0]).empty();

@@ -47,7 +47,10 @@ class PrintedReport : public CursorWriter {
     Put(text);
     EndLine();
   }
-  void FormFeed() { text_ += '\f'; column_ = 1; }
+  void FormFeed() {
+    text_ += '\f';
+    column_ = 1;
+  }
   const std::string& Text() const { return text_; }
 
  private:

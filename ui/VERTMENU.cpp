@@ -23,7 +23,9 @@ constexpr int kDoubleClickTicks = 10;
 constexpr int kRepeatDelayTicks = 6;
 constexpr int kRepeatEveryTicks = 2;
 
-bool IsLine(const std::string& item) { return !item.empty() && item[0] == kLine; }
+bool IsLine(const std::string& item) {
+  return !item.empty() && item[0] == kLine;
+}
 
 struct Spot {
   int row = 0;
@@ -40,8 +42,8 @@ enum class Zone { kNone, kUpArrow, kDownArrow, kTopBorder, kBottomBorder };
 
 class PickSession {
  public:
-  PickSession(Console& console, std::vector<std::string>& items, int choice, int width,
-              int bottom, const ColourSet& colours)
+  PickSession(Console& console, std::vector<std::string>& items, int choice, int width, int bottom,
+              const ColourSet& colours)
       : console_(console),
         items_(items),
         choice_(choice),
@@ -87,8 +89,7 @@ class PickSession {
   bool PointerTurn(const std::string& saved);
   bool InsideBox(Spot at) const;
   bool OnItemRow(Spot at) const {
-    return at.row >= g_.first && at.row <= g_.last && at.column > g_.left &&
-           at.column < g_.right;
+    return at.row >= g_.first && at.row <= g_.last && at.column > g_.left && at.column < g_.right;
   }
   Zone ZoneAt(Spot at) const;
   void Press(Spot at);
@@ -261,10 +262,18 @@ void PickSession::OnKey(const KeyText& key) {
   if (n_ == 0) return;
   if (IsExtendedKey(key)) {
     switch (ScanCode(key)) {
-      case scan::kUp: Up(); break;
-      case scan::kDown: Down(); break;
-      case scan::kPgUp: PageUp(); break;
-      case scan::kPgDn: PageDown(); break;
+      case scan::kUp:
+        Up();
+        break;
+      case scan::kDown:
+        Down();
+        break;
+      case scan::kPgUp:
+        PageUp();
+        break;
+      case scan::kPgDn:
+        PageDown();
+        break;
       case scan::kHome:
         SetWindow(0);
         SetChoice(1);
@@ -273,7 +282,8 @@ void PickSession::OnKey(const KeyText& key) {
         SetWindow(n_ - g_.visible);
         SetChoice(n_);
         break;
-      default: break;
+      default:
+        break;
     }
     return;
   }
@@ -467,9 +477,14 @@ void PickSession::Step(Zone zone) {
       if (choice_ < top_ + g_.visible - 1) SetChoice(top_ + g_.visible - 1);
       Down();
       break;
-    case Zone::kTopBorder: Up(); break;
-    case Zone::kBottomBorder: Down(); break;
-    case Zone::kNone: break;
+    case Zone::kTopBorder:
+      Up();
+      break;
+    case Zone::kBottomBorder:
+      Down();
+      break;
+    case Zone::kNone:
+      break;
   }
 }
 

@@ -24,7 +24,8 @@ Bytes Le(std::initializer_list<int> fields) {
 
 void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 Bytes ReadFile(const std::filesystem::path& path) {
@@ -69,8 +70,9 @@ TEST(DateFlowE2E, LinesPlaysOnScreenAndPaperThenScores) {
   EXPECT_NE(screen.find("      CHC     CIN  -110    CIN        7    Over *  Day     Artificial"),
             std::string::npos)
       << screen;
-  EXPECT_NE(screen.find("      NYY     MIN   110               8.5  Under * Night   Artificial Dome"),
-            std::string::npos)
+  EXPECT_NE(
+      screen.find("      NYY     MIN   110               8.5  Under * Night   Artificial Dome"),
+      std::string::npos)
       << screen;
   step("Enter", "Team Stat Review");
   stored = ReadFile(tmux.Folder() / "BASESCH.D91");
@@ -92,7 +94,8 @@ TEST(DateFlowE2E, LinesPlaysOnScreenAndPaperThenScores) {
   std::stringstream sheet;
   sheet << sheetFile.rdbuf();
   EXPECT_EQ(sheet.str().rfind("    BASEBALL PLAYS OF  04-08-1991 \n", 0), 0u) << sheet.str();
-  EXPECT_NE(sheet.str().find("      NYY     MIN   110          8.5   Under *Night    Artificial       Dome\n"),
+  EXPECT_NE(sheet.str().find(
+                "      NYY     MIN   110          8.5   Under *Night    Artificial       Dome\n"),
             std::string::npos)
       << sheet.str();
   EXPECT_EQ(sheet.str().back(), '\f');

@@ -55,7 +55,8 @@ void ExpectShellWorks(const TmuxSession& tmux) {
       << "pointer reporting is switched off";
   EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1") << "the cursor is visible again";
   EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
-  tmux.Line("stty -a | tr ' ' '\\n' | grep -x -e icanon -e echo | tr '\\n' +; echo \"ok-$((40+2))\"");
+  tmux.Line(
+      "stty -a | tr ' ' '\\n' | grep -x -e icanon -e echo | tr '\\n' +; echo \"ok-$((40+2))\"");
   EXPECT_TRUE(tmux.WaitForText("icanon+echo+ok-42")) << tmux.Screen();
 }
 
@@ -63,14 +64,16 @@ TEST(MainMenuE2E, ArrowKeysMoveTheCyanHighlightAndEscapeStartsTheItem) {
   TmuxSession tmux("menu");
   tmux.StartProgram("", kData);
   ASSERT_TRUE(tmux.WaitForText("Team Stat Review")) << tmux.Screen();
-  EXPECT_TRUE(HasCyanBackgroundBefore(ColouredRowWith(tmux, "Team Stat Review"), "Team Stat Review"));
+  EXPECT_TRUE(
+      HasCyanBackgroundBefore(ColouredRowWith(tmux, "Team Stat Review"), "Team Stat Review"));
   EXPECT_FALSE(HasCyanBackgroundBefore(ColouredRowWith(tmux, "Team Match-ups"), "Team Match-ups"));
 
   tmux.Keys("Down");
   ASSERT_TRUE(tmux.WaitFor([&](const std::string&) {
     return HasCyanBackgroundBefore(ColouredRowWith(tmux, "Team Match-ups"), "Team Match-ups");
   })) << tmux.ScreenWithColours();
-  EXPECT_FALSE(HasCyanBackgroundBefore(ColouredRowWith(tmux, "Team Stat Review"), "Team Stat Review"));
+  EXPECT_FALSE(
+      HasCyanBackgroundBefore(ColouredRowWith(tmux, "Team Stat Review"), "Team Stat Review"));
 
   // Escape starts item 2, which comes straight back: the menu is shown anew on item 1.
   tmux.Keys("Escape");
@@ -117,13 +120,12 @@ TEST_P(SignalWayOut, RestoresTheTerminal) {
   ExpectShellWorks(tmux);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WaysOut, SignalWayOut,
-    ::testing::Values(WayOut{"sigterm", SIGTERM, "", 128 + SIGTERM},
-                      WayOut{"sighup", SIGHUP, "", 128 + SIGHUP},
-                      WayOut{"ctrlc", 0, "C-c", 128 + SIGINT},
-                      WayOut{"sigsegv", SIGSEGV, "", 128 + SIGSEGV}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(WaysOut, SignalWayOut,
+                         ::testing::Values(WayOut{"sigterm", SIGTERM, "", 128 + SIGTERM},
+                                           WayOut{"sighup", SIGHUP, "", 128 + SIGHUP},
+                                           WayOut{"ctrlc", 0, "C-c", 128 + SIGINT},
+                                           WayOut{"sigsegv", SIGSEGV, "", 128 + SIGSEGV}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MainMenuE2E, MissingLibraryNamesWhereItWasLookedForAndFails) {
   TmuxSession tmux("nolib");

@@ -33,9 +33,7 @@ class ScheduleE2E : public ::testing::Test {
     if (!keys.empty()) tmux.Keys(keys);
     ASSERT_TRUE(tmux.WaitForText(expected)) << "waiting for " << expected << "\n" << tmux.Screen();
   }
-  void OpenSchedule(const std::string& firstDate) {
-    Step("Down Down Enter", firstDate);
-  }
+  void OpenSchedule(const std::string& firstDate) { Step("Down Down Enter", firstDate); }
   void BackAtMenu() { Step("Escape", "Team Stat Review"); }
 };
 
@@ -46,11 +44,11 @@ TEST_F(ScheduleE2E, ExampleSeasonGivesTheDocumentedFiles) {
   // 04-08-1991: ATL at CIN day, CHC at HOU night, then Escape.
   OpenSchedule("04-08-1991");
   Step("Enter", "Select away team");
-  Step("Enter", "Select home team");                 // ATL
-  Step("Down Down Enter", "Cincinnati Reds");        // CIN
+  Step("Enter", "Select home team");           // ATL
+  Step("Down Down Enter", "Cincinnati Reds");  // CIN
   Step("d Enter", "GAME # 1");
-  Step("Up Enter", "Select home team");              // the list opens on CIN: CHC
-  Step("Down Down Enter", "Houston Astros");         // HOU
+  Step("Up Enter", "Select home team");       // the list opens on CIN: CHC
+  Step("Down Down Enter", "Houston Astros");  // HOU
   Step("n Enter", "GAME # 2");
   BackAtMenu();
   Bytes games = Game(1, 3, 1, 1);
@@ -62,8 +60,8 @@ TEST_F(ScheduleE2E, ExampleSeasonGivesTheDocumentedFiles) {
   // 04-11-1991 (day 4): records 2 and 3 of the index stay zero.
   OpenSchedule("04-09-1991");
   Step("Down Down Enter", "Select away team");
-  Step("Down Down Down Down Enter", "Select home team");   // NYM
-  Step("Down Enter", "Philadelphia Phillies");             // PHI
+  Step("Down Down Down Down Enter", "Select home team");  // NYM
+  Step("Down Enter", "Philadelphia Phillies");            // PHI
   Step("d Enter", "GAME # 1");
   BackAtMenu();
   EXPECT_EQ(FileBytes(tmux.Folder() / "BASEDEX.D91"),
@@ -73,15 +71,15 @@ TEST_F(ScheduleE2E, ExampleSeasonGivesTheDocumentedFiles) {
   // 04-12-1991 (day 5): ATL at NYY kept with x; NYY at ATL answered otherwise is dropped.
   OpenSchedule("04-12-1991");
   Step("Enter", "Select away team");
-  Step("Home Enter", "Select home team");                  // ATL
-  tmux.Keys("End Up Up Up Up Enter");                      // NYY: the inter-league warning
+  Step("Home Enter", "Select home team");  // ATL
+  tmux.Keys("End Up Up Up Up Enter");      // NYY: the inter-league warning
   ASSERT_TRUE(tmux.WaitForGone("Select home team")) << tmux.Screen();
   Step("x Enter", "");
   Step("d Enter", "GAME # 1");
-  Step("Enter", "Select home team");                       // NYY as visitor
-  tmux.Keys("Home Enter");                                 // ATL: the warning again
+  Step("Enter", "Select home team");  // NYY as visitor
+  tmux.Keys("Home Enter");            // ATL: the warning again
   ASSERT_TRUE(tmux.WaitForGone("Select home team")) << tmux.Screen();
-  Step("y Enter", "Select away team");                     // dropped: asked for the visitor
+  Step("y Enter", "Select away team");  // dropped: asked for the visitor
   BackAtMenu();
   Bytes all = FileBytes(tmux.Folder() / "BASESCH.D91");
   ASSERT_EQ(all.size(), 88u);
@@ -97,11 +95,11 @@ TEST_F(ScheduleE2E, DatesAndTeamsArePickedWithThePointer) {
   tmux.StartProgram("", std::string("DUGOUT_DATA=") + DUGOUT_SHARE_DIR);
   Step("", "Team Stat Review");
   OpenSchedule("04-08-1991");
-  tmux.DoubleClick(4, 6);                  // the second date, 04-09-1991
+  tmux.DoubleClick(4, 6);  // the second date, 04-09-1991
   Step("", "Select away team");
-  tmux.DoubleClick(3, 5);                  // Chicago Cubs
+  tmux.DoubleClick(3, 5);  // Chicago Cubs
   Step("", "Select home team");
-  tmux.DoubleClick(4, 5);                  // Cincinnati Reds
+  tmux.DoubleClick(4, 5);  // Cincinnati Reds
   Step("", "Day or night");
   Step("d Enter", "GAME # 1");
   Step("Escape", "Team Stat Review");

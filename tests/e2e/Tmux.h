@@ -21,8 +21,10 @@ namespace dugout::e2e {
 inline std::string Quote(const std::string& text) {
   std::string quoted = "'";
   for (char ch : text) {
-    if (ch == '\'') quoted += "'\\''";
-    else quoted += ch;
+    if (ch == '\'')
+      quoted += "'\\''";
+    else
+      quoted += ch;
   }
   return quoted + "'";
 }
@@ -64,7 +66,8 @@ class TmuxSession {
                                " new-session -d -s main -x " + std::to_string(width) + " -y " +
                                std::to_string(height) + " -c " + Quote(folder_.string()) + " " +
                                Quote("env LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='e2e$ ' /bin/sh"));
-    if (!WaitFor([](const std::string& screen) { return screen.find("e2e$") != std::string::npos; })) {
+    if (!WaitFor(
+            [](const std::string& screen) { return screen.find("e2e$") != std::string::npos; })) {
       throw std::runtime_error("tmux session did not start: " + started);
     }
   }

@@ -1,9 +1,8 @@
-#include "season/CALENDAR.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 
+#include "season/CALENDAR.h"
 #include "tests/unit/TestSupport.h"
 #include "ui/ScriptedBackend.h"
 
@@ -53,8 +52,8 @@ TEST_F(CalendarTest, SixWeekMonthUsesTheLastBlankRow) {
 TEST(CalendarArithmetic, MonthLengthsAndHighlight) {
   struct {
     int month, year, days;
-  } cases[] = {{2, 1991, 28}, {2, 1992, 29}, {4, 1991, 30}, {12, 1991, 31}, {2, 1900, 29},
-               {1, 2065, 31}};
+  } cases[] = {{2, 1991, 28},  {2, 1992, 29}, {4, 1991, 30},
+               {12, 1991, 31}, {2, 1900, 29}, {1, 2065, 31}};
   for (const auto& c : cases) {
     EXPECT_EQ(CalendarDayCount(c.month + 1, c.year) - CalendarDayCount(c.month, c.year), c.days)
         << c.month << "/" << c.year;
@@ -69,7 +68,8 @@ TEST(CalendarArithmetic, FirstWeekdaysAgreeWithTheCivilCalendarFrom1900To2065) {
   for (int y = 1900; y <= 2065; ++y) {
     for (int m = (y == 1900 ? 3 : 1); m <= 12; ++m) {
       int w = CalendarDayCount(m, y) % 7 + 1;  // 1 Monday .. 7 Sunday
-      unsigned iso = weekday(sys_days(year(y) / month(static_cast<unsigned>(m)) / 1)).iso_encoding();
+      unsigned iso =
+          weekday(sys_days(year(y) / month(static_cast<unsigned>(m)) / 1)).iso_encoding();
       ASSERT_EQ(static_cast<unsigned>(w), iso) << m << "/" << y;
     }
   }

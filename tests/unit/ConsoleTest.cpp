@@ -1,10 +1,9 @@
-#include "ui/Console.h"
-
 #include <gtest/gtest.h>
 
+#include "tests/unit/TestSupport.h"
+#include "ui/Console.h"
 #include "ui/Flow.h"
 #include "ui/ReadLine.h"
-#include "tests/unit/TestSupport.h"
 #include "ui/ScriptedBackend.h"
 
 namespace dugout {
@@ -39,7 +38,8 @@ TEST_F(ConsoleTest, DirectOutputContinuesOnNextRowAndClipsAtTheGridEdge) {
 }
 
 TEST_F(ConsoleTest, ScrollDownBlanksTheVacatedRowInItsOldColours) {
-  for (int r = 3; r <= 10; ++r) console.PrintAt(std::string(80, static_cast<char>('a' + r)), r, 1, r);
+  for (int r = 3; r <= 10; ++r)
+    console.PrintAt(std::string(80, static_cast<char>('a' + r)), r, 1, r);
   console.ScrollDown(3, 1, 10, 80, 1);
   EXPECT_EQ(Text(3, 1, 80), std::string(80, ' '));
   EXPECT_EQ(AttrAt(3, 1), 3);

@@ -84,7 +84,8 @@ Bytes Le(std::initializer_list<int> fields) {
 // A line with each text starting at its 1-based column, blank elsewhere, padded to width.
 std::string Placed(std::initializer_list<std::pair<int, std::string>> fields, std::size_t width) {
   std::string line(width, ' ');
-  for (const auto& [column, text] : fields) line.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+  for (const auto& [column, text] : fields)
+    line.replace(static_cast<std::size_t>(column - 1), text.size(), text);
   return line;
 }
 
@@ -94,11 +95,11 @@ void Keys(ScriptedBackend& b, int scanCode, int times) {
 
 TEST_F(DateFlow, LinesPlaysAndScoresLandInTheirFieldsOnly) {
   Run(RunLineInput, [](ScriptedBackend& b) {
-    b.Key(kEnterKey);                                       // the only date
-    Keys(b, scan::kDown, 1), b.Key(kEnterKey);              // from -115 to -110
-    Keys(b, scan::kUp, 3), b.Key(kEnterKey);                // from 8.5 to 7
-    Keys(b, scan::kDown, 5), b.Key(kEnterKey);              // 110
-    b.Key(kEnterKey);                                       // 8.5
+    b.Key(kEnterKey);                           // the only date
+    Keys(b, scan::kDown, 1), b.Key(kEnterKey);  // from -115 to -110
+    Keys(b, scan::kUp, 3), b.Key(kEnterKey);    // from 8.5 to 7
+    Keys(b, scan::kDown, 5), b.Key(kEnterKey);  // 110
+    b.Key(kEnterKey);                           // 8.5
   });
   EXPECT_EQ(Record(1), Le({2, 0, 3, 0, -1100, 70, 1, 1, 0, 0, 0}));
   EXPECT_EQ(Record(2), Le({22, 0, 21, 0, 1100, 85, 0, 1, 0, 0, 0}));
@@ -112,14 +113,24 @@ TEST_F(DateFlow, LinesPlaysAndScoresLandInTheirFieldsOnly) {
   EXPECT_EQ(Record(2), Le({22, 0, 21, 0, 1100, 85, 0, 1, -8, 0, 0}));
   EXPECT_EQ(console_->RowText(1), Placed({{15, "BASEBALL PLAYS OF  04-08-1991 "}}, 80));
   EXPECT_EQ(console_->RowText(3), std::string(79, '=') + " ");
-  EXPECT_EQ(console_->RowText(4),
-            Placed({{7, "CHC"}, {15, "CIN"}, {20, "-110"}, {28, "CIN"}, {39, "7"}, {44, "Over *"},
-                    {52, "Day"}, {60, "Artificial"}},
-                   80));
-  EXPECT_EQ(console_->RowText(5),
-            Placed({{7, "NYY"}, {15, "MIN"}, {21, "110"}, {39, "8.5"}, {44, "Under *"},
-                    {52, "Night"}, {60, "Artificial"}, {71, "Dome"}},
-                   80));
+  EXPECT_EQ(console_->RowText(4), Placed({{7, "CHC"},
+                                          {15, "CIN"},
+                                          {20, "-110"},
+                                          {28, "CIN"},
+                                          {39, "7"},
+                                          {44, "Over *"},
+                                          {52, "Day"},
+                                          {60, "Artificial"}},
+                                         80));
+  EXPECT_EQ(console_->RowText(5), Placed({{7, "NYY"},
+                                          {15, "MIN"},
+                                          {21, "110"},
+                                          {39, "8.5"},
+                                          {44, "Under *"},
+                                          {52, "Night"},
+                                          {60, "Artificial"},
+                                          {71, "Dome"}},
+                                         80));
 
   Run(RunScoreUpdate, [](ScriptedBackend& b) {
     b.Key(kEnterKey);
@@ -137,9 +148,9 @@ TEST_F(DateFlow, LinesPlaysAndScoresLandInTheirFieldsOnly) {
   // always do.
   Run(RunLineInput, [](ScriptedBackend& b) {
     b.Key(kEnterKey);
-    b.Scan(scan::kEnd).Key(kEnterKey);   // NO LINE
-    b.Scan(scan::kEnd).Key(kEnterKey);   // No total
-    b.Key(kEnterKey).Key(kEnterKey);     // -115 and 8.5
+    b.Scan(scan::kEnd).Key(kEnterKey);  // NO LINE
+    b.Scan(scan::kEnd).Key(kEnterKey);  // No total
+    b.Key(kEnterKey).Key(kEnterKey);    // -115 and 8.5
   });
   EXPECT_EQ(Record(1), Le({2, 5, 3, 3, 990, 990, 1, 1, 3, 1, 0}));
   EXPECT_EQ(Record(2), Le({22, 2, 21, 7, -1150, 85, 0, 1, -8, 0, 0}));
@@ -178,16 +189,27 @@ TEST_F(DateFlow, PrintedSheetHasItsColumnsFooterAndFormFeed) {
   const std::string rule(79, '=');
   // Fields start at their printer columns; a move to a column writes blanks up to it, so the
   // first line ends with the blanks before the (empty) dome text at column 73.
-  std::string expected =
-      "    BASEBALL PLAYS OF  04-08-1991 \n" + rule + "\n" +
-      Placed({{7, "CHC"}, {15, "CIN"}, {20, "-110"}, {28, "CIN"}, {34, "7"}, {40, "Over *"},
-              {47, "Day"}, {56, "Artificial"}},
-             72) +
-      "\n" + rule + "\n" +
-      Placed({{7, "NYY"}, {15, "MIN"}, {21, "110"}, {34, "8.5"}, {40, "Under *"}, {47, "Night"},
-              {56, "Artificial"}, {73, "Dome"}},
-             76) +
-      "\n" + rule + "\n" + kPlaySheetFooter + "\n" + rule + "\n\f";
+  std::string expected = "    BASEBALL PLAYS OF  04-08-1991 \n" + rule + "\n" +
+                         Placed({{7, "CHC"},
+                                 {15, "CIN"},
+                                 {20, "-110"},
+                                 {28, "CIN"},
+                                 {34, "7"},
+                                 {40, "Over *"},
+                                 {47, "Day"},
+                                 {56, "Artificial"}},
+                                72) +
+                         "\n" + rule + "\n" +
+                         Placed({{7, "NYY"},
+                                 {15, "MIN"},
+                                 {21, "110"},
+                                 {34, "8.5"},
+                                 {40, "Under *"},
+                                 {47, "Night"},
+                                 {56, "Artificial"},
+                                 {73, "Dome"}},
+                                76) +
+                         "\n" + rule + "\n" + kPlaySheetFooter + "\n" + rule + "\n\f";
   EXPECT_EQ(Slurp(folder_ / "sheet.txt"), expected);
 }
 
@@ -231,12 +253,11 @@ TEST_F(DateFlow, GamesOfADateComeWithTheirRecordNumbersAndZerosPastTheFile) {
 
 TEST_F(DateFlow, UnusableDateIsRefusedWithTheSignal) {
   Season season(".");
-  season.WriteDateIndex(2, {0, 0});  // a day without a schedule
+  season.WriteDateIndex(2, {0, 0});                                 // a day without a schedule
   Run(RunLineInput, [](ScriptedBackend& b) { b.Key(kEnterKey); });  // opens on day 2
   EXPECT_EQ(backend_->Bells(), 2);
   EXPECT_EQ(Record(1), Le({2, 0, 3, 0, 0, 0, 1, 1, 0, 0, 0}));
 }
-
 
 }  // namespace
 }  // namespace dugout
@@ -270,8 +291,12 @@ class BigDate : public DateFlow {
   void Fill() {
     Season season(".");
     for (int n = 1; n <= 15; ++n) {
-      GameRecord game{.AwayTeam = n == 5 ? 40 : 1, .HomeTeam = n == 6 ? 0 : 2,
-                      .MoneyLine = -150, .Total = 7, .DayGame = 1, .DayNumber = 1};
+      GameRecord game{.AwayTeam = n == 5 ? 40 : 1,
+                      .HomeTeam = n == 6 ? 0 : 2,
+                      .MoneyLine = -150,
+                      .Total = 7,
+                      .DayGame = 1,
+                      .DayNumber = 1};
       season.WriteGame(n, game);
     }
     season.WriteDateIndex(1, {1, 15});
@@ -290,7 +315,8 @@ TEST_F(BigDate, PredictionsPauseAfterTheFourteenthGameAndSkipBadTeams) {
   EXPECT_EQ(season.ReadGame(5).TotalPlay, 0) << "skipped: its record keeps its contents";
   EXPECT_EQ(season.ReadGame(5).AwayTeam, 40);
   bool paused = false;
-  for (int r = 1; r <= 25; ++r) paused |= console_->RowText(r).rfind("Enter for next game? ", 0) == 0;
+  for (int r = 1; r <= 25; ++r)
+    paused |= console_->RowText(r).rfind("Enter for next game? ", 0) == 0;
   EXPECT_TRUE(paused);
   // Records 5 and 6 are skipped but counted, so the pause comes right after the fourteenth
   // record, which is the twelfth line shown, and the fifteenth follows it.

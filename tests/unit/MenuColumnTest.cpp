@@ -1,7 +1,6 @@
-#include "ui/MenuColumn.h"
-
 #include <gtest/gtest.h>
 
+#include "ui/MenuColumn.h"
 #include "ui/ScriptedBackend.h"
 
 namespace dugout {
@@ -17,9 +16,14 @@ std::vector<std::string> NineItems() {
   return items;
 }
 
-constexpr MenuLayout kLayout{.first = 1, .normalAttr = 15, .highlightAttr = 63,
-                             .rowsPerColumn = 10, .columns = 1, .gap = 0,
-                             .topRow = 8, .leftColumn = 26};
+constexpr MenuLayout kLayout{.first = 1,
+                             .normalAttr = 15,
+                             .highlightAttr = 63,
+                             .rowsPerColumn = 10,
+                             .columns = 1,
+                             .gap = 0,
+                             .topRow = 8,
+                             .leftColumn = 26};
 
 struct MenuCase {
   const char* name;
@@ -83,7 +87,8 @@ TEST(MenuColumn, PagesMoveByRowsPerColumn) {
   ScriptedBackend backend;
   Console console(backend);
   std::vector<std::string> items;
-  for (int i = 1; i <= 12; ++i) items.push_back("item" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  for (int i = 1; i <= 12; ++i)
+    items.push_back("item" + std::string(i < 10 ? "0" : "") + std::to_string(i));
   MenuLayout layout{.first = 5, .rowsPerColumn = 4, .columns = 1, .topRow = 1, .leftColumn = 1};
   // first = 5 opens the page at item 5; Down to 9 moves the page forward by four items.
   backend.Scan(scan::kDown).Scan(scan::kDown).Scan(scan::kDown).Scan(scan::kDown).Type("\r");

@@ -1,11 +1,10 @@
-#include "ui/VERTMENU.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "shell/Tables.h"
 #include "ui/ScriptedBackend.h"
+#include "ui/VERTMENU.h"
 
 namespace dugout {
 namespace {
@@ -32,8 +31,12 @@ std::vector<std::string> Numbered(int count, const std::string& prefix) {
   return items;
 }
 
-std::vector<std::string> MoneyLines() { return Numbered(50, "Line "); }
-std::vector<std::string> NineItems() { return Numbered(9, "Item "); }
+std::vector<std::string> MoneyLines() {
+  return Numbered(50, "Line ");
+}
+std::vector<std::string> NineItems() {
+  return Numbered(9, "Item ");
+}
 std::vector<std::string> Games() {
   std::vector<std::string> items = Numbered(5, "Game ");
   items.push_back("-");
@@ -148,21 +151,50 @@ TEST(PickGeometry, BoxRowsColumnsAndScrolling) {
     PickGeometry expected;
   };
   const Case cases[] = {
-      {"26 teams scroll", 2, 9, 26, 22, 23, 25,
-       {.top = 2, .left = 9, .first = 3, .last = 22, .right = 34, .visible = 20, .bottom = 23,
+      {"26 teams scroll",
+       2,
+       9,
+       26,
+       22,
+       23,
+       25,
+       {.top = 2,
+        .left = 9,
+        .first = 3,
+        .last = 22,
+        .right = 34,
+        .visible = 20,
+        .bottom = 23,
         .scrolls = true}},
       {"9 items fit", 2, 9, 9, 22, 23, 25, {2, 9, 3, 11, 34, 9, 23, false}},
-      {"20 items end a row above bottom and fit", 2, 9, 20, 22, 23, 25,
+      {"20 items end a row above bottom and fit",
+       2,
+       9,
+       20,
+       22,
+       23,
+       25,
        {2, 9, 3, 22, 34, 20, 23, false}},
       {"21 items reach bottom and scroll", 2, 9, 21, 22, 23, 25, {2, 9, 3, 22, 34, 20, 23, true}},
       {"bottom 0 is the last row minus 1", 2, 9, 26, 22, 0, 25, {2, 9, 3, 23, 34, 21, 24, true}},
-      {"bottom below the screen is limited", 2, 9, 26, 22, 40, 25,
-       {2, 9, 3, 23, 34, 21, 24, true}},
+      {"bottom below the screen is limited", 2, 9, 26, 22, 40, 25, {2, 9, 3, 23, 34, 21, 24, true}},
       {"50-row screen", 2, 9, 60, 10, 0, 50, {2, 9, 3, 48, 22, 46, 49, true}},
       {"no items: two border rows", 2, 9, 0, 22, 23, 25, {2, 9, 3, 2, 34, 0, 23, false}},
-      {"opened below its room keeps one row", 23, 9, 5, 22, 23, 25,
+      {"opened below its room keeps one row",
+       23,
+       9,
+       5,
+       22,
+       23,
+       25,
        {23, 9, 24, 24, 34, 1, 23, true}},
-      {"one item in one row does not scroll", 23, 9, 1, 22, 23, 25,
+      {"one item in one row does not scroll",
+       23,
+       9,
+       1,
+       22,
+       23,
+       25,
        {23, 9, 24, 24, 34, 1, 23, false}},
       {"negative width is no width", 2, 9, 3, -5, 23, 25, {2, 9, 3, 5, 12, 3, 23, false}},
   };
@@ -197,9 +229,9 @@ TEST(PickGeometry, ThumbRow) {
     int count, choice, row;
   };
   const Case cases[] = {
-      {teams, 26, 1, 4},      {teams, 26, 13, 12},    {teams, 26, 26, 21},  {lines, 50, 1, 4},
-      {lines, 50, 24, 12},    {lines, 50, 50, 21},    {threeRows, 26, 26, 4}, {twoRows, 26, 5, 0},
-      {fits, 9, 9, 0},
+      {teams, 26, 1, 4},      {teams, 26, 13, 12}, {teams, 26, 26, 21},
+      {lines, 50, 1, 4},      {lines, 50, 24, 12}, {lines, 50, 50, 21},
+      {threeRows, 26, 26, 4}, {twoRows, 26, 5, 0}, {fits, 9, 9, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ThumbRow(c.geometry, c.count, c.choice), c.row) << c.count << " " << c.choice;
@@ -311,8 +343,12 @@ TEST(PickList, KeyRules) {
       {"search wraps past n", words, 3, {"B"}, 2, 1},
       {"codes above 122 do not search", words, 1, {"{"}, 1, 1},
       {"a blank is not searched for", words, 1, {" "}, 1, 1},
-      {"other keys are ignored", teams, 3,
-       {ExtendedKey(scan::kF1), ExtendedKey(scan::kLeft), ExtendedKey(scan::kInsert), "\t"}, 3, 1},
+      {"other keys are ignored",
+       teams,
+       3,
+       {ExtendedKey(scan::kF1), ExtendedKey(scan::kLeft), ExtendedKey(scan::kInsert), "\t"},
+       3,
+       1},
       {"trailing empty items are not shown: End is item 3", blanks, 1, {kEndKey}, 3, 1},
       {"an empty item before n is a blank row that can be chosen", blanks, 1, {kDownKey}, 2, 1},
       {"Down on the last shown item wraps", blanks, 3, {kDownKey}, 1, 1},
@@ -396,11 +432,15 @@ TEST(PickList, EmptyListPicksNothingAndEndsAtTheFirstEndingInput) {
   const Case cases[] = {
       {"Enter", {}, [](PickRun& r) { r.Keys({kEnterKey}); }, kEnterKey},
       {"Escape", {}, [](PickRun& r) { r.Keys({kEscapeKey}); }, kEscapeKey},
-      {"cursor keys and letters do nothing", {"", ""},
-       [](PickRun& r) { r.Keys({kDownKey, kUpKey, kEndKey, kPgDnKey, kPgUpKey, "a", kEnterKey}); },
+      {"cursor keys and letters do nothing",
+       {"", ""},
+       [](PickRun& r) {
+         r.Keys({kDownKey, kUpKey, kEndKey, kPgDnKey, kPgUpKey, "a", kEnterKey});
+       },
        kEnterKey},
       {"right click", {}, [](PickRun& r) { r.backend.Click(3, 15, kRight); }, kEscapeKey},
-      {"clicks in the box choose nothing", {},
+      {"clicks in the box choose nothing",
+       {},
        [](PickRun& r) {
          r.backend.Click(3, 15);
          r.AtTick(1);
@@ -455,9 +495,12 @@ enum class List { kNine, kLines, kGames };
 
 std::vector<std::string> Make(List list) {
   switch (list) {
-    case List::kNine: return NineItems();
-    case List::kLines: return MoneyLines();
-    case List::kGames: return Games();
+    case List::kNine:
+      return NineItems();
+    case List::kLines:
+      return MoneyLines();
+    case List::kGames:
+      return Games();
   }
   return {};
 }

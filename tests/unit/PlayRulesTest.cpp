@@ -1,17 +1,39 @@
-#include "plays/PlayRules.h"
+#include <gtest/gtest.h>
 
+#include "plays/PlayRules.h"
 #include "plays/Predictions.h"
 #include "ui/Printer.h"
-
-#include <gtest/gtest.h>
 
 namespace dugout {
 namespace {
 
 enum Team : int {
-  ATL = 1, CHC = 2, CIN = 3, HOU = 4, LAD = 5, MON = 6, NYM = 7, PHI = 8, PIT = 9, STL = 10,
-  SDP = 11, SFG = 12, BAL = 13, BOS = 14, CAL = 15, CWS = 16, CLE = 17, DET = 18, KCR = 19,
-  MIL = 20, MIN = 21, NYY = 22, OAK = 23, SEA = 24, TEX = 25, TOR = 26
+  ATL = 1,
+  CHC = 2,
+  CIN = 3,
+  HOU = 4,
+  LAD = 5,
+  MON = 6,
+  NYM = 7,
+  PHI = 8,
+  PIT = 9,
+  STL = 10,
+  SDP = 11,
+  SFG = 12,
+  BAL = 13,
+  BOS = 14,
+  CAL = 15,
+  CWS = 16,
+  CLE = 17,
+  DET = 18,
+  KCR = 19,
+  MIL = 20,
+  MIN = 21,
+  NYY = 22,
+  OAK = 23,
+  SEA = 24,
+  TEX = 25,
+  TOR = 26
 };
 constexpr int kDay = 1, kNight = 0;
 
@@ -81,10 +103,10 @@ TEST(PlayRules, GamesOutsideTheBoundsGetNoPlay) {
     float line, total;
     Plays plays;
   } cases[] = {{-110, 7, {3, 1}}, {-110, 4.5f, {0, 0}}, {-255, 7, {0, 0}}, {255, 7, {0, 0}},
-               {-250, 5, {2, 0}}, {250, 99, {0, 1}}, {0, 0, {0, 0}}};
+               {-250, 5, {2, 0}}, {250, 99, {0, 1}},    {0, 0, {0, 0}}};
   for (const auto& c : cases) {
-    GameRecord game{.AwayTeam = CHC, .HomeTeam = CIN, .MoneyLine = c.line, .Total = c.total,
-                    .DayGame = kDay};
+    GameRecord game{
+        .AwayTeam = CHC, .HomeTeam = CIN, .MoneyLine = c.line, .Total = c.total, .DayGame = kDay};
     EXPECT_EQ(PlaysOf(game, FixedTables()), c.plays) << c.line << " " << c.total;
   }
 }

@@ -1,5 +1,3 @@
-#include "ui/Printer.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +6,7 @@
 #include <sstream>
 
 #include "ui/Flow.h"
+#include "ui/Printer.h"
 #include "ui/ScriptedBackend.h"
 
 namespace dugout {

@@ -8,8 +8,8 @@
 #include "season/Schedule.h"
 #include "season/SeasonDateList.h"
 #include "shell/App.h"
-#include "ui/Flow.h"
 #include "tests/unit/TestSupport.h"
+#include "ui/Flow.h"
 #include "ui/ScriptedBackend.h"
 
 namespace dugout {
@@ -41,7 +41,6 @@ class ScheduleScenario : public InScratchFolder {
     std::ifstream in(name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
-
 };
 
 void Down(ScriptedBackend& b, int n) {
@@ -65,14 +64,14 @@ Bytes GameBytesOf(int away, int home, int dayGame, int dayNumber) {
 TEST_F(ScheduleScenario, OpeningDayThenASkippedDayGiveTheExpectedBytes) {
   // 04-08-1991: ATL at CIN, day; CHC at HOU, night; then Escape.
   ASSERT_TRUE(Build([](ScriptedBackend& b) {
-    b.Key(kEnterKey);                       // date list: item 1, 04-08-1991
-    b.Key(kEnterKey);                       // away: the list opens on item 1, ATL
-    Down(b, 2), b.Key(kEnterKey);           // home: CIN
-    b.Type("d").Key(kEnterKey);             // day game, stored
-    Up(b, 1), b.Key(kEnterKey);             // away: the list opens on CIN; CHC
-    Down(b, 2), b.Key(kEnterKey);           // home: HOU
-    b.Type("n").Key(kEnterKey);             // night game, stored
-    b.Key(kEscapeKey);                      // finish
+    b.Key(kEnterKey);              // date list: item 1, 04-08-1991
+    b.Key(kEnterKey);              // away: the list opens on item 1, ATL
+    Down(b, 2), b.Key(kEnterKey);  // home: CIN
+    b.Type("d").Key(kEnterKey);    // day game, stored
+    Up(b, 1), b.Key(kEnterKey);    // away: the list opens on CIN; CHC
+    Down(b, 2), b.Key(kEnterKey);  // home: HOU
+    b.Type("n").Key(kEnterKey);    // night game, stored
+    b.Key(kEscapeKey);             // finish
   }));
   Bytes games = GameBytesOf(1, 3, 1, 1);
   Bytes second = GameBytesOf(2, 4, 0, 1);
@@ -82,9 +81,9 @@ TEST_F(ScheduleScenario, OpeningDayThenASkippedDayGiveTheExpectedBytes) {
 
   // 04-11-1991 (day 4): NYM at PHI; records 2 and 3 of the index stay zero.
   ASSERT_TRUE(Build([](ScriptedBackend& b) {
-    Down(b, 2), b.Key(kEnterKey);           // date list after 04-08: 04-09, 04-10, 04-11
-    Down(b, 4), b.Key(kEnterKey);           // away: opens on item 3; NYM is 7
-    Down(b, 1), b.Key(kEnterKey);           // home: PHI
+    Down(b, 2), b.Key(kEnterKey);  // date list after 04-08: 04-09, 04-10, 04-11
+    Down(b, 4), b.Key(kEnterKey);  // away: opens on item 3; NYM is 7
+    Down(b, 1), b.Key(kEnterKey);  // home: PHI
     b.Type("d").Key(kEnterKey);
     b.Key(kEscapeKey);
   }));
@@ -97,20 +96,20 @@ TEST_F(ScheduleScenario, OpeningDayThenASkippedDayGiveTheExpectedBytes) {
 TEST_F(ScheduleScenario, InterLeaguePairIsKeptOnlyWithX) {
   ASSERT_TRUE(Build([](ScriptedBackend& b) {
     b.Key(kEnterKey);
-    b.Key(kEnterKey);                                   // ATL
-    b.Scan(scan::kEnd), Up(b, 4), b.Key(kEnterKey);     // NYY (22)
-    b.Type("y").Key(kEnterKey);                         // anything but x drops the game
-    b.Key(kEscapeKey);                                  // and asks for the visitor again
+    b.Key(kEnterKey);                                // ATL
+    b.Scan(scan::kEnd), Up(b, 4), b.Key(kEnterKey);  // NYY (22)
+    b.Type("y").Key(kEnterKey);                      // anything but x drops the game
+    b.Key(kEscapeKey);                               // and asks for the visitor again
   }));
   EXPECT_EQ(std::filesystem::file_size("BASESCH.D91"), 0u);
 
   ASSERT_TRUE(Build([](ScriptedBackend& b) {
     b.Key(kEnterKey);
-    b.Scan(scan::kHome).Key(kEnterKey);                 // ATL
-    b.Scan(scan::kEnd), Up(b, 4), b.Key(kEnterKey);     // NYY
-    b.Type("X").Key(kEnterKey);                         // kept
-    b.Key(kEnterKey);                                   // night (any key but D)
-    b.Key(kEnterKey);                                   // stored
+    b.Scan(scan::kHome).Key(kEnterKey);              // ATL
+    b.Scan(scan::kEnd), Up(b, 4), b.Key(kEnterKey);  // NYY
+    b.Type("X").Key(kEnterKey);                      // kept
+    b.Key(kEnterKey);                                // night (any key but D)
+    b.Key(kEnterKey);                                // stored
     b.Key(kEscapeKey);
   }));
   EXPECT_EQ(FileBytes("BASESCH.D91"), GameBytesOf(1, 22, 0, 1));
@@ -120,12 +119,12 @@ TEST_F(ScheduleScenario, InterLeaguePairIsKeptOnlyWithX) {
 TEST_F(ScheduleScenario, DroppedGamesAndSameTeamTwiceStoreNothing) {
   ASSERT_TRUE(Build([&](ScriptedBackend& b) {
     b.Key(kEnterKey);
-    b.Key(kEnterKey);                        // ATL
-    b.Key(kEnterKey);                        // ATL again as home: bell, the list again
-    Down(b, 2), b.Key(kEnterKey);            // CIN
-    b.Type("d").Type("n");                   // "n" at the confirmation drops it
+    b.Key(kEnterKey);              // ATL
+    b.Key(kEnterKey);              // ATL again as home: bell, the list again
+    Down(b, 2), b.Key(kEnterKey);  // CIN
+    b.Type("d").Type("n");         // "n" at the confirmation drops it
     b.Key(kEnterKey), Down(b, 1), b.Key(kEnterKey);
-    b.Type("d").Key(kEscapeKey);             // Escape at the confirmation drops it too
+    b.Type("d").Key(kEscapeKey);  // Escape at the confirmation drops it too
     b.Key(kEscapeKey);
   }));
   EXPECT_EQ(std::filesystem::file_size("BASESCH.D91"), 0u);
@@ -137,7 +136,7 @@ TEST_F(ScheduleScenario, AProgramEndedMidDateKeepsItsConfirmedGames) {
     b.Key(kEnterKey);
     b.Key(kEnterKey);
     Down(b, 2), b.Key(kEnterKey);
-    b.Type("d").Key(kEnterKey);              // stored; then the script runs out
+    b.Type("d").Key(kEnterKey);  // stored; then the script runs out
   }));
   EXPECT_EQ(FileBytes("BASESCH.D91"), GameBytesOf(1, 3, 1, 1));
   EXPECT_EQ(FileBytes("BASEDEX.D91"), (Bytes{1, 0, 1, 0}));
@@ -234,7 +233,7 @@ TEST_F(NewDateEntry, TypedDateIsCheckedAndHandedOnInItsCanonicalForm) {
   BuildTenDays();
   ScriptedBackend backend;
   Console console(backend);
-  backend.Scan(scan::kUp).Key(kEnterKey);  // Up from item 1 wraps to the new-date entry
+  backend.Scan(scan::kUp).Key(kEnterKey);     // Up from item 1 wraps to the new-date entry
   backend.Type("04-08-1991").Key(kEnterKey);  // before the typed range: the signal, again
   backend.Type("11-20-1991").Key(kEnterKey);  // after it: again
   backend.Type("04/19/91").Key(kEnterKey);

@@ -44,7 +44,8 @@ TEST(Tables, TotalsMoneyLinesAndDomes) {
 }
 
 TEST(ColourSetChoice, ByDisplayKindAndSwitch) {
-  for (int kind : {3, 5, 6, 7, 8, 9, 11}) EXPECT_EQ(ChooseColourSet(kind, false), kColourDisplaySet);
+  for (int kind : {3, 5, 6, 7, 8, 9, 11})
+    EXPECT_EQ(ChooseColourSet(kind, false), kColourDisplaySet);
   for (int kind : {1, 2, 4, 10}) EXPECT_EQ(ChooseColourSet(kind, false), kMonochromeDisplaySet);
   EXPECT_EQ(ChooseColourSet(7, true), kMonochromeDisplaySet);
   EXPECT_TRUE(HasMonochromeSwitch("/b"));
@@ -257,7 +258,7 @@ TEST_F(ProgramTest, MonochromeSwitchDrawsListsBlackOnWhiteWithABrightBar) {
     Console console(backend);
     backend.Scan(scan::kDown).Scan(scan::kDown).Type("\r");  // Schedule: the date list
     EXPECT_THROW(RunDugout(console, c.commandLine), ScriptEnded);
-    EXPECT_EQ(CellAttr(console.At(2, 2)), c.frame) << c.commandLine;       // the list's corner
+    EXPECT_EQ(CellAttr(console.At(2, 2)), c.frame) << c.commandLine;      // the list's corner
     EXPECT_EQ(CellAttr(console.At(3, 5)), c.highlight) << c.commandLine;  // item 1, highlighted
   }
 }
