@@ -23,6 +23,8 @@ constexpr int kTeamListBottom = 24;
 constexpr int kHelpRow = 25, kHelpColumn = 27;
 constexpr const char* kDayOrNightKeys = " D day  any other key night";
 constexpr const char* kStoreKeys = " Y or Enter store  N or Esc drop";
+// Escape at the home list takes the highlighted team, so the band must not promise a way out.
+constexpr const char* kHomeListKeys = " Enter or Esc choose  \x18\x19 move  PgUp PgDn page";
 
 // Where the game being entered is shown on "overl11".
 constexpr int kPromptRow = 7, kPromptColumn = 33, kPromptWidth = 17;
@@ -144,6 +146,7 @@ void RunSchedule(App& app) {
                     attr::kNormal);
 
     Prompt(console, "Select home team ");
+    ShowKeys(console, kHomeListKeys);
     console.SetTextAttribute(attr::kNormal);
     console.EndLine();
     // The key that ended this list is not looked at: Escape takes the highlighted team too.

@@ -73,6 +73,8 @@ TEST_F(ScreensE2E, HelpBandNamesTheKeysOfTheQuestionOnScreen) {
   const std::string listKeys = " Enter choose  Esc finish  \u2191\u2193 move  PgUp PgDn page";
   ExpectHelpBand(listKeys);
   Step("Enter", "Select home team");
+  // Escape at the home list takes the highlighted team: the band offers no way out there.
+  ExpectHelpBand(" Enter or Esc choose  \u2191\u2193 move  PgUp PgDn page");
   Step("Down Down Enter", "Day or night");
   ExpectHelpBand(" D day  any other key night");
   Step("d", "Store this game");
