@@ -2,7 +2,8 @@
 # Installs what the build and the tests lack (Debian packages), checks the layout of the C++ files,
 # builds everything with warnings as errors and runs every test: the unit and scenario tests and
 # the end-to-end runs in tmux, the unit and scenario tests again in a Release build (-O3, what a
-# package build uses) and under AddressSanitizer and UBSan.
+# package build uses), all of them again under AddressSanitizer and UBSan (the end-to-end runs
+# with the sanitized program in the terminal).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
@@ -28,6 +29,6 @@ cmake --build build-release -j"$jobs"
 ctest --test-dir build-release -L unit --output-on-failure -j"$jobs"
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDUGOUT_SANITIZE=ON -DDUGOUT_WERROR=ON \
-  -DDUGOUT_TESTS=ON -DDUGOUT_BENCH=OFF -DDUGOUT_E2E=OFF
-cmake --build build-asan -j"$jobs" --target dugout_tests
-ctest --test-dir build-asan -L unit --output-on-failure -j"$jobs"
+  -DDUGOUT_TESTS=ON -DDUGOUT_BENCH=OFF -DDUGOUT_E2E=ON
+cmake --build build-asan -j"$jobs"
+ctest --test-dir build-asan --output-on-failure -j"$jobs"

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 
 #include "tests/e2e/Tmux.h"
 
@@ -30,11 +29,19 @@ bool HasCyanBackgroundBefore(const std::string& row, const std::string& text) {
   // The colour escapes just before the item (its leading blanks skipped) set cyan (46) behind it.
   std::string before = row.substr(0, at);
   while (!before.empty() && before.back() == ' ') before.pop_back();
-  const std::regex sgr(R"(\x1b\[([0-9;]*)m$)");
-  std::smatch match;
-  while (std::regex_search(before, match, sgr)) {
-    if (std::regex_search(match[1].str(), std::regex(R"((^|;)46(;|$))"))) return true;
-    before.erase(static_cast<std::size_t>(match.position(0)));
+  // Each escape is ESC [ parameters m, the parameters digits separated by ';'.
+  while (!before.empty() && before.back() == 'm') {
+    const auto start = before.rfind("\x1b[");
+    if (start == std::string::npos) return false;
+    const std::string parameters = before.substr(start + 2, before.size() - start - 3);
+    if (parameters.find_first_not_of("0123456789;") != std::string::npos) return false;
+    std::size_t from = 0;
+    while (from <= parameters.size()) {
+      const auto end = std::min(parameters.find(';', from), parameters.size());
+      if (parameters.compare(from, end - from, "46") == 0) return true;
+      from = end + 1;
+    }
+    before.erase(start);
   }
   return false;
 }

@@ -2,6 +2,7 @@
 // screen comes out with capture-pane, and waits are for what the screen shows.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -72,7 +74,10 @@ class TmuxSession {
     }
   }
   ~TmuxSession() {
+    ExpectNoReportOnThePane();
     Tmux("kill-server");
+    WaitForProgramEnd();
+    ExpectNoSanitizerReport();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
@@ -152,8 +157,8 @@ class TmuxSession {
   void StartProgram(const std::string& arguments = "", const std::string& environment = "") {
     std::string pidFile = (folder_ / "dugout.pid").string();
     std::filesystem::remove(pidFile);
-    Line("sh -c 'echo $$ > " + pidFile + "; exec env " + environment + " " + DUGOUT_BINARY + " " +
-         arguments + "'; echo \"status=$?\"");
+    Line("sh -c 'echo $$ > " + pidFile + "; exec env " + environment + " " + SanitizerOptions() +
+         " " + DUGOUT_BINARY + " " + arguments + "'; echo \"status=$?\"");
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
       std::ifstream in(pidFile);
@@ -166,6 +171,48 @@ class TmuxSession {
   bool Signal(int signo) const { return pid_ > 0 && ::kill(pid_, signo) == 0; }
 
  private:
+  // A sanitizer build of the program writes its memory reports to files of the session's own: on
+  // the pane they would land under the program's screen, or after the test stopped looking.
+  // Programs built without sanitizers ignore these.
+  std::string SanitizerOptions() const {
+    const std::string log = (folder_ / kSanitizerLog).string();
+    return "ASAN_OPTIONS=log_path=" + log + " UBSAN_OPTIONS=print_stacktrace=1:log_path=" + log;
+  }
+  static constexpr const char* kSanitizerLog = "sanitizer-report";
+
+  // GCC's undefined-behaviour runtime, linked beside the address sanitizer's, writes to the
+  // terminal whatever log_path says; the program stops at the first such report.
+  void ExpectNoReportOnThePane() const {
+    const std::string pane = Tmux("capture-pane -p -S - -t main");
+    if (pane.find("runtime error:") != std::string::npos) {
+      ADD_FAILURE() << "the program's undefined behaviour report:\n" << pane;
+    }
+  }
+
+  // The program ends on the hang-up that ending the server sends; its last words (a leak report
+  // at exit) come before the process is gone.
+  void WaitForProgramEnd() const {
+    if (pid_ <= 0) return;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline && ::kill(pid_, 0) == 0) {
+      // A process nobody has reaped yet has ended all the same.
+      std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+      std::string pid, command, state;
+      if (stat >> pid >> command >> state && state == "Z") return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  void ExpectNoSanitizerReport() const {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+      if (entry.path().filename().string().rfind(kSanitizerLog, 0) != 0) continue;
+      std::ifstream in(entry.path());
+      ADD_FAILURE() << "the program's sanitizer report:\n"
+                    << std::string(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+
   std::string socket_;
   std::filesystem::path folder_;
   pid_t pid_ = 0;
