@@ -286,7 +286,7 @@ VideoStateInfo Console::VideoState() {
 }
 
 void Console::SetTextRows(int rows) {
-  if (rows != 25 && rows != 43 && rows != 50) return;
+  if (!IsTextRows(rows)) return;
   rows_ = rows;
   cells_.assign(static_cast<std::size_t>(kScreenColumns * rows_), MakeCell(' ', textAttr_));
   row_ = 1;
