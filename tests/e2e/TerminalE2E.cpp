@@ -13,13 +13,13 @@ namespace {
 
 const std::string kData = std::string("DUGOUT_DATA=") + DUGOUT_SHARE_DIR;
 
-// The look of every cell of a row captured with its escapes: the SGR modes in force there, then
-// the foreground and background colours, as text (";1;7;|/" is bold reverse without colours,
-// ";|37/40" white on black).
-std::vector<std::string> CellLooks(const std::string& row) {
+// The look of every cell of a screen captured with its escapes, row by row: the SGR modes in
+// force there, then the foreground and background colours, as text (";1;7;|/" is bold reverse
+// without colours, ";|37/40" white on black). A look goes on from one row into the next.
+std::vector<std::vector<std::string>> CellLooks(const std::string& screen) {
   std::vector<int> modes;
   std::string fg, bg;
-  std::vector<std::string> looks;
+  std::vector<std::vector<std::string>> looks(1);
   auto look = [&] {
     std::vector<int> sorted = modes;
     std::sort(sorted.begin(), sorted.end());
@@ -27,19 +27,24 @@ std::vector<std::string> CellLooks(const std::string& row) {
     for (int m : sorted) text += std::to_string(m) + ";";
     return text + "|" + fg + "/" + bg;
   };
-  for (std::size_t i = 0; i < row.size();) {
-    if (row.compare(i, 2, "\x1b[") == 0) {
-      std::size_t end = row.find_first_not_of("0123456789;", i + 2);
+  for (std::size_t i = 0; i < screen.size();) {
+    if (screen[i] == '\n') {
+      looks.emplace_back();
+      ++i;
+      continue;
+    }
+    if (screen.compare(i, 2, "\x1b[") == 0) {
+      std::size_t end = screen.find_first_not_of("0123456789;", i + 2);
       if (end == std::string::npos) break;
       std::vector<int> params{0};
       for (std::size_t k = i + 2; k < end; ++k) {
-        if (row[k] == ';') {
+        if (screen[k] == ';') {
           params.push_back(0);
         } else {
-          params.back() = params.back() * 10 + (row[k] - '0');
+          params.back() = params.back() * 10 + (screen[k] - '0');
         }
       }
-      for (std::size_t k = 0; row[end] == 'm' && k < params.size(); ++k) {
+      for (std::size_t k = 0; screen[end] == 'm' && k < params.size(); ++k) {
         int p = params[k];
         auto drop = [&](std::initializer_list<int> gone) {
           std::erase_if(
@@ -72,7 +77,7 @@ std::vector<std::string> CellLooks(const std::string& row) {
       i = end + 1;
       continue;
     }
-    if ((static_cast<unsigned char>(row[i]) & 0xC0) != 0x80) looks.push_back(look());
+    if ((static_cast<unsigned char>(screen[i]) & 0xC0) != 0x80) looks.back().push_back(look());
     ++i;
   }
   return looks;
@@ -81,7 +86,7 @@ std::vector<std::string> CellLooks(const std::string& row) {
 // The look of the first letter of text on the screen, empty when the text is not shown.
 std::string LookOf(const TmuxSession& tmux, const std::string& text) {
   auto plain = tmux.Rows();
-  auto coloured = tmux.Rows(true);
+  auto coloured = CellLooks(tmux.ScreenWithColours());
   for (std::size_t r = 0; r < plain.size() && r < coloured.size(); ++r) {
     std::size_t at = plain[r].find(text);
     if (at == std::string::npos) continue;
@@ -89,8 +94,7 @@ std::string LookOf(const TmuxSession& tmux, const std::string& text) {
     for (std::size_t i = 0; i < at; ++i) {
       if ((static_cast<unsigned char>(plain[r][i]) & 0xC0) != 0x80) ++column;
     }
-    auto looks = CellLooks(coloured[r]);
-    return column < looks.size() ? looks[column] : std::string();
+    return column < coloured[r].size() ? coloured[r][column] : std::string();
   }
   return {};
 }
@@ -101,8 +105,8 @@ bool Reversed(const std::string& look) {
 
 // True when no cell of the screen has a colour of its own.
 bool Colourless(const TmuxSession& tmux) {
-  for (const std::string& row : tmux.Rows(true)) {
-    for (const std::string& look : CellLooks(row)) {
+  for (const auto& row : CellLooks(tmux.ScreenWithColours())) {
+    for (const std::string& look : row) {
       if (look.substr(look.find('|')) != "|/") return false;
     }
   }
