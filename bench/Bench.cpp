@@ -9,7 +9,9 @@
 //   - in-process: the program's own share of a highlight move, and screen transitions 5 and 8
 //     (the shipped library has none, so a library of two test screens is built) from starts
 //     spread over one tick.
-// Run: build/dugout_bench [runs]   (prints figures; never fails on a slow machine)
+// Run: build/dugout_bench [runs [binary]]   (prints figures; never fails on a slow machine).
+// Another build's binary can be named to measure it on the same machine; the in-process figures are
+// always of the code the benchmark was built with.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -79,6 +81,12 @@ std::string Spread(const std::vector<double>& values, const char* unit, int deci
                 Percentile(values, 0.1), decimals, Percentile(values, 0.9), decimals,
                 Percentile(values, 1), values.size());
   return buffer;
+}
+
+// The program measured: the one built beside the benchmark, unless another is named.
+std::string g_binary = DUGOUT_BINARY;
+const std::string& Binary() {
+  return g_binary;
 }
 
 bool Executable(const std::string& path) {
@@ -225,7 +233,7 @@ std::vector<std::string> Environment(const std::string& term) {
 
 // The bytes of dugout's start-up up to its painted menu, from one run that waits for quiet.
 std::string ReferenceStart(const Scratch& scratch, const std::string& term) {
-  Session s({DUGOUT_BINARY}, Environment(term), scratch.folder);
+  Session s({Binary()}, Environment(term), scratch.folder);
   std::string frame = s.ReadQuiet(std::chrono::milliseconds(400));
   s.Finish(kLeaveMenu);
   return frame;
@@ -273,7 +281,7 @@ void StartupFigures(const Scratch& scratch, int runs) {
   std::ofstream(catFile, std::ios::binary) << xtermFrame;
 
   std::vector<Contender> contenders;
-  contenders.emplace_back("dugout", std::vector<std::string>{DUGOUT_BINARY}, false, kLeaveMenu,
+  contenders.emplace_back("dugout", std::vector<std::string>{Binary()}, false, kLeaveMenu,
                           xtermFrame);
   std::string dialog = FindProgram("dialog");
   if (!dialog.empty()) {
@@ -290,7 +298,7 @@ void StartupFigures(const Scratch& scratch, int runs) {
     contenders.emplace_back("cat of dugout's bytes",
                             std::vector<std::string>{cat, catFile.string()}, true, "", xtermFrame);
   }
-  contenders.emplace_back("dugout --version", std::vector<std::string>{DUGOUT_BINARY, "--version"},
+  contenders.emplace_back("dugout --version", std::vector<std::string>{Binary(), "--version"},
                           false, "", std::string("dugout ") + DUGOUT_VERSION + "\r\n");
 
   // Interleaved, so that a busy moment of the machine falls on all of them alike.
@@ -331,7 +339,7 @@ void KeyFigures(const Scratch& scratch, int presses) {
   };
   std::string down, up;
   {
-    Session s({DUGOUT_BINARY}, env, scratch.folder);
+    Session s({Binary()}, env, scratch.folder);
     warmUp(s);
     s.Send(kDown);
     down = s.ReadQuiet();
@@ -339,7 +347,7 @@ void KeyFigures(const Scratch& scratch, int presses) {
     up = s.ReadQuiet();
     s.Finish(kLeaveMenu);
   }
-  Session s({DUGOUT_BINARY}, env, scratch.folder);
+  Session s({Binary()}, env, scratch.folder);
   warmUp(s);
   std::vector<double> latency;
   int failed = 0;
@@ -370,7 +378,7 @@ void WriteFigures(const Scratch& scratch) {
     return;
   }
   fs::path log = scratch.folder / "writes.log";
-  Session s({strace, "-f", "-qq", "-ttt", "-e", "trace=write", "-o", log.string(), DUGOUT_BINARY},
+  Session s({strace, "-f", "-qq", "-ttt", "-e", "trace=write", "-o", log.string(), Binary()},
             Environment("xterm-256color"), scratch.folder);
   struct Step {
     std::string what, keys;
@@ -387,7 +395,9 @@ void WriteFigures(const Scratch& scratch) {
     steps.push_back({"screen change (menu to the schedule's date list)", "\r"});
     steps.push_back({"screen change (date list back to the menu)", "\x1b"});
   }
-  steps.push_back({"leaving (END: the last frame, then the terminal given back)", kLeaveMenu});
+  steps.push_back(
+      {"leaving (Right, Enter: END's frame, the cleared one, then the terminal given back)",
+       kLeaveMenu});
   auto wall = [] {
     timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
@@ -426,9 +436,9 @@ void WriteFigures(const Scratch& scratch) {
     const auto& counts = byKind[what];
     int lo = *std::min_element(counts.begin(), counts.end());
     int hi = *std::max_element(counts.begin(), counts.end());
-    std::printf("  %-50s %d", what.c_str(), lo);
+    std::printf("  %-84s %d", what.c_str(), lo);
     if (hi != lo) std::printf("..%d", hi);
-    std::printf(" (%zu frames)\n", counts.size());
+    std::printf(" (%zu time%s)\n", counts.size(), counts.size() == 1 ? "" : "s");
   }
 }
 
@@ -556,9 +566,11 @@ void TransitionFigures(int phases) {
 
 int main(int argc, char** argv) {
   int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
+  if (argc > 2) g_binary = argv[2];
   ::signal(SIGPIPE, SIG_IGN);
   Scratch scratch;
-  std::printf("dugout %s benchmark, %d start-up runs each\n", DUGOUT_VERSION, runs);
+  std::printf("dugout %s benchmark of %s, %d start-up runs each\n", DUGOUT_VERSION,
+              Binary().c_str(), runs);
   StartupFigures(scratch, runs);
   KeyFigures(scratch, 10 * runs);
   WriteFigures(scratch);

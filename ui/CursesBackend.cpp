@@ -137,6 +137,34 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+void AppendNumber(std::string& out, int n) {
+  char digits[12];
+  int length = 0;
+  do {
+    digits[length++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0 && length < 12);
+  while (length > 0) out += digits[--length];
+}
+
+// The ANSI forms of cursor placement and erasing, which nearly every terminal uses: filling in the
+// description's own string costs more than all the rest of a frame.
+std::string AnsiCup(int row, int column) {
+  std::string s = "\x1b[";
+  AppendNumber(s, row + 1);
+  s += ';';
+  AppendNumber(s, column + 1);
+  s += 'H';
+  return s;
+}
+
+std::string AnsiEch(int n) {
+  std::string s = "\x1b[";
+  AppendNumber(s, n);
+  s += 'X';
+  return s;
+}
+
 bool EnvSet(const char* name) {
   const char* v = std::getenv(name);
   return v != nullptr && *v != '\0';
@@ -226,9 +254,10 @@ struct CursesBackend::Impl {
   std::string sgr0, clear, eraseLine, civis, cnorm, smcup, rmcup, smacs, rmacs, enacs, bell;
   std::string modeOn[kModeCount];
   std::string fgColour[16], bgColour[8];
-  bool canErase = false;          // ech
-  bool eraseKeepsColour = false;  // bce: an erased cell takes the pen's background
-  bool skipLastCell = false;      // writing the bottom right cell would scroll the screen
+  bool canErase = false;                  // ech
+  bool ansiCup = false, ansiEch = false;  // the description's strings are the ANSI ones
+  bool eraseKeepsColour = false;          // bce: an erased cell takes the pen's background
+  bool skipLastCell = false;              // writing the bottom right cell would scroll the screen
   int termRows = 25, termColumns = 80;
 
   bool utf8 = true;
@@ -403,6 +432,12 @@ void CursesBackend::Impl::ReadCapabilities() {
   bell = info->Has("bel") ? info->String("bel") : "\a";
   for (int m = 0; m < kModeCount; ++m) modeOn[m] = info->String(kModeCapabilities[m]);
   canErase = info->Has("ech");
+  ansiCup = true;
+  ansiEch = canErase;
+  for (auto [row, column] : {std::pair{0, 0}, std::pair{11, 37}, std::pair{49, 131}}) {
+    ansiCup = ansiCup && info->Format("cup", row, column) == AnsiCup(row, column);
+    ansiEch = ansiEch && info->Format("ech", column + 1) == AnsiEch(column + 1);
+  }
   eraseKeepsColour = info->Flag("bce");
   skipLastCell = info->Flag("am") && !info->Flag("xenl");
 }
@@ -542,7 +577,7 @@ std::string CursesBackend::Impl::LeaveProgramModeBytes() const {
 
 void CursesBackend::Impl::MoveTo(int row, int column) {
   if (row == atRow && column == atColumn) return;
-  out += info->Format("cup", row, column);
+  out += ansiCup ? AnsiCup(row, column) : info->Format("cup", row, column);
   atRow = row;
   atColumn = column;
 }
@@ -605,8 +640,8 @@ void CursesBackend::Impl::ComposeRun(int row, int begin, int end, bool afterClea
       if (defaultColours || eraseKeepsColour) {
         bool toLineEnd = c + n == kScreenColumns && termColumns == kScreenColumns;
         std::string erase = toLineEnd && !eraseLine.empty() ? eraseLine
-                            : canErase                      ? info->Format("ech", n)
-                                                            : std::string();
+                            : canErase ? (ansiEch ? AnsiEch(n) : info->Format("ech", n))
+                                       : std::string();
         std::size_t cost = erase.size() + (toLineEnd ? 0 : kMoveBytes);
         if (!erase.empty() && cost < static_cast<std::size_t>(n)) {
           MoveTo(row, c);
