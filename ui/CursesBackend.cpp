@@ -668,7 +668,8 @@ void CursesBackend::Impl::ComposeRun(int row, int begin, int end, bool afterClea
 
 void CursesBackend::Impl::ComposeFull() {
   StartFromClear();
-  for (int r = 0; r < rows; ++r) ComposeRun(r, 0, kScreenColumns, true);
+  bool cleared = !clear.empty();  // without a way to clear, every cell is written
+  for (int r = 0; r < rows; ++r) ComposeRun(r, 0, kScreenColumns, cleared);
   shown = frame;
 }
 
