@@ -512,7 +512,8 @@ void TransitionFigures(int phases) {
   std::vector<dugout::ScreenSource> screens;
   for (int t : {5, 8}) {
     dugout::ScreenSource s;
-    s.name = "T" + std::to_string(t);
+    s.name = "T";
+    s.name += std::to_string(t);
     s.transition = t;
     s.cells.assign(kColumns * kRows, dugout::MakeCell(static_cast<std::uint8_t>('A' + t), 31));
     screens.push_back(s);
