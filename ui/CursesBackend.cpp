@@ -102,6 +102,9 @@ void OnFatalSignal(int sig) {
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+// Signals nobody means for this program but whose default still ends it: whoever sends one gets
+// the death they asked for, with the terminal given back first. One ignored at start stays so.
+constexpr int kStraySignals[] = {SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGPWR, SIGVTALRM, SIGPROF};
 
 // ---- Helpers ----
 
@@ -472,6 +475,10 @@ void CursesBackend::Impl::InstallSignals() {
   };
   for (int sig : kQuitSignals) install(sig, OnQuitSignal, true);
   for (int sig : kFatalSignals) install(sig, OnFatalSignal, false);
+  for (int sig : kStraySignals) install(sig, OnFatalSignal, true);
+  // Past a file-size limit a write fails with EFBIG, which the record files report and undo;
+  // the signal would kill the program with a torn record and the terminal still raw.
+  install(SIGXFSZ, SIG_IGN, false);
   install(SIGWINCH, OnResize, false);
   install(SIGTSTP, OnSuspend, true);
   install(SIGCONT, OnContinue, false);

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -557,6 +558,39 @@ TEST_F(CursesBackendTest, SignalsEndTheWaitWithAnExitStatus) {
     quit.status = status;
     EXPECT_TRUE(SameEvent(got, quit));
     EXPECT_LT(waited, 1s);  // the deadline was 5 s away
+  }
+}
+
+// A signal that ends the program by default leaves the terminal usable before it does; a
+// file-size limit does not end it at all (the write fails instead).
+TEST_F(CursesBackendTest, SignalsThatEndTheProgramGiveTheTerminalBackFirst) {
+  for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGPWR, SIGVTALRM, SIGPROF, SIGXFSZ}) {
+    SCOPED_TRACE(sig);
+    Pty pty(25, 80);
+    termios before;
+    tcgetattr(pty.Slave(), &before);
+    before.c_lflag |= ICANON | ECHO;
+    tcsetattr(pty.Slave(), TCSANOW, &before);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      CursesBackend backend(pty.Slave(), pty.Slave(), "xterm-256color");
+      backend.Present(Grid().AsFrame());
+      raise(sig);
+      _exit(sig == SIGXFSZ ? 0 : 99);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (sig == SIGXFSZ) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+      termios after;
+      tcgetattr(pty.Slave(), &after);
+      EXPECT_EQ(after.c_lflag, before.c_lflag);
+      std::this_thread::sleep_for(50ms);
+      EXPECT_NE(pty.Take().find("\x1b[?1006l"), std::string::npos);
+    }
   }
 }
 
