@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
       status = end.status;
     }
     backend.Close();
+  } catch (const dugout::TerminalRefused& refused) {
+    std::fprintf(stderr, "dugout: %s\n", refused.what());
+    return 1;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "dugout: %s\n", error.what());
     return 70;

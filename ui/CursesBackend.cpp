@@ -327,7 +327,7 @@ CursesBackend::CursesBackend() : impl_(std::make_unique<Impl>()) {
   int in = STDIN_FILENO, out = STDOUT_FILENO;
   if (!isatty(in) || !isatty(out)) {
     impl_->ownedFd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (impl_->ownedFd < 0) throw std::runtime_error("dugout must be run on a terminal");
+    if (impl_->ownedFd < 0) throw TerminalRefused("dugout must be run on a terminal");
     in = out = impl_->ownedFd;
   }
   try {
@@ -371,8 +371,8 @@ void CursesBackend::Impl::Open(int in, int outDevice, const std::string& name) {
   info = std::make_unique<Terminfo>(termName, outFd);
   if (!info->Has("cup")) {
     info.reset();
-    throw std::runtime_error("cannot drive a terminal of type \"" + termName +
-                             "\": it cannot place the cursor");
+    throw TerminalRefused("cannot drive a terminal of type \"" + termName +
+                          "\": it cannot place the cursor");
   }
   ReadCapabilities();
   ChooseLooks();

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "ui/CursesBackend.h"
+
 // Last: the description's header defines a macro for every capability name (lines, columns,
 // bell...).
 #define NCURSES_WIDECHAR 1
@@ -36,7 +38,7 @@ Terminfo::Terminfo(const std::string& name, int fd) {
   int error = 0;
   if (setupterm(name.c_str(), fd, &error) !=
       0) {  // 0 is OK; the constant lives in the screen header
-    throw std::runtime_error("cannot drive a terminal of type \"" + name + "\"");
+    throw TerminalRefused("cannot drive a terminal of type \"" + name + "\"");
   }
   terminal_ = cur_term;
 }

@@ -194,5 +194,21 @@ TEST(TerminalE2E, TooSmallATerminalSaysHowToLeaveAndCtrlCRestoresIt) {
   ExpectTerminalRestored(tmux);
 }
 
+// A terminal the program cannot drive is refused before anything is sent to it: one line that
+// names it, status 1, and the shell's terminal as it was.
+TEST(TerminalE2E, ATerminalThatCannotPlaceTheCursorIsRefusedInOneLine) {
+  for (const std::string term : {"dumb", "no-such-terminal"}) {
+    SCOPED_TRACE(term);
+    TmuxSession tmux("refused-" + term);
+    tmux.StartProgram("", kData + " TERM=" + term);
+    ASSERT_TRUE(tmux.WaitForText("status=1")) << tmux.Screen();
+    const std::string screen = tmux.Screen();
+    EXPECT_NE(screen.find("dugout: cannot drive a terminal of type \"" + term + "\""),
+              std::string::npos)
+        << screen;
+    ExpectTerminalRestored(tmux);
+  }
+}
+
 }  // namespace
 }  // namespace dugout::e2e
