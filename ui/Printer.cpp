@@ -310,6 +310,7 @@ class PrintCommand {
   // Asks the whole group to end, kills what is left of it after the grace, and reaps.
   void Stop() {
     Signal(SIGTERM);
+    Signal(SIGCONT);  // a stopped command (one that tried to read the terminal) hears it now
     // The report's end must not reach the command before the request to stop: a print command
     // would take a cut-off report as whole and print it.
     CloseInput();

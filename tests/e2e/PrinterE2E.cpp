@@ -151,12 +151,16 @@ TEST_F(PrinterE2E, NotReadySaysWhyAndTheSeasonFilesAreNeverPrintedInto) {
   const Bytes index = ReadFile(tmux_.Folder() / "BASEDEX.D91");
   const std::string folder = tmux_.Folder().string();
   fs::create_directories(tmux_.Folder() / "a folder");
+  WriteFile(tmux_.Folder() / "ball2.dat", Bytes(28, 0));
   const struct {
     std::string setting;
     std::string why;
   } cases[] = {
       {"BASEDEX.D91", "DUGOUT_PRINTER is BASEDEX.D91, a season file"},
       {"./.dugout.lock", "DUGOUT_PRINTER is .dugout.lock, a season file"},
+      {std::string(DUGOUT_SHARE_DIR) + "/baseS91.TSL",
+       "DUGOUT_PRINTER is baseS91.TSL, a season file"},
+      {folder + "/ball2.dat", "DUGOUT_PRINTER is ball2.dat, a season file"},
       {"a folder", "a folder is a directory"},
       {"no/such/sheet.txt", "folder no/such does not exist"},
       {"|no-such-print-command", "print command not found: no-such-print-command"},
@@ -180,6 +184,7 @@ TEST_F(PrinterE2E, NotReadySaysWhyAndTheSeasonFilesAreNeverPrintedInto) {
     ASSERT_TRUE(tmux_.WaitForGone("status=0")) << tmux_.Screen();
   }
   EXPECT_EQ(ReadFile(tmux_.Folder() / "BASEDEX.D91"), index) << "the index was never written";
+  EXPECT_EQ(ReadFile(tmux_.Folder() / "ball2.dat"), Bytes(28, 0));
 }
 
 TEST_F(PrinterE2E, QuotedWordsOfAPrintCommandStayWhole) {
