@@ -112,6 +112,14 @@ KeyText Console::WaitKeyText() {
   return key;
 }
 
+bool Console::TakeWaitingKey(const KeyText& key) {
+  PumpAvailable();
+  auto found = std::find(keys_.begin(), keys_.end(), key);
+  if (found == keys_.end()) return false;
+  keys_.erase(found);
+  return true;
+}
+
 void Console::Beep() {
   Present();
   backend_.Bell();

@@ -177,6 +177,15 @@ TEST_F(ConsoleTest, KeysArriveInOrderAndPointerEventsNeverBecomeKeys) {
   EXPECT_EQ(console.ReadKey(), "");
 }
 
+TEST_F(ConsoleTest, TakingAWaitingKeyLeavesTheOthersInOrder) {
+  backend.Type("a").Key(KeyText(1, kEscape)).Type("b").Key(KeyText(1, kEscape));
+  EXPECT_FALSE(console.TakeWaitingKey("z"));
+  EXPECT_TRUE(console.TakeWaitingKey(KeyText(1, kEscape)));
+  EXPECT_EQ(console.WaitKeyText(), "a");
+  EXPECT_EQ(console.WaitKeyText(), "b");
+  EXPECT_EQ(console.WaitKeyText(), KeyText(1, kEscape)) << "only the first was taken";
+}
+
 TEST_F(ConsoleTest, MousePressesCountsSinceTheLastQuery) {
   ASSERT_EQ(console.MouseReset(), -1);
   backend.Click(3, 5).Click(4, 6).Press(2, 2, 1);
