@@ -76,7 +76,7 @@ void RunPredictions(App& app) {
   Console& console = app.console;
   const Output output = AskOutput(console);
   const bool printing = output == Output::kPrinter;
-  if (printing) AwaitPrinter(console);
+  if (printing) AwaitPrinter(console, app.seasonFiles);
 
   console.ClearScreen();
   app.season.OpenDateIndex();
@@ -101,7 +101,7 @@ void RunPredictions(App& app) {
     games = GamesOfDate(app, date);
   } catch (const LeaveActivity&) {
     // The title line has gone to the printer already.
-    if (printing) DeliverReport(console, sheet, kReportName);
+    if (printing) DeliverReport(console, sheet, kReportName, app.seasonFiles);
     throw;
   }
 
@@ -137,7 +137,7 @@ void RunPredictions(App& app) {
     // The games stay on the screen while the sheet goes out, and until the user has read them;
     // a print that fails says so on a screen of its own.
     console.Present();
-    gamesInView = DeliverReport(console, sheet, kReportName);
+    gamesInView = DeliverReport(console, sheet, kReportName, app.seasonFiles);
   }
   if (gamesInView) ReadLineText(console, " Enter to return to menu");
   app.season.CloseAll();

@@ -10,12 +10,7 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 
 bash scripts/setup.sh test
 
-# Skippable only until the tree has had its one-time reformat.
-if [[ ${DUGOUT_SKIP_FORMAT:-} == 1 ]]; then
-  echo "Format check skipped (DUGOUT_SKIP_FORMAT=1)."
-else
-  bash scripts/format-check.sh
-fi
+bash scripts/format-check.sh
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUGOUT_WERROR=ON -DDUGOUT_TESTS=ON \
   -DDUGOUT_E2E=ON

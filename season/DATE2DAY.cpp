@@ -57,6 +57,32 @@ class DigitReader {
   std::size_t next_ = 0;
 };
 
+// Takes a serial wider than int, so a day number added to the season's base cannot overflow on
+// the way in.
+std::string DateOfSerial(std::int64_t serial) {
+  if (serial < kFirstSerial || serial > kLastConvertible) return std::string(10, '%');
+  const int sinceFirst = static_cast<int>(serial - kFirstSerial);
+  const int withinCycle = sinceFirst % kDaysPerFourYears;
+  int year = 1900 + 4 * (sinceFirst / kDaysPerFourYears);
+  int dayOfYear = withinCycle;  // counted from 0
+  if (withinCycle >= 366) {
+    year += 1 + (withinCycle - 366) / 365;
+    dayOfYear = (withinCycle - 366) % 365;
+  }
+  int month = 12;
+  auto monthStart = [&](int m) {
+    return kDaysBeforeMonth[static_cast<std::size_t>(m - 1)] + (IsLeapYear(year) && m > 2 ? 1 : 0);
+  };
+  while (monthStart(month) > dayOfYear) --month;
+  const int day = dayOfYear - monthStart(month) + 1;
+
+  std::string text = "MM-DD-YYYY";
+  PutDigits(text, 0, 2, month);
+  PutDigits(text, 3, 2, day);
+  PutDigits(text, 6, 4, year);
+  return text;
+}
+
 }  // namespace
 
 std::int16_t DateToSerial(std::string_view text) {
@@ -105,33 +131,15 @@ std::int16_t DateToSerial(std::string_view text) {
 }
 
 std::string SerialToDate(int serial) {
-  if (serial < kFirstSerial || serial > kLastConvertible) return std::string(10, '%');
-  const int sinceFirst = serial - kFirstSerial;
-  const int withinCycle = sinceFirst % kDaysPerFourYears;
-  int year = 1900 + 4 * (sinceFirst / kDaysPerFourYears);
-  int dayOfYear = withinCycle;  // counted from 0
-  if (withinCycle >= 366) {
-    year += 1 + (withinCycle - 366) / 365;
-    dayOfYear = (withinCycle - 366) % 365;
-  }
-  int month = 12;
-  auto monthStart = [&](int m) {
-    return kDaysBeforeMonth[static_cast<std::size_t>(m - 1)] + (IsLeapYear(year) && m > 2 ? 1 : 0);
-  };
-  while (monthStart(month) > dayOfYear) --month;
-  const int day = dayOfYear - monthStart(month) + 1;
-
-  std::string text = "MM-DD-YYYY";
-  PutDigits(text, 0, 2, month);
-  PutDigits(text, 3, 2, day);
-  PutDigits(text, 6, 4, year);
-  return text;
+  return DateOfSerial(serial);
 }
 
 int SerialWeekday(int serial) {
   // The 16-bit steps are kept so that the error serial (and any wrapped value) lands on the same
-  // weekday it always has; for valid serials this is ((serial + 1) mod 7) + 1.
-  const auto before = static_cast<std::int16_t>(serial - 1);
+  // weekday it always has; for valid serials this is ((serial + 1) mod 7) + 1. A serial is a
+  // 16-bit value, so an int beyond that range counts as its low 16 bits, the way a 16-bit field
+  // would hold it; the subtraction is done there, where it cannot overflow.
+  const auto before = static_cast<std::int16_t>(static_cast<std::uint16_t>(serial) - 1);
   const int shifted = before >= 0 ? before + 2 : before;
   return static_cast<std::uint16_t>(shifted) % 7 + 1;
 }
@@ -153,7 +161,7 @@ int SeasonDayNumber(std::string_view text) {
 }
 
 std::string SeasonDayDate(int day) {
-  return SerialToDate(kSeasonBaseSerial + day);
+  return DateOfSerial(std::int64_t{kSeasonBaseSerial} + day);
 }
 
 }  // namespace dugout

@@ -21,10 +21,12 @@ inline constexpr int kSeasonBaseSerial = 4115;
 // errors.
 std::int16_t DateToSerial(std::string_view text);
 
-// "MM-DD-YYYY" for serials -29219..31368 (01-01-1900 to 11-17-2065), otherwise ten "%".
+// "MM-DD-YYYY" for serials -29219..31368 (01-01-1900 to 11-17-2065), otherwise (any other int)
+// ten "%".
 std::string SerialToDate(int serial);
 
-// 1 = Sunday .. 7 = Saturday; the error serial gives 3.
+// 1 = Sunday .. 7 = Saturday; the error serial gives 3. Defined for every int: one beyond the
+// 16-bit range counts as its low 16 bits, as a 16-bit field would store it.
 int SerialWeekday(int serial);
 
 // "Sun" .. "Sat" for 1..7, otherwise the empty text.
@@ -38,7 +40,8 @@ int DATE2DAY(std::string_view text);
 // answer is either a day that fits a 16-bit field or unmistakably no day.
 int SeasonDayNumber(std::string_view text);
 
-// The date text of a season day number (ten "%" when the serial is out of SerialToDate's range).
+// The date text of a season day number (ten "%" when the serial is out of SerialToDate's range),
+// for every int day number.
 std::string SeasonDayDate(int day);
 
 }  // namespace dugout

@@ -34,8 +34,9 @@ constexpr int kGapRow = 15, kGapColumn = 45, kGapWidth = 8;
 constexpr int kCounterRow = 19, kCounterColumn = 35, kCounterWidth = 13;
 constexpr int kLastGameRow = 21, kLastGameColumn = 35, kLastGameWidth = 14;
 constexpr int kCalendarRow = 1, kCalendarColumn = 56;
-// The answer line of "overlay9".
+// The answer line of "overlay9": typed after "? ", up to the cell before the frame.
 constexpr int kInterLeagueAnswerRow = 22, kInterLeagueAnswerColumn = 3;
+constexpr int kInterLeagueAnswerLastColumn = 79;
 // The game to confirm, on "over14".
 constexpr int kConfirmAwayRow = 14, kConfirmAwayColumn = 3;
 constexpr int kConfirmAtRow = 15, kConfirmAtColumn = 5;
@@ -165,7 +166,7 @@ void RunSchedule(App& app) {
       ShowLibraryScreen(console, app.library, screen::kInterLeague);
       console.PlaceCursor(kInterLeagueAnswerRow, kInterLeagueAnswerColumn);
       console.SetTextAttribute(attr::kPanelAnswer);
-      std::string answer = ReadLineText(console, "");
+      std::string answer = ReadLineText(console, "", kInterLeagueAnswerLastColumn);
       console.SetTextAttribute(attr::kNormal);
       ShowEntryScreen(app, date);
       if (answer != "x" && answer != "X") continue;

@@ -20,7 +20,8 @@ int ReadScore(Console& console, const std::string& teamName) {
   while (true) {
     console.PlaceCursor(kScoreRow, kScoreColumn);
     console.PrintText(teamName);
-    long runs = ReadLineWholeNumber(console, "  SCORE ");
+    // The answer keeps inside the cells cleared after each question, so none of it stays.
+    long runs = ReadLineWholeNumber(console, "  SCORE ", kScoreColumn + kScoreWidth - 1);
     if (runs >= 0 && runs <= kMostRuns) {
       console.PrintAt(Blanks(kScoreWidth), kScoreRow, kScoreColumn, console.TextAttribute());
       return static_cast<int>(runs);

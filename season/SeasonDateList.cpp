@@ -12,8 +12,8 @@ namespace dugout {
 namespace {
 
 constexpr int kListRow = 2, kListColumn = 2, kListWidth = 18, kListBottom = 22;
-// Where the new date is typed on "over17".
-constexpr int kNewDateRow = 12, kNewDateColumn = 50;
+// Where the new date is typed on "over17": after " ? ", up to the cell before the frame.
+constexpr int kNewDateRow = 12, kNewDateColumn = 50, kNewDateLastColumn = 75;
 constexpr int kBuildDays = 14;
 
 int Serial(const std::string& dateText) {
@@ -25,27 +25,41 @@ bool InTypedRange(const Tables& tables, int serial) {
   return serial >= Serial(tables.firstTypedDate) && serial <= Serial(tables.lastTypedDate);
 }
 
+// The season day of the last date a schedule may be built for.
+int LastBuildableDay(const Tables& tables) {
+  return Serial(tables.lastTypedDate) - Serial(tables.seasonBaseDate);
+}
+
 [[noreturn]] void RefuseEarlierDate(Console& console) {
   RefuseActivity(console,
                  {"Error you can not build a schedule ", "of a day before last entered", ""},
                  attr::kGreen);
 }
 
+// With the last day built there is nothing left to offer: not even a typed date could be taken.
+[[noreturn]] void RefuseFullSeason(App& app) {
+  const std::string line = "The season is built to its last day, " + app.tables.lastTypedDate +
+                           ": no later date can be built.";
+  RefuseActivity(app.console, {line});
+}
+
 // The typed text, once accepted, is handed on as the text of its serial: "04/12/91" becomes
-// "04-12-1991", so everything after reads one form.
+// "04-12-1991", so everything after reads one form. Escape goes back to the menu.
 std::string EnterNewDate(App& app, int seasonEnd) {
   Console& console = app.console;
   const int base = Serial(app.tables.seasonBaseDate);
   while (true) {
     ShowLibraryScreen(console, app.library, screen::kNewDate);
     console.PlaceCursor(kNewDateRow, kNewDateColumn);
-    std::string typed = ReadLineText(console, " ");
-    int serial = DateToSerial(typed);
+    std::optional<std::string> typed = ReadLineTextOrEscape(console, " ", kNewDateLastColumn);
+    if (!typed) throw LeaveActivity{};
+    int serial = DateToSerial(*typed);
+    // A refused date is asked for again on the window painted afresh, so nothing of it stays.
     if (!InTypedRange(app.tables, serial)) {
       console.AlertTone();
       continue;
     }
-    if (serial - seasonEnd - base < 1) RefuseEarlierDate(console);
+    if (serial - base <= seasonEnd) RefuseEarlierDate(console);
     return SerialToDate(serial);
   }
 }
@@ -60,9 +74,10 @@ std::string DateItem(int serial) {
 std::vector<std::string> BuildModeItems(int seasonEnd) {
   const Tables& tables = FixedTables();
   const int base = Serial(tables.seasonBaseDate);
-  const int last = Serial(tables.lastTypedDate);
+  // Counted as days left, so no season end, however large, overflows the sum.
+  const int daysLeft = LastBuildableDay(tables) - seasonEnd;
   std::vector<std::string> items;
-  for (int k = 1; k <= kBuildDays && base + seasonEnd + k <= last; ++k) {
+  for (int k = 1; k <= kBuildDays && k <= daysLeft; ++k) {
     items.push_back(DateItem(base + seasonEnd + k));
   }
   items.push_back(kNewDateItem);
@@ -115,6 +130,7 @@ DateChoice SeasonDateList(App& app, DateListMode mode) {
   app.season.OpenDateIndex();
   const int seasonEnd = app.season.ReadSeasonEnd().LastDay;
   if (seasonEnd == 0) ShowNoSeasonData(console);
+  if (build && seasonEnd >= LastBuildableDay(app.tables)) RefuseFullSeason(app);
 
   std::vector<std::string> items = build ? BuildModeItems(seasonEnd) : PickModeItems(seasonEnd);
   // An empty season offers nothing to pick: the no-data line stays readable, and a key goes

@@ -7,6 +7,7 @@
 #include "ui/ColourSet.h"
 #include "ui/Console.h"
 #include "ui/Keys.h"
+#include "ui/Printer.h"
 #include "ui/SCRNDISP.h"
 
 namespace dugout {
@@ -18,6 +19,9 @@ struct App {
   ColourSet colours = kColourDisplaySet;
   // The season files of the current folder; activities open them, "END" closes them.
   Season season{};
+  // The files no report may be printed into, found at start-up: the season files and its lock,
+  // the screen library and the statistics files where this run reads them.
+  ProtectedFiles seasonFiles{};
   // The pick list's shared choice: a list opens on the item chosen in the previous one.
   int pickChoice = 0;
 };

@@ -14,6 +14,7 @@
 #include "ui/Files.h"
 #include "ui/Flow.h"
 #include "ui/MenuColumn.h"
+#include "ui/Printer.h"
 #include "ui/Refusal.h"
 #include "ui/ScreenNames.h"
 
@@ -44,6 +45,23 @@ std::vector<std::string> MenuItems(const Tables& tables) {
   return items;
 }
 
+// The season lives in the current folder, as its files always have.
+constexpr const char* kSeasonFolder = ".";
+constexpr const char* kStatisticsFileNames[] = {"ball1.dat", "ball2.dat", "ball3.dat"};
+
+// The files of the season folder and the shipped files where this run reads them (the
+// statistics files wherever they would be found, even before they are there): a report printed
+// into any of them would damage what the program depends on. The screen library is added once it
+// is found.
+ProtectedFiles SeasonOwnFiles() {
+  ProtectedFiles files;
+  for (const char* name : {kDateIndexFileName, kGameFileName, kSeasonLockFileName}) {
+    files.push_back(std::string(kSeasonFolder) + "/" + name);
+  }
+  for (const char* name : kStatisticsFileNames) files.push_back(FindDataFile(name));
+  return files;
+}
+
 enum Choice { kSchedule = 3, kLineInput = 4, kPredictions = 5, kScoreUpdate = 6 };
 
 // Activities land one by one; until then a choice returns straight to the menu.
@@ -72,6 +90,7 @@ std::string LoadScreenLibrary(App& app) {
   const char* configured = std::getenv("DUGOUT_DATA");
   std::optional<std::string> path = LocateDataFile(kLibraryFileName, configured, DUGOUT_DATA_DIR);
   if (!path) return DataFileMissingLine(kLibraryFileName, configured, DUGOUT_DATA_DIR);
+  app.seasonFiles.push_back(*path);
   int words = LibraryWords(*path);
   app.library.assign(static_cast<std::size_t>(words) + 1, 0);
   if (LoadLibrary(*path, app.library) == 0) return {};
@@ -147,12 +166,13 @@ int RunDugout(Console& console, std::string_view commandLine) {
   console.ClearScreen();
   std::optional<SeasonLock> lock;
   try {
-    lock.emplace(".");
+    lock.emplace(kSeasonFolder);
   } catch (const SeasonFileError& refused) {
     console.PrintLine(refused.what());
     console.Present();
     return 1;
   }
+  app.seasonFiles = SeasonOwnFiles();
   if (std::string failure = LoadScreenLibrary(app); !failure.empty()) {
     console.PlaceCursor(1, 1);
     console.PrintLine(failure);

@@ -26,7 +26,11 @@ constexpr const char* kUsage =
     "                  " DUGOUT_DATA_DIR
     " comes after it\n"
     "  DUGOUT_PRINTER  printer 1: a file or device, or '|command args' to pipe reports\n"
-    "                  to a print command (default: append to PRINTER.TXT)\n"
+    "                  to a print command (default: append to PRINTER.TXT). The words\n"
+    "                  split as a shell splits them, without running one: '...' and\n"
+    "                  \"...\" group, a backslash escapes (in \"...\" only \\\" \\\\ \\$ \\`);\n"
+    "                  nothing is expanded. Esc cancels a print that keeps you waiting.\n"
+    "                  A setting naming one of the season's own files is refused.\n"
     "  NO_COLOR        treat the terminal as monochrome\n"
     "  DUGOUT_NO_MOUSE do not use the mouse\n";
 
@@ -60,6 +64,9 @@ int main(int argc, char** argv) {
       status = end.status;
     }
     backend.Close();
+  } catch (const dugout::TerminalRefused& refused) {
+    std::fprintf(stderr, "dugout: %s\n", refused.what());
+    return 1;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "dugout: %s\n", error.what());
     return 70;

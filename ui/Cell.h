@@ -27,6 +27,10 @@ constexpr bool IsKeepColours(int attr) {
 }
 
 constexpr int kScreenColumns = 80;
+// The text-row counts a display can be switched to; a screen made for any other is not one.
+constexpr bool IsTextRows(int rows) {
+  return rows == 25 || rows == 43 || rows == 50;
+}
 
 // Attributes the product uses by name.
 namespace attr {

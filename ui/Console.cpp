@@ -112,6 +112,14 @@ KeyText Console::WaitKeyText() {
   return key;
 }
 
+bool Console::TakeWaitingKey(const KeyText& key) {
+  PumpAvailable();
+  auto found = std::find(keys_.begin(), keys_.end(), key);
+  if (found == keys_.end()) return false;
+  keys_.erase(found);
+  return true;
+}
+
 void Console::Beep() {
   Present();
   backend_.Bell();
@@ -286,7 +294,7 @@ VideoStateInfo Console::VideoState() {
 }
 
 void Console::SetTextRows(int rows) {
-  if (rows != 25 && rows != 43 && rows != 50) return;
+  if (!IsTextRows(rows)) return;
   rows_ = rows;
   cells_.assign(static_cast<std::size_t>(kScreenColumns * rows_), MakeCell(' ', textAttr_));
   row_ = 1;

@@ -68,6 +68,10 @@ class Console : public CursorWriter {
   KeyText ReadKey();
   // Waits for one key (no echo).
   KeyText WaitKeyText();
+  // Takes the first waiting key equal to the given one out of the keyboard buffer and leaves the
+  // others in order; true when there was one. Lets a wait watch for its one key without eating
+  // what was typed ahead for the questions after it.
+  bool TakeWaitingKey(const KeyText& key);
   char WaitKey() { return WaitKeyText()[0]; }
 
   void Beep();

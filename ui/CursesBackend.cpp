@@ -25,11 +25,7 @@
 
 #include "ui/Cp437.h"
 #include "ui/TermInput.h"
-
-// Last: curses defines macros (erase, clear, move, timeout...) that must not reach the headers
-// above.
-#define NCURSES_WIDECHAR 1
-#include <ncursesw/curses.h>
+#include "ui/Terminfo.h"
 
 namespace dugout {
 namespace {
@@ -37,6 +33,11 @@ namespace {
 constexpr std::string_view kPointerOn = "\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view kPointerOff = "\x1b[?1006l\x1b[?1002l";
 constexpr std::int64_t kEscapeWaitMicros = 10'000;
+// Unchanged cells between two changed runs of a row that are sent again rather than skipped with
+// a cursor move, which costs about as many bytes.
+constexpr int kRewriteGap = 4;
+// What a cursor move costs, roughly, when weighing an erase against writing blanks.
+constexpr std::size_t kMoveBytes = 8;
 
 // ---- What the signal handlers touch: plain data, set before the handlers are installed. ----
 
@@ -101,6 +102,9 @@ void OnFatalSignal(int sig) {
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+// Signals nobody means for this program but whose default still ends it: whoever sends one gets
+// the death they asked for, with the terminal given back first. One ignored at start stays so.
+constexpr int kStraySignals[] = {SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGPWR, SIGVTALRM, SIGPROF};
 
 // ---- Helpers ----
 
@@ -116,24 +120,6 @@ void WriteAll(int fd, std::string_view data) {
       return;  // the terminal is gone; nothing more to tell it
     }
   }
-}
-
-// A terminfo string as bytes to write directly: delays ($<5>) are for tputs, not for the terminal.
-std::string TerminfoString(const char* name) {
-  const char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
-  std::string out;
-  for (const char* p = s; *p != '\0'; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      const char* end = std::strchr(p, '>');
-      if (end != nullptr) {
-        p = end;
-        continue;
-      }
-    }
-    out += *p;
-  }
-  return out;
 }
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -152,6 +138,34 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+void AppendNumber(std::string& out, int n) {
+  char digits[12];
+  int length = 0;
+  do {
+    digits[length++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0 && length < 12);
+  while (length > 0) out += digits[--length];
+}
+
+// The ANSI forms of cursor placement and erasing, which nearly every terminal uses: filling in the
+// description's own string costs more than all the rest of a frame.
+std::string AnsiCup(int row, int column) {
+  std::string s = "\x1b[";
+  AppendNumber(s, row + 1);
+  s += ';';
+  AppendNumber(s, column + 1);
+  s += 'H';
+  return s;
+}
+
+std::string AnsiEch(int n) {
+  std::string s = "\x1b[";
+  AppendNumber(s, n);
+  s += 'X';
+  return s;
 }
 
 bool EnvSet(const char* name) {
@@ -178,21 +192,46 @@ std::uint32_t TicksSinceMidnight() {
   return static_cast<std::uint32_t>(micros * 1'573'040 / 86'400'000'000LL);
 }
 
-// CGA colour numbers in the order of the terminal's (ANSI) palette.
-constexpr short kAnsiOf[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                              COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// The terminal's (ANSI) palette numbers of the CGA colours 0-7.
+constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// A cell attribute as curses shows it.
+// Video modes, as bits, in the order of kModeCapabilities.
+enum Mode : std::uint8_t {
+  kBold = 1 << 0,
+  kDim = 1 << 1,
+  kReverse = 1 << 2,
+  kUnderline = 1 << 3,
+  kBlink = 1 << 4,
+};
+constexpr const char* kModeCapabilities[] = {"bold", "dim", "rev", "smul", "blink"};
+constexpr int kModeCount = 5;
+// On a blank, these modes show nothing, so an erase that drops them draws the same cells.
+constexpr std::uint8_t kModesBlanksHide = kBold | kDim;
+
+constexpr int kDefaultColour = -1;  // the terminal's own foreground or background
+
+// A cell attribute as the terminal shows it.
 struct Look {
-  attr_t attrs = A_NORMAL;
-  short pair = 0;
+  std::uint8_t modes = 0;
+  int fg = kDefaultColour;  // palette number
+  int bg = kDefaultColour;
   bool blank = false;  // the character cannot be seen: draw a space
 };
 
-// A code page character as curses shows it.
+// A code page character as the terminal shows it.
 struct Glyph {
-  wchar_t wc = L' ';
-  attr_t attrs = A_NORMAL;  // A_ALTCHARSET for line drawing
+  std::string text = " ";
+  bool lineDrawing = false;  // from the alternate character set
+  bool space = true;
+};
+
+// What the terminal's pen holds, as far as the bytes sent tell.
+struct Pen {
+  bool known = false;
+  std::uint8_t modes = 0;
+  int fg = kDefaultColour;
+  int bg = kDefaultColour;
+  int lineDrawing = -1;  // -1 unknown, 0 off, 1 on
 };
 
 CursesBackend* g_active = nullptr;  // the one terminal backend open, for the exit hook
@@ -211,10 +250,18 @@ struct CursesBackend::Impl {
   int ownedFd = -1;
   int wakeRead = -1;
   std::string termName;
-  SCREEN* screen = nullptr;
-  FILE* outFile = nullptr;
-  FILE* inFile = nullptr;
+  std::unique_ptr<Terminfo> info;
   bool closed = false;
+
+  // The terminal's strings, looked up once.
+  std::string sgr0, clear, eraseLine, civis, cnorm, smcup, rmcup, smacs, rmacs, enacs, bell;
+  std::string modeOn[kModeCount];
+  std::string fgColour[16], bgColour[8];
+  bool canErase = false;                  // ech
+  bool ansiCup = false, ansiEch = false;  // the description's strings are the ANSI ones
+  bool eraseKeepsColour = false;          // bce: an erased cell takes the pen's background
+  bool skipLastCell = false;              // writing the bottom right cell would scroll the screen
+  int termRows = 25, termColumns = 80;
 
   bool utf8 = true;
   bool monochrome = false;
@@ -223,12 +270,14 @@ struct CursesBackend::Impl {
   Look looks[256];
   Glyph glyphs[256];
   std::vector<std::pair<int, struct sigaction>> savedActions;
+  struct termios programModes;
+  bool haveModes = false;
 
   TermInputParser parser{true};
   std::int64_t escapeFlushAt = 0;
   bool hungUp = false;
 
-  // The program's last frame, and what stdscr holds of it.
+  // The program's last frame, and what the terminal shows of it.
   std::vector<Cell> frame;
   int rows = 25;
   int cursorRow = 1, cursorColumn = 1;
@@ -237,20 +286,36 @@ struct CursesBackend::Impl {
   std::vector<Cell> shown;  // valid while screenValid
   bool screenValid = false;
   bool messageShown = false;
-  int cursorState = -1;  // what curs_set last made it; -1 unknown
+  bool entered = false;  // alternate screen, pointer reports: sent with the first frame
+  int cursorState = -1;  // shown (1) or hidden (0) by the last bytes; -1 unknown
 
-  void Open(int in, int out, const std::string& name);
+  // The frame being composed: handed to the terminal in one write.
+  std::string out;
+  Pen pen;
+  int atRow = -1, atColumn = -1;  // where the terminal's cursor is; -1 unknown
+
+  void Open(int in, int outDevice, const std::string& name);
+  void ReadCapabilities();
   void InstallSignals();
   void RestoreSignals();
   void ChooseLooks();
   void ChooseGlyphs();
+  void ReadSize();
+  void EnterProgramMode();
+  std::string LeaveProgramModeBytes() const;
   void Close();
 
-  bool TooSmall() const { return COLS < kScreenColumns || LINES < rows; }
+  bool TooSmall() const { return termColumns < kScreenColumns || termRows < rows; }
   void Render(bool force);
-  void DrawCells(int row, int column, const Cell* cells, int count);
-  void DrawMessage();
-  void PlaceCursor(bool visible);
+  void ComposeFull();
+  void ComposeChanges();
+  void ComposeRun(int row, int begin, int end, bool afterClear);
+  void ComposeMessage();
+  void ComposeCursorEnd();
+  void MoveTo(int row, int column);
+  void UsePen(const Look& look);
+  void UseLineDrawing(bool on);
+  void StartFromClear();
   void HandleResize();
   void Suspend();
   std::optional<InputEvent> Admit(InputEvent e) const;
@@ -262,7 +327,7 @@ CursesBackend::CursesBackend() : impl_(std::make_unique<Impl>()) {
   int in = STDIN_FILENO, out = STDOUT_FILENO;
   if (!isatty(in) || !isatty(out)) {
     impl_->ownedFd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (impl_->ownedFd < 0) throw std::runtime_error("dugout must be run on a terminal");
+    if (impl_->ownedFd < 0) throw TerminalRefused("dugout must be run on a terminal");
     in = out = impl_->ownedFd;
   }
   try {
@@ -290,21 +355,35 @@ void CursesBackend::Close() {
   if (g_active == this) g_active = nullptr;
 }
 
-void CursesBackend::Impl::Open(int in, int out, const std::string& name) {
-  std::setlocale(LC_ALL, "");
+void CursesBackend::Impl::Open(int in, int outDevice, const std::string& name) {
+  // Only the character set: numbers and dates are always written the one way.
+  std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   utf8 = strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0;
   parser = TermInputParser(utf8);
 
   inFd = in;
-  outFd = out;
+  outFd = outDevice;
   termName = name;
   if (termName.empty() && std::getenv("TERM") != nullptr) termName = std::getenv("TERM");
   pointer = !termName.empty() && termName != "dumb" && std::getenv("DUGOUT_NO_MOUSE") == nullptr;
   if (termName.empty()) termName = "vt100";  // positions the cursor, and nearly everything is one
+  info = std::make_unique<Terminfo>(termName, outFd);
+  if (!info->Has("cup")) {
+    info.reset();
+    throw TerminalRefused("cannot drive a terminal of type \"" + termName +
+                          "\": it cannot place the cursor");
+  }
+  ReadCapabilities();
+  ChooseLooks();
+  ChooseGlyphs();
+  ReadSize();
 
   int pipeFds[2];
-  if (pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC) != 0) throw std::runtime_error("cannot create a pipe");
+  if (pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC) != 0) {
+    info.reset();
+    throw std::runtime_error("cannot create a pipe");
+  }
   g_haveTermios = tcgetattr(inFd, &g_savedTermios) == 0;
   g_termiosFd = inFd;
   g_ttyFd = outFd;
@@ -314,64 +393,70 @@ void CursesBackend::Impl::Open(int in, int out, const std::string& name) {
   g_resized = 0;
   g_suspend = 0;
   g_continued = 0;
-  // Before newterm: curses installs its own handlers only where it finds the defaults.
   InstallSignals();
 
-  int outCopy = dup(outFd), inCopy = dup(inFd);
-  outFile = outCopy >= 0 ? fdopen(outCopy, "w") : nullptr;
-  inFile = inCopy >= 0 ? fdopen(inCopy, "r") : nullptr;
-  if (outFile != nullptr && inFile != nullptr) {
-    use_tioctl(TRUE);  // the size the terminal reports wins over stale LINES/COLUMNS
-    screen = newterm(termName.c_str(), outFile, inFile);
-  }
-  if (screen == nullptr) {
-    if (outFile != nullptr) {
-      fclose(outFile);
-    } else if (outCopy >= 0) {
-      close(outCopy);
-    }
-    if (inFile != nullptr) {
-      fclose(inFile);
-    } else if (inCopy >= 0) {
-      close(inCopy);
-    }
-    outFile = inFile = nullptr;
-    RestoreSignals();
-    close(wakeRead);
-    close(g_wakeWrite);
-    g_wakeWrite = -1;
-    g_ttyFd = g_termiosFd = -1;
-    throw std::runtime_error("cannot drive a terminal of type \"" + termName + "\"");
-  }
-  set_term(screen);
-  cbreak();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, FALSE);
-  // Curses would otherwise cut an update short whenever it sees input waiting on the terminal; the
-  // rest would only follow with the next change.
-  typeahead(-1);
-  ChooseLooks();
-  ChooseGlyphs();
-
-  std::string reset(pointer ? kPointerOff : "");
-  reset += TerminfoString("sgr0");
-  reset += TerminfoString("cnorm");
-  reset += TerminfoString("rmcup");
+  std::string reset = LeaveProgramModeBytes();
   g_resetLength = std::min(reset.size(), sizeof g_reset);
   std::memcpy(g_reset, reset.data(), g_resetLength);
 
+  // Keys come one by one, unechoed, Enter as a carriage return; Ctrl-C still interrupts.
+  if (g_haveTermios) {
+    programModes = g_savedTermios;
+    programModes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+    programModes.c_lflag |= NOFLSH;
+    programModes.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
+    programModes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    programModes.c_cc[VMIN] = 1;
+    programModes.c_cc[VTIME] = 0;
+    haveModes = true;
+    tcsetattr(inFd, TCSANOW, &programModes);
+  }
+
   ticksAtStart = TicksSinceMidnight();
-  werase(stdscr);
-  wnoutrefresh(stdscr);
-  doupdate();  // also enters the alternate screen, so the pointer modes go to the right one
-  if (pointer) WriteAll(outFd, kPointerOn);
 
   static bool atExitRegistered = false;
   if (!atExitRegistered) {
     atExitRegistered = true;
     std::atexit(CloseActiveAtExit);
+  }
+}
+
+void CursesBackend::Impl::ReadCapabilities() {
+  sgr0 = info->String("sgr0");
+  clear = info->String("clear");
+  eraseLine = info->String("el");
+  civis = info->String("civis");
+  cnorm = info->String("cnorm");
+  smcup = info->String("smcup");
+  rmcup = info->String("rmcup");
+  smacs = info->String("smacs");
+  rmacs = info->String("rmacs");
+  enacs = info->String("enacs");
+  bell = info->Has("bel") ? info->String("bel") : "\a";
+  for (int m = 0; m < kModeCount; ++m) modeOn[m] = info->String(kModeCapabilities[m]);
+  canErase = info->Has("ech");
+  ansiCup = true;
+  ansiEch = canErase;
+  for (auto [row, column] : {std::pair{0, 0}, std::pair{11, 37}, std::pair{49, 131}}) {
+    ansiCup = ansiCup && info->Format("cup", row, column) == AnsiCup(row, column);
+    ansiEch = ansiEch && info->Format("ech", column + 1) == AnsiEch(column + 1);
+  }
+  eraseKeepsColour = info->Flag("bce");
+  skipLastCell = info->Flag("am") && !info->Flag("xenl");
+}
+
+void CursesBackend::Impl::ReadSize() {
+  struct winsize ws;
+  for (int fd : {outFd, inFd}) {
+    if (ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+      termRows = ws.ws_row;
+      termColumns = ws.ws_col;
+      return;
+    }
+  }
+  if (info != nullptr && info->Number("lines") > 0 && info->Number("cols") > 0) {
+    termRows = info->Number("lines");
+    termColumns = info->Number("cols");
   }
 }
 
@@ -390,6 +475,10 @@ void CursesBackend::Impl::InstallSignals() {
   };
   for (int sig : kQuitSignals) install(sig, OnQuitSignal, true);
   for (int sig : kFatalSignals) install(sig, OnFatalSignal, false);
+  for (int sig : kStraySignals) install(sig, OnFatalSignal, true);
+  // Past a file-size limit a write fails with EFBIG, which the record files report and undo;
+  // the signal would kill the program with a torn record and the terminal still raw.
+  install(SIGXFSZ, SIG_IGN, false);
   install(SIGWINCH, OnResize, false);
   install(SIGTSTP, OnSuspend, true);
   install(SIGCONT, OnContinue, false);
@@ -404,177 +493,283 @@ void CursesBackend::Impl::RestoreSignals() {
 }
 
 void CursesBackend::Impl::ChooseLooks() {
-  monochrome = EnvSet("NO_COLOR") || !has_colors();
+  int colours = info->Number("colors");
+  monochrome = EnvSet("NO_COLOR") || colours < 8 || !info->Has("setaf") || !info->Has("setab");
+  bool sixteen = !monochrome && colours >= 16;
   if (!monochrome) {
-    start_color();
-    monochrome = COLORS < 8 || COLOR_PAIRS < 64;
+    for (int c = 0; c < (sixteen ? 16 : 8); ++c) fgColour[c] = info->Format("setaf", c);
+    for (int c = 0; c < 8; ++c) bgColour[c] = info->Format("setab", c);
   }
-  bool sixteen = !monochrome && COLORS >= 16 && COLOR_PAIRS > 128;
-  // With only 64 pairs (pair 0 being the terminal's default) one of the 64 combinations must
-  // give way: white on white, whose text an eight-colour terminal barely shows anyway.
-  bool only64 = !monochrome && !sixteen && COLOR_PAIRS <= 64;
-
-  if (sixteen) {
-    for (int fg = 0; fg < 16; ++fg) {
-      for (int bg = 0; bg < 8; ++bg) {
-        init_pair(static_cast<short>(1 + fg * 8 + bg),
-                  static_cast<short>(kAnsiOf[fg & 7] + (fg & 8)), kAnsiOf[bg]);
-      }
-    }
-  } else if (!monochrome) {
-    for (int fg = 0; fg < 8; ++fg) {
-      for (int bg = 0; bg < 8; ++bg) {
-        int pair = !only64 ? 1 + fg * 8 + bg : fg == 0 && bg == 0 ? 63 : fg * 8 + bg;
-        if (only64 && fg == 7 && bg == 7) continue;
-        init_pair(static_cast<short>(pair), kAnsiOf[fg], kAnsiOf[bg]);
-      }
-    }
-  }
+  bool hasDim = !modeOn[1].empty();
 
   for (int a = 0; a < 256; ++a) {
     int fg = a & 15, bg = (a >> 4) & 7;
     bool bright = (fg & 8) != 0;
     Look& look = looks[a];
     if (monochrome) {
-      // As a monochrome adapter shows colour attributes.
-      if (bg == 7 && (fg & 7) == 0) {
-        look.attrs = A_REVERSE | (bright ? A_BOLD : A_NORMAL);
-      } else if (fg == 0 && bg == 0) {
+      // As a monochrome adapter shows colour attributes: ink the colour of the paper is not
+      // seen, blue ink on black underlines, bright ink is bold, and any paper but black is
+      // reversed. Dark grey on black, the shadow, is dim where the terminal can dim, else unseen.
+      if (fg == bg) {
         look.blank = true;
-      } else if ((fg & 7) == 1 && bg == 0) {
-        look.attrs = A_UNDERLINE | (bright ? A_BOLD : A_NORMAL);
+        look.modes = bg != 0 ? kReverse : 0;
       } else if (fg == 8 && bg == 0) {
-        look.attrs = A_DIM;
-      } else if (bright) {
-        look.attrs = A_BOLD;
+        look.modes = hasDim ? kDim : 0;
+        look.blank = !hasDim;
+      } else {
+        if (bg != 0) look.modes |= kReverse;
+        if (bg == 0 && (fg & 7) == 1) look.modes |= kUnderline;
+        if (bright) look.modes |= kBold;
       }
     } else if (sixteen) {
-      look.pair = static_cast<short>(1 + fg * 8 + bg);
+      look.fg = kAnsiOf[fg & 7] + (fg & 8);
+      look.bg = kAnsiOf[bg];
     } else {
       // Eight colours: the bright half of the palette is the bold form of the dark half.
-      int dark = fg & 7;
-      look.attrs = bright ? A_BOLD : A_NORMAL;
-      if (!only64) {
-        look.pair = static_cast<short>(1 + dark * 8 + bg);
-      } else if (dark == 7 && bg == 7) {
-        look.pair = 7;  // black on white, drawn as blanks: only the white shows
-        look.attrs = A_NORMAL;
-        look.blank = true;
-      } else {
-        look.pair = static_cast<short>(dark == 0 && bg == 0 ? 63 : dark * 8 + bg);
-      }
+      look.fg = kAnsiOf[fg & 7];
+      look.bg = kAnsiOf[bg];
+      if (bright) look.modes |= kBold;
     }
-    if ((a & 0x80) != 0 && !look.blank) look.attrs |= A_BLINK;
+    if ((a & 0x80) != 0 && !look.blank) look.modes |= kBlink;
   }
 }
 
 void CursesBackend::Impl::ChooseGlyphs() {
+  // The line-drawing set: which byte draws each of its letters on this terminal.
+  std::string pairs = info->String("acsc");
+  auto lineDrawingByte = [&](char letter) -> char {
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+      if (pairs[i] == letter) return pairs[i + 1];
+    }
+    return 0;
+  };
   for (int code = 0; code < 256; ++code) {
     auto c = static_cast<std::uint8_t>(code);
     Glyph& g = glyphs[code];
+    g.text.clear();
     if (utf8) {
       auto wc = static_cast<wchar_t>(Cp437ToUnicode(c));
       // A glyph the locale thinks wide or unprintable would shift the rest of the row.
-      g.wc = wcwidth(wc) == 1 ? wc : static_cast<wchar_t>(AsciiStandIn(c));
-    } else if (char letter = AcsLetter(c)) {
-      chtype acs = NCURSES_ACS(letter);
-      g.wc = static_cast<wchar_t>(acs & A_CHARTEXT);
-      g.attrs = acs & A_ALTCHARSET;
+      if (wcwidth(wc) == 1) {
+        AppendUtf8(g.text, static_cast<char32_t>(wc));
+      } else {
+        g.text = std::string(1, AsciiStandIn(c));
+      }
+    } else if (char letter = AcsLetter(c);
+               letter != 0 && !smacs.empty() && lineDrawingByte(letter) != 0) {
+      g.text = std::string(1, lineDrawingByte(letter));
+      g.lineDrawing = true;
     } else {
-      g.wc = static_cast<wchar_t>(AsciiStandIn(c));
+      g.text = std::string(1, AsciiStandIn(c));
+    }
+    g.space = g.text == " " && !g.lineDrawing;
+  }
+}
+
+std::string CursesBackend::Impl::LeaveProgramModeBytes() const {
+  std::string bytes(pointer ? kPointerOff : "");
+  bytes += sgr0;
+  bytes += cnorm;
+  if (!rmcup.empty()) {
+    bytes += rmcup;
+  } else {
+    // No screen of its own to leave: what follows starts below the program's screen.
+    bytes += info->Format("cup", std::max(termRows - 1, 0), 0);
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+// ---- Composing a frame ------------------------------------------------------------------------
+
+void CursesBackend::Impl::MoveTo(int row, int column) {
+  if (row == atRow && column == atColumn) return;
+  out += ansiCup ? AnsiCup(row, column) : info->Format("cup", row, column);
+  atRow = row;
+  atColumn = column;
+}
+
+void CursesBackend::Impl::UsePen(const Look& look) {
+  bool backToDefault = (look.fg == kDefaultColour && pen.fg != kDefaultColour) ||
+                       (look.bg == kDefaultColour && pen.bg != kDefaultColour);
+  if (!pen.known || (pen.modes & ~look.modes) != 0 || backToDefault) {
+    // A mode cannot be turned off on its own: start from plain.
+    out += sgr0;
+    pen.known = true;
+    pen.modes = 0;
+    pen.fg = pen.bg = kDefaultColour;
+    pen.lineDrawing = -1;  // the reset may or may not have left the line-drawing set
+  }
+  for (int m = 0; m < kModeCount; ++m) {
+    auto bit = static_cast<std::uint8_t>(1 << m);
+    if ((look.modes & bit) != 0 && (pen.modes & bit) == 0) out += modeOn[m];
+  }
+  pen.modes = look.modes;
+  if (look.fg != pen.fg && look.fg != kDefaultColour) out += fgColour[look.fg];
+  if (look.bg != pen.bg && look.bg != kDefaultColour) out += bgColour[look.bg];
+  pen.fg = look.fg;
+  pen.bg = look.bg;
+}
+
+void CursesBackend::Impl::UseLineDrawing(bool on) {
+  if (utf8 || pen.lineDrawing == (on ? 1 : 0)) return;
+  out += on ? smacs : rmacs;
+  pen.lineDrawing = on ? 1 : 0;
+}
+
+void CursesBackend::Impl::StartFromClear() {
+  out += sgr0;
+  pen = Pen{};
+  pen.known = true;
+  out += clear;
+  atRow = atColumn = -1;  // home, but a terminal without clear has not moved
+  if (!clear.empty()) atRow = atColumn = 0;
+}
+
+// Cells [begin, end) of a row. afterClear: the terminal shows the cleared screen there, so cells
+// that look like it need nothing.
+void CursesBackend::Impl::ComposeRun(int row, int begin, int end, bool afterClear) {
+  const Cell* cells = &frame[static_cast<std::size_t>(row) * kScreenColumns];
+  for (int c = begin; c < end;) {
+    const Look& look = looks[CellAttr(cells[c])];
+    const Glyph& glyph = look.blank ? glyphs[' '] : glyphs[CellChar(cells[c])];
+    if (glyph.space && (look.modes & ~kModesBlanksHide) == 0) {
+      int n = 1;
+      while (c + n < end && CellAttr(cells[c + n]) == CellAttr(cells[c]) &&
+             (look.blank || glyphs[CellChar(cells[c + n])].space)) {
+        ++n;
+      }
+      bool defaultColours = look.fg == kDefaultColour && look.bg == kDefaultColour;
+      if (afterClear && defaultColours) {
+        c += n;
+        continue;
+      }
+      if (defaultColours || eraseKeepsColour) {
+        bool toLineEnd = c + n == kScreenColumns && termColumns == kScreenColumns;
+        std::string erase = toLineEnd && !eraseLine.empty() ? eraseLine
+                            : canErase ? (ansiEch ? AnsiEch(n) : info->Format("ech", n))
+                                       : std::string();
+        std::size_t cost = erase.size() + (toLineEnd ? 0 : kMoveBytes);
+        if (!erase.empty() && cost < static_cast<std::size_t>(n)) {
+          MoveTo(row, c);
+          UsePen(look);
+          out += erase;
+          c += n;
+          continue;
+        }
+      }
+    }
+    if (skipLastCell && row == termRows - 1 && c == termColumns - 1) {
+      ++c;
+      continue;
+    }
+    MoveTo(row, c);
+    UsePen(look);
+    UseLineDrawing(glyph.lineDrawing);
+    out += glyph.text;
+    ++c;
+    ++atColumn;
+    if (atColumn >= termColumns) atRow = atColumn = -1;  // a pending wrap, or a wrapped line
+  }
+}
+
+void CursesBackend::Impl::ComposeFull() {
+  StartFromClear();
+  bool cleared = !clear.empty();  // without a way to clear, every cell is written
+  for (int r = 0; r < rows; ++r) ComposeRun(r, 0, kScreenColumns, cleared);
+  shown = frame;
+}
+
+void CursesBackend::Impl::ComposeChanges() {
+  for (int r = 0; r < rows; ++r) {
+    const Cell* now = &frame[static_cast<std::size_t>(r) * kScreenColumns];
+    Cell* was = &shown[static_cast<std::size_t>(r) * kScreenColumns];
+    for (int c = 0; c < kScreenColumns;) {
+      if (now[c] == was[c]) {
+        ++c;
+        continue;
+      }
+      // A changed run, taking in short stretches of unchanged cells up to the next change.
+      int end = c + 1;
+      for (int next = end; next < kScreenColumns && next - end <= kRewriteGap; ++next) {
+        if (now[next] != was[next]) end = next + 1;
+      }
+      ComposeRun(r, c, end, false);
+      std::copy(now + c, now + end, was + c);
+      c = end;
     }
   }
 }
 
-void CursesBackend::Impl::DrawCells(int row, int column, const Cell* cells, int count) {
-  cchar_t buffer[kScreenColumns];
-  for (int i = 0; i < count; ++i) {
-    const Look& look = looks[CellAttr(cells[i])];
-    const Glyph& glyph = look.blank ? glyphs[' '] : glyphs[CellChar(cells[i])];
-    wchar_t text[2] = {glyph.wc, L'\0'};
-    setcchar(&buffer[i], text, look.attrs | glyph.attrs, look.pair, nullptr);
-  }
-  mvwadd_wchnstr(stdscr, row, column, buffer, count);
-}
-
-void CursesBackend::Impl::DrawMessage() {
+void CursesBackend::Impl::ComposeMessage() {
   std::string text = "dugout needs a terminal of at least 80 x " + std::to_string(rows) +
-                     " - this one is " + std::to_string(COLS) + " x " + std::to_string(LINES) +
-                     ". Please enlarge it.";
-  werase(stdscr);
-  wattr_set(stdscr, looks[attr::kNormal].attrs, looks[attr::kNormal].pair, nullptr);
+                     " - this one is " + std::to_string(termColumns) + " x " +
+                     std::to_string(termRows) +
+                     ". Please enlarge it, or press Ctrl-C to leave dugout.";
+  StartFromClear();
   // Word-wrapped to whatever width there is.
-  int width = std::max(COLS, 1), row = 0;
+  int width = std::max(termColumns, 1), row = 0;
   std::string line;
+  auto emit = [&] {
+    MoveTo(row, 0);
+    out += line.substr(0, static_cast<std::size_t>(width));
+    atRow = atColumn = -1;
+    ++row;
+    line.clear();
+  };
   std::size_t pos = 0;
-  while (pos < text.size() && row < LINES) {
+  while (pos < text.size() && row < termRows) {
     std::size_t end = text.find(' ', pos);
     std::string word = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
     pos = end == std::string::npos ? text.size() : end + 1;
-    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
-      mvwaddnstr(stdscr, row++, 0, line.c_str(), width);
-      line.clear();
-    }
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) emit();
+    if (row >= termRows) break;
     line += (line.empty() ? "" : " ") + word;
   }
-  if (!line.empty() && row < LINES) mvwaddnstr(stdscr, row, 0, line.c_str(), width);
-  wattr_set(stdscr, A_NORMAL, 0, nullptr);
+  if (!line.empty() && row < termRows) emit();
 }
 
-void CursesBackend::Impl::PlaceCursor(bool visible) {
-  int want = visible ? 1 : 0;
-  if (visible) {
-    leaveok(stdscr, FALSE);
-    wmove(stdscr, std::clamp(cursorRow, 1, rows) - 1,
-          std::clamp(cursorColumn, 1, kScreenColumns) - 1);
-  } else {
-    leaveok(stdscr, TRUE);  // spares moving a cursor nobody sees
-  }
-  if (want != cursorState) {
-    curs_set(want);
-    cursorState = want;
+void CursesBackend::Impl::ComposeCursorEnd() {
+  if (!cursorVisible) return;  // hidden before the cells were drawn
+  MoveTo(std::clamp(cursorRow, 1, rows) - 1, std::clamp(cursorColumn, 1, kScreenColumns) - 1);
+  if (cursorState != 1) {
+    out += cnorm;
+    cursorState = 1;
   }
 }
 
 void CursesBackend::Impl::Render(bool force) {
+  out.clear();
+  if (!entered) {
+    // The first frame, or the first since the terminal was someone else's: all of it again.
+    out += smcup;
+    out += enacs;
+    if (pointer) out += kPointerOn;
+    entered = true;
+    pen = Pen{};
+    cursorState = -1;
+    force = true;
+  }
+  bool hide = TooSmall() || !cursorVisible;
+  if (hide && cursorState != 0 && !civis.empty()) {
+    out += civis;  // first, so that it does not wander over the cells being drawn
+    cursorState = 0;
+  }
   if (TooSmall()) {
-    if (force || !messageShown) DrawMessage();
+    if (force || !messageShown) ComposeMessage();
     messageShown = true;
     screenValid = false;
-    PlaceCursor(false);
   } else {
-    std::size_t cells = frame.size();
-    if (force || messageShown || !screenValid || shown.size() != cells) {
-      werase(stdscr);
-      for (int r = 0; r < rows; ++r) DrawCells(r, 0, &frame[r * kScreenColumns], kScreenColumns);
-      shown = frame;
+    if (force || messageShown || !screenValid || shown.size() != frame.size()) {
+      ComposeFull();
     } else {
-      // Only the changed runs go to curses; it works out the bytes for them.
-      for (int r = 0; r < rows; ++r) {
-        const Cell* now = &frame[r * kScreenColumns];
-        Cell* was = &shown[r * kScreenColumns];
-        for (int c = 0; c < kScreenColumns;) {
-          if (now[c] == was[c]) {
-            ++c;
-            continue;
-          }
-          int end = c;
-          while (end < kScreenColumns && now[end] != was[end]) {
-            was[end] = now[end];
-            ++end;
-          }
-          DrawCells(r, c, now + c, end - c);
-          c = end;
-        }
-      }
+      ComposeChanges();
     }
     messageShown = false;
     screenValid = true;
-    PlaceCursor(cursorVisible);
+    ComposeCursorEnd();
   }
-  if (force) clearok(curscr, TRUE);  // the terminal may have lost or rearranged what it showed
-  wnoutrefresh(stdscr);
-  doupdate();
+  if (!out.empty()) WriteAll(outFd, out);
 }
 
 void CursesBackend::Present(const Frame& frame) {
@@ -594,23 +789,22 @@ void CursesBackend::Present(const Frame& frame) {
   s.Render(false);
 }
 
+// ---- The terminal changing hands ------------------------------------------------------------
+
 void CursesBackend::Impl::HandleResize() {
-  struct winsize ws;
-  if (ioctl(outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-    resizeterm(ws.ws_row, ws.ws_col);
-  }
-  if (haveFrame) {
-    Render(true);
-  } else {
-    clearok(curscr, TRUE);
-    wnoutrefresh(stdscr);
-    doupdate();
-  }
+  ReadSize();
+  if (haveFrame) Render(true);  // the terminal may have lost or rearranged what it showed
+}
+
+void CursesBackend::Impl::EnterProgramMode() {
+  if (haveModes) tcsetattr(inFd, TCSANOW, &programModes);
+  entered = false;  // the next frame enters the program's screen again
 }
 
 void CursesBackend::Impl::Suspend() {
-  if (pointer) WriteAll(outFd, kPointerOff);
-  endwin();
+  if (entered) WriteAll(outFd, LeaveProgramModeBytes());
+  entered = false;
+  if (g_haveTermios) tcsetattr(inFd, TCSANOW, &g_savedTermios);
   struct sigaction mine, dfl{};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
@@ -618,11 +812,8 @@ void CursesBackend::Impl::Suspend() {
   raise(SIGTSTP);  // stops here until the shell continues us
   sigaction(SIGTSTP, &mine, nullptr);
   g_continued = 0;  // the continue that ends this stop needs nothing more than what follows
-  cursorState = -1;
-  // The window may have changed while we were stopped; the repaint's update also puts the
-  // terminal back into program mode.
-  HandleResize();
-  if (pointer) WriteAll(outFd, kPointerOn);
+  EnterProgramMode();
+  HandleResize();  // the window may have changed while we were stopped
 }
 
 std::optional<InputEvent> CursesBackend::Impl::Admit(InputEvent e) const {
@@ -661,9 +852,7 @@ std::optional<InputEvent> CursesBackend::WaitInput(std::int64_t deadlineMicros) 
       // Stopped by someone else (SIGSTOP): whoever had the terminal meanwhile may have changed
       // its modes and contents.
       g_continued = 0;
-      reset_prog_mode();
-      s.cursorState = -1;
-      if (s.pointer) WriteAll(s.outFd, kPointerOn);
+      s.EnterProgramMode();
       g_resized = 1;
     }
     if (g_resized) {
@@ -723,7 +912,7 @@ std::uint32_t CursesBackend::TicksAtStart() {
 }
 
 void CursesBackend::Bell() {
-  if (!impl_->closed) beep();
+  if (!impl_->closed) WriteAll(impl_->outFd, impl_->bell);
 }
 
 int CursesBackend::DisplayKind() {
@@ -746,7 +935,7 @@ std::string CursesBackend::Impl::FrameAsText() const {
       if (visible(frame[r * kScreenColumns + c])) lastRow = r;
     }
   }
-  std::string out;
+  std::string text;
   for (int r = 0; r <= lastRow; ++r) {
     const Cell* row = &frame[r * kScreenColumns];
     int end = kScreenColumns;
@@ -754,28 +943,26 @@ std::string CursesBackend::Impl::FrameAsText() const {
     for (int c = 0; c < end; ++c) {
       std::uint8_t ch = visible(row[c]) ? CellChar(row[c]) : ' ';
       if (utf8) {
-        AppendUtf8(out, Cp437ToUnicode(ch));
+        AppendUtf8(text, Cp437ToUnicode(ch));
       } else {
-        out += AsciiStandIn(ch);
+        text += AsciiStandIn(ch);
       }
     }
-    out += "\r\n";
+    text += "\r\n";
   }
-  return out;
+  return text;
 }
 
 void CursesBackend::Impl::Close() {
   if (closed) return;
   closed = true;
-  if (pointer) WriteAll(outFd, kPointerOff);
-  endwin();
-  // endwin went back to the normal screen; leave the program's last words readable there.
-  WriteAll(outFd, "\x1b[0m\x1b[H\x1b[2J" + FrameAsText());
-  delscreen(screen);
-  screen = nullptr;
-  fclose(outFile);
-  fclose(inFile);
-  outFile = inFile = nullptr;
+  // One write: the terminal given back, then the program's last words left readable on it.
+  std::string bytes;
+  if (entered) bytes = LeaveProgramModeBytes() + sgr0 + clear + FrameAsText();
+  if (!bytes.empty()) WriteAll(outFd, bytes);
+  if (g_haveTermios) tcsetattr(inFd, TCSANOW, &g_savedTermios);
+  g_haveTermios = false;
+  info.reset();
   g_resetLength = 0;
   g_ttyFd = g_termiosFd = -1;
   RestoreSignals();

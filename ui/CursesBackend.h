@@ -1,15 +1,24 @@
-// The backend for a real terminal, on ncursesw. Curses draws the grid; the backend reads and parses
-// the terminal's input bytes itself, so that a lone Escape and pointer reports arrive at once.
+// The backend for a real terminal, on the terminal descriptions of ncurses (terminfo). The backend
+// composes each frame's bytes itself, only the cells that changed, and hands the frame to the
+// terminal in one write, so a slow link never shows half of it; it reads and parses the terminal's
+// input bytes itself, so that a lone Escape and pointer reports arrive at once.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "ui/Backend.h"
 
 namespace dugout {
+
+// The program cannot be shown here: no terminal, or a terminal type it cannot drive. The user's
+// mistake to mend (another TERM, a real terminal), not the program's failure.
+struct TerminalRefused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 class CursesBackend : public Backend {
  public:
@@ -27,8 +36,9 @@ class CursesBackend : public Backend {
   CursesBackend(const CursesBackend&) = delete;
   CursesBackend& operator=(const CursesBackend&) = delete;
 
-  // Gives the terminal back: pointer reports off, curses ended, and the last frame written as
-  // plain text on the normal screen so it can still be read. Idempotent; the destructor calls it.
+  // Gives the terminal back: pointer reports off, its modes as they were, the normal screen, and
+  // the last frame written there as plain text so it can still be read. Idempotent; the
+  // destructor calls it.
   void Close();
 
   void Present(const Frame& frame) override;
@@ -41,7 +51,7 @@ class CursesBackend : public Backend {
 
  private:
   struct Impl;
-  std::unique_ptr<Impl> impl_;  // keeps curses' macros out of every file that includes this
+  std::unique_ptr<Impl> impl_;  // keeps the terminal's state out of every file that includes this
 };
 
 }  // namespace dugout

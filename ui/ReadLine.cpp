@@ -1,5 +1,6 @@
 #include "ui/ReadLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -29,13 +30,18 @@ void ShowPrompt(Console& console, std::string_view prompt) {
   if (console.CursorColumn() > kScreenColumns) console.EndLine();
 }
 
-// Reads keys until Enter; echoes, edits, and leaves the cursor after the answer (the line is not
-// ended, so a refused answer can be erased in place).
-std::string TypeAnswer(Console& console) {
+enum class EscapeKey { kRings, kEnds };
+
+// Reads keys until Enter (or Escape, when it ends the entry: then nullopt); echoes, edits, and
+// leaves the cursor after the answer (the line is not ended, so a refused answer can be erased in
+// place). Nothing is echoed past lastColumn, so the answer never leaves its field or wraps.
+std::optional<std::string> TypeAnswer(Console& console, int lastColumn, EscapeKey escape) {
+  lastColumn = std::min(lastColumn, kScreenColumns);
   std::string typed;
   while (true) {
     KeyText key = console.WaitKeyText();
     if (IsKey(key, kEnter)) return typed;
+    if (escape == EscapeKey::kEnds && IsKey(key, kEscape)) return std::nullopt;
     if (IsKey(key, kBackspace)) {
       if (typed.empty()) {
         console.Beep();
@@ -46,7 +52,7 @@ std::string TypeAnswer(Console& console) {
       console.PrintAtCursor(" ", console.TextAttribute());
       continue;
     }
-    if (!Printable(key) || console.CursorColumn() > kScreenColumns) {
+    if (!Printable(key) || console.CursorColumn() > lastColumn) {
       console.Beep();
       continue;
     }
@@ -67,6 +73,16 @@ class CursorShown {
  private:
   Console& console_;
 };
+
+std::optional<std::string> ReadText(Console& console, std::string_view prompt, int lastColumn,
+                                    EscapeKey escape) {
+  CursorShown shown(console);
+  ShowPrompt(console, prompt);
+  std::optional<std::string> typed = TypeAnswer(console, lastColumn, escape);
+  if (!typed) return std::nullopt;
+  console.EndLine();
+  return TextAnswer(*typed);
+}
 
 }  // namespace
 
@@ -90,25 +106,26 @@ std::optional<double> NumberAnswer(std::string_view typed) {
   return value;
 }
 
-std::string ReadLineText(Console& console, std::string_view prompt) {
-  CursorShown shown(console);
-  ShowPrompt(console, prompt);
-  std::string typed = TypeAnswer(console);
-  console.EndLine();
-  return TextAnswer(typed);
+std::string ReadLineText(Console& console, std::string_view prompt, int lastColumn) {
+  return *ReadText(console, prompt, lastColumn, EscapeKey::kRings);
+}
+
+std::optional<std::string> ReadLineTextOrEscape(Console& console, std::string_view prompt,
+                                                int lastColumn) {
+  return ReadText(console, prompt, lastColumn, EscapeKey::kEnds);
 }
 
 namespace {
 
 // Asks until the answer passes, refusing each failed one with the bell and erasing it in place.
 template <typename Parse>
-auto ReadAnswer(Console& console, std::string_view prompt, Parse parse) {
+auto ReadAnswer(Console& console, std::string_view prompt, int lastColumn, Parse parse) {
   CursorShown shown(console);
   ShowPrompt(console, prompt);
   int row = console.CursorRow();
   int column = console.CursorColumn();
   while (true) {
-    std::string typed = TypeAnswer(console);
+    std::string typed = *TypeAnswer(console, lastColumn, EscapeKey::kRings);
     if (auto value = parse(typed)) {
       console.EndLine();
       return *value;
@@ -127,12 +144,12 @@ std::optional<long> WholeNumberAnswer(std::string_view typed) {
   return static_cast<long>(*value);
 }
 
-double ReadLineNumber(Console& console, std::string_view prompt) {
-  return ReadAnswer(console, prompt, NumberAnswer);
+double ReadLineNumber(Console& console, std::string_view prompt, int lastColumn) {
+  return ReadAnswer(console, prompt, lastColumn, NumberAnswer);
 }
 
-long ReadLineWholeNumber(Console& console, std::string_view prompt) {
-  return ReadAnswer(console, prompt, WholeNumberAnswer);
+long ReadLineWholeNumber(Console& console, std::string_view prompt, int lastColumn) {
+  return ReadAnswer(console, prompt, lastColumn, WholeNumberAnswer);
 }
 
 }  // namespace dugout

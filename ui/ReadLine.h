@@ -1,5 +1,7 @@
 // Line entry: the prompt followed by "? ", an echoed answer with Backspace editing, ended by
-// Enter. Only printable characters that fit on the row are taken; anything else sounds the bell.
+// Enter. The answer is typed from where the prompt leaves the cursor up to a last column: the end
+// of the field the screen draws for it, the end of the row unless the caller says otherwise. Only
+// printable characters that fit in the field are taken; anything else sounds the bell.
 #pragma once
 
 #include <optional>
@@ -12,14 +14,21 @@ namespace dugout {
 
 // A text answer: leading and trailing blanks removed; an answer that begins with a double quote
 // runs to the closing quote, otherwise a comma ends it.
-std::string ReadLineText(Console& console, std::string_view prompt);
+std::string ReadLineText(Console& console, std::string_view prompt,
+                         int lastColumn = kScreenColumns);
 
-// A number answer; an answer that is not a number is refused with the bell and typed again in
-// the same place. An empty answer is 0.
-double ReadLineNumber(Console& console, std::string_view prompt);
+// ReadLineText where Escape is a way out: nullopt when the entry ended with Escape (the cursor
+// stays where it was and the line is not ended).
+std::optional<std::string> ReadLineTextOrEscape(Console& console, std::string_view prompt,
+                                                int lastColumn = kScreenColumns);
+
+// A number answer; an answer that is not a number is refused with the bell, erased and typed
+// again in the same place. An empty answer is 0.
+double ReadLineNumber(Console& console, std::string_view prompt, int lastColumn = kScreenColumns);
 
 // A whole-number answer; a fraction or a non-number is refused like a non-number.
-long ReadLineWholeNumber(Console& console, std::string_view prompt);
+long ReadLineWholeNumber(Console& console, std::string_view prompt,
+                         int lastColumn = kScreenColumns);
 
 // The answer rules on their own, for the callers above and for tests.
 std::string TextAnswer(std::string_view typed);

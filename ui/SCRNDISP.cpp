@@ -386,8 +386,11 @@ std::optional<ScreenRecord> DecodeScreen(const LibraryImage& library, const Scre
   record.left = High(library[at]);
   record.bottom = Low(library[at + 1]);
   record.right = High(library[at + 1]);
-  if (record.top < 1 || record.left < 1 || record.right > kScreenColumns ||
-      record.bottom < record.top || record.right < record.left || record.bottom > kMaxScreenRows) {
+  // The rows byte decides whether the display is switched, so a screen made for a row count the
+  // display cannot have, or one reaching below its own rows, is as damaged as a torn record.
+  if (!IsTextRows(entry.rows) || record.top < 1 || record.left < 1 ||
+      record.right > kScreenColumns || record.bottom < record.top || record.right < record.left ||
+      record.bottom > entry.rows) {
     return std::nullopt;
   }
 

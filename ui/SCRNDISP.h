@@ -65,8 +65,8 @@ struct ScreenEntry {
   std::string Name() const;
 };
 
-// A record that decoded cleanly: its rectangle lies on an 80-column screen of at most 50 rows and
-// cells holds the rectangle row by row.
+// A record that decoded cleanly: its rectangle lies on an 80-column screen of the rows its entry
+// names (25, 43 or 50) and cells holds the rectangle row by row.
 struct ScreenRecord {
   int top = 1;
   int left = 1;
@@ -86,8 +86,8 @@ std::vector<ScreenEntry> LibraryDirectory(const LibraryImage& library);
 // ShowScreen normalises it first).
 std::optional<ScreenEntry> FindScreen(const LibraryImage& library, std::string_view name);
 
-// The entry's record, or nullopt when it points outside the image or its rectangle lies off the
-// screen.
+// The entry's record, or nullopt when it points outside the image, its rectangle lies off the
+// screen, or the entry's rows are not 25, 43 or 50 or leave the rectangle's bottom below them.
 std::optional<ScreenRecord> DecodeScreen(const LibraryImage& library, const ScreenEntry& entry);
 
 // Writes the record into image, which stands for an 80-column screen of image.size() / 80 rows;

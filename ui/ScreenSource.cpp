@@ -110,7 +110,7 @@ std::optional<int> ParseInt(std::string_view word) {
 }
 
 bool ValidRows(int rows) {
-  return rows == 25 || rows == 43 || rows == 50;
+  return IsTextRows(rows);
 }
 
 // Empty when the name is usable as stored, else why not.

@@ -27,7 +27,10 @@ Bytes Game(int away, int home, int dayGame, int dayNumber) {
 
 class ScheduleE2E : public ::testing::Test {
  protected:
-  TmuxSession tmux{"schedule"};
+  // A server of its own per test: one that is still going away must not take the next one's
+  // socket with it when the tests run in one process.
+  static inline int sessions = 0;
+  TmuxSession tmux{"schedule" + std::to_string(++sessions)};
 
   void Step(const std::string& keys, const std::string& expected) {
     if (!keys.empty()) tmux.Keys(keys);
@@ -79,7 +82,12 @@ TEST_F(ScheduleE2E, ExampleSeasonGivesTheDocumentedFiles) {
   Step("Enter", "Select home team");  // NYY as visitor
   tmux.Keys("Home Enter");            // ATL: the warning again
   ASSERT_TRUE(tmux.WaitForGone("Select home team")) << tmux.Screen();
-  Step("y Enter", "Select away team");  // dropped: asked for the visitor
+  // The answer row runs to the cell before the window's frame and no further.
+  tmux.Type(std::string(90, 'y'));
+  Step("", std::string(75, 'y'));
+  const std::string answerRow = tmux.Rows()[21];
+  EXPECT_EQ(answerRow, "\u2551 ? " + std::string(75, 'y') + "\u2551") << answerRow;
+  Step("Enter", "Select away team");  // dropped: asked for the visitor
   BackAtMenu();
   Bytes all = FileBytes(tmux.Folder() / "BASESCH.D91");
   ASSERT_EQ(all.size(), 88u);
@@ -105,6 +113,62 @@ TEST_F(ScheduleE2E, DatesAndTeamsArePickedWithThePointer) {
   Step("Escape", "Team Stat Review");
   EXPECT_EQ(FileBytes(tmux.Folder() / "BASESCH.D91"), Game(2, 3, 1, 2));
   EXPECT_EQ(FileBytes(tmux.Folder() / "BASEDEX.D91"), (Bytes{0, 0, 0, 0, 1, 0, 1, 0}));
+  Step("Right Enter", "status=0");
+}
+
+// The new-date window: what is typed stays inside its well, goes when a date is refused, and
+// Escape there goes back to the menu with nothing written.
+TEST_F(ScheduleE2E, NewDateIsTypedInsideItsWindowAndEscapeReturnsToTheMenu) {
+  tmux.StartProgram("", std::string("DUGOUT_DATA=") + DUGOUT_SHARE_DIR);
+  Step("", "Team Stat Review");
+  OpenSchedule("04-08-1991");
+  Step("Up Enter", "New date to build");
+  tmux.Type("11-20-1991 comes after the season");
+  Step("", "11-20-1991 comes after ");
+  // Row 12 holds the well from column 53 to 75, then the frame at column 76.
+  std::string row = tmux.Rows()[11];
+  EXPECT_NE(row.find("? 11-20-1991 comes after \u2551"), std::string::npos) << row;
+  EXPECT_EQ(row.find("season"), std::string::npos) << row;
+
+  tmux.Keys("Enter");  // out of range: the window again, its well blank
+  ASSERT_TRUE(tmux.WaitForGone("11-20-1991 comes")) << tmux.Screen();
+  Step("", "New date to build");
+  row = tmux.Rows()[11];
+  EXPECT_EQ(row.find("after"), std::string::npos) << row;
+  EXPECT_EQ(row.find("season"), std::string::npos) << row;
+
+  tmux.Type("04-1");
+  Step("", "? 04-1");
+  BackAtMenu();
+  EXPECT_EQ(FileBytes(tmux.Folder() / "BASEDEX.D91"), Bytes{});
+  EXPECT_EQ(FileBytes(tmux.Folder() / "BASESCH.D91"), Bytes{});
+  Step("Right Enter", "status=0");
+}
+
+// With 11-19-1991 built, no date is left to build: the program says so instead of offering a
+// list that can take none.
+TEST_F(ScheduleE2E, FullSeasonSaysSoInOneLineAndReturnsToTheMenu) {
+  Bytes index(4 * 226, 0);
+  index[4 * 225] = 1;
+  index[4 * 225 + 2] = 1;
+  const Bytes games = Game(1, 3, 0, 226);
+  for (const auto& [name, bytes] :
+       {std::pair{"BASEDEX.D91", index}, std::pair{"BASESCH.D91", games}}) {
+    std::ofstream(tmux.Folder() / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  }
+  tmux.StartProgram("", std::string("DUGOUT_DATA=") + DUGOUT_SHARE_DIR);
+  Step("", "Team Stat Review");
+  Step("Down Down Enter", "Enter to return to Menu?");
+  auto rows = tmux.Rows();
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_EQ(rows[0],
+            "The season is built to its last day, 11-19-1991: no later date can be built.");
+  EXPECT_EQ(rows[1], "Enter to return to Menu?");
+  Step("Enter", "Team Stat Review");
+  EXPECT_EQ(FileBytes(tmux.Folder() / "BASEDEX.D91"), index);
+  EXPECT_EQ(FileBytes(tmux.Folder() / "BASESCH.D91"), games);
   Step("Right Enter", "status=0");
 }
 

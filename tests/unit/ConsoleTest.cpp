@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "tests/unit/TestSupport.h"
 #include "ui/Console.h"
 #include "ui/Flow.h"
@@ -173,6 +177,15 @@ TEST_F(ConsoleTest, KeysArriveInOrderAndPointerEventsNeverBecomeKeys) {
   EXPECT_EQ(console.ReadKey(), "");
 }
 
+TEST_F(ConsoleTest, TakingAWaitingKeyLeavesTheOthersInOrder) {
+  backend.Type("a").Key(KeyText(1, kEscape)).Type("b").Key(KeyText(1, kEscape));
+  EXPECT_FALSE(console.TakeWaitingKey("z"));
+  EXPECT_TRUE(console.TakeWaitingKey(KeyText(1, kEscape)));
+  EXPECT_EQ(console.WaitKeyText(), "a");
+  EXPECT_EQ(console.WaitKeyText(), "b");
+  EXPECT_EQ(console.WaitKeyText(), KeyText(1, kEscape)) << "only the first was taken";
+}
+
 TEST_F(ConsoleTest, MousePressesCountsSinceTheLastQuery) {
   ASSERT_EQ(console.MouseReset(), -1);
   backend.Click(3, 5).Click(4, 6).Press(2, 2, 1);
@@ -277,6 +290,53 @@ TEST_F(ConsoleTest, ReadLineTakesNoMoreThanFitsOnTheRow) {
   backend.Type(std::string(12, 'w')).Key(KeyText(1, kEnter));
   EXPECT_EQ(ReadLineText(console, "P"), std::string(8, 'w'));
   EXPECT_EQ(backend.Bells(), 4);
+}
+
+// A field narrower than the row: the new-date window's well ends at column 75, its frame is at 76.
+TEST_F(ConsoleTest, EveryLineEntryKeepsItsAnswerInsideItsField) {
+  struct Case {
+    const char* what;
+    std::function<std::string(Console&)> read;
+    std::string typed;
+    std::string echoed;  // columns 53..75 afterwards
+    int bells;
+  };
+  const std::vector<Case> cases = {
+      {"text", [](Console& c) { return ReadLineText(c, " ", 75); },
+       "04-19-1991 and then a good deal more", "04-19-1991 and then a g", 13},
+      {"text or Escape", [](Console& c) { return *ReadLineTextOrEscape(c, " ", 75); },
+       std::string(30, 'w'), std::string(23, 'w'), 7},
+      {"number", [](Console& c) { return std::to_string(ReadLineNumber(c, " ", 75)); },
+       std::string(24, '1'), std::string(23, '1'), 1},
+      {"whole number", [](Console& c) { return std::to_string(ReadLineWholeNumber(c, " ", 75)); },
+       "12" + std::string(22, ' '), "12" + std::string(21, ' '), 1},
+  };
+  for (const Case& c : cases) {
+    console.ClearScreen();
+    console.PrintAt("\xBA", 12, 76, 7);
+    console.PlaceCursor(12, 50);
+    backend.Type(c.typed).Key(KeyText(1, kEnter));
+    const int bellsBefore = backend.Bells();
+    c.read(console);
+    EXPECT_EQ(Text(12, 50, 3), " ? ") << c.what;
+    EXPECT_EQ(Text(12, 53, 23), c.echoed) << c.what;
+    EXPECT_EQ(Text(12, 76, 5), "\xBA    ") << c.what;
+    EXPECT_EQ(backend.Bells() - bellsBefore, c.bells) << c.what;
+  }
+}
+
+TEST_F(ConsoleTest, ReadLineTextOrEscapeEndsOnEscapeWhereReadLineTextRings) {
+  console.PlaceCursor(12, 50);
+  backend.Type("04-1").Key(KeyText(1, kEscape));
+  EXPECT_EQ(ReadLineTextOrEscape(console, " ", 75), std::nullopt);
+  EXPECT_EQ(backend.Bells(), 0);
+  EXPECT_EQ(console.CursorRow(), 12);  // the line is not ended
+  EXPECT_FALSE(console.CursorVisible());
+
+  console.PlaceCursor(14, 1);
+  backend.Type("ab").Key(KeyText(1, kBackspace)).Key(KeyText(1, kEnter));
+  EXPECT_EQ(ReadLineTextOrEscape(console, "Name"), "a");
+  EXPECT_EQ(console.CursorRow(), 15);
 }
 
 TEST_F(ConsoleTest, ReadLineNumberAsksAgainInPlace) {

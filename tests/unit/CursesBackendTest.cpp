@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <clocale>
@@ -15,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -201,27 +205,142 @@ TEST_F(CursesBackendTest, SendsOnlyWhatChanged) {
   EXPECT_LT(pty.Take().size(), 10u);
 }
 
+// Each frame reaches the terminal in one write, so a slow link never shows half of one. The
+// frames go out through a socket that keeps the boundary of every write; keys and the size still
+// come from the pseudo-terminal.
+TEST_F(CursesBackendTest, EachFrameIsOneWrite) {
+  Pty pty(25, 80);
+  int out[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, out), 0);
+  auto writes = [&] {
+    std::vector<std::size_t> sizes;
+    std::vector<char> buffer(1 << 16);
+    while (true) {
+      pollfd p{out[1], POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) return sizes;
+      ssize_t n = recv(out[1], buffer.data(), buffer.size(), 0);
+      if (n <= 0) return sizes;
+      sizes.push_back(static_cast<std::size_t>(n));
+    }
+  };
+  {
+    CursesBackend backend(pty.Slave(), out[0], "xterm-256color");
+    EXPECT_EQ(writes().size(), 0u);  // nothing before the first frame
+    Grid grid;
+    for (int row = 1; row <= 25; ++row) grid.Put(row, 1, std::string(80, '#'), attr::kPanel);
+    backend.Present(grid.AsFrame());
+    EXPECT_EQ(writes().size(), 1u);  // the screen entered and the whole frame painted
+    for (int row = 3; row < 20; row += 2) grid.Put(row, 10, "changed", attr::kHighlight);
+    Frame frame = grid.AsFrame();
+    frame.cursorVisible = true;
+    frame.cursorRow = 12;
+    backend.Present(frame);
+    EXPECT_EQ(writes().size(), 1u);  // nine runs and the cursor
+    backend.Present(frame);
+    EXPECT_EQ(writes().size(), 0u);
+    backend.Close();
+    EXPECT_EQ(writes().size(), 1u);  // handed back and the last words left, together
+  }
+  close(out[0]);
+  close(out[1]);
+}
+
+// A screen is painted once: every cell written a single time, with no clearing pass of blanks
+// before it, on a terminal that can erase in colour and on one that cannot.
+TEST_F(CursesBackendTest, TheFirstFrameIsPaintedOnce) {
+  for (const char* term : {"xterm-256color", "tmux-256color", "xterm", "vt100"}) {
+    SCOPED_TRACE(term);
+    Pty pty(25, 80);
+    CursesBackend backend(pty.Slave(), pty.Slave(), term);
+    Grid grid(25, MakeCell('X', attr::kNormal));
+    backend.Present(grid.AsFrame());
+    std::string out = pty.Take();
+    EXPECT_EQ(std::count(out.begin(), out.end(), 'X'), 25 * 80);
+    EXPECT_EQ(std::count(out.begin(), out.end(), ' '), 0);
+  }
+}
+
+// What the terminal would show at the first cell of marker: the SGR parameters in force there,
+// as a sorted list with colours included; nullopt when marker was never drawn.
+std::optional<std::vector<int>> LookAt(std::string_view out, std::string_view marker) {
+  std::vector<int> state;
+  for (std::size_t i = 0; i < out.size();) {
+    if (out.compare(i, marker.size(), marker) == 0) {
+      std::sort(state.begin(), state.end());
+      return state;
+    }
+    if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
+      std::size_t end = out.find_first_not_of("0123456789;?", i + 2);
+      if (end == std::string_view::npos) break;
+      if (out[end] == 'm') {
+        std::vector<int> params{0};
+        for (std::size_t k = i + 2; k < end; ++k) {
+          if (out[k] == ';') {
+            params.push_back(0);
+          } else {
+            params.back() = params.back() * 10 + (out[k] - '0');
+          }
+        }
+        for (int p : params) {
+          if (p == 0) {
+            state.clear();
+            continue;
+          }
+          // A colour replaces the colour of its kind.
+          auto kind = [](int q) { return q >= 90 ? (q - 60) / 10 : q / 10; };
+          if ((p >= 30 && p <= 49) || p >= 90) {
+            std::erase_if(state, [&](int q) { return q >= 30 && kind(q) == kind(p); });
+          }
+          if (std::find(state.begin(), state.end(), p) == state.end()) state.push_back(p);
+        }
+      }
+      i = end + 1;
+      continue;
+    }
+    ++i;
+  }
+  return std::nullopt;
+}
+
 TEST_F(CursesBackendTest, AttributesReachTheTerminal) {
   struct Case {
     const char* term;
     bool noColour;
     std::uint8_t attribute;
-    std::set<int> wanted;  // SGR parameters that must appear
+    std::optional<std::vector<int>> shown;  // exactly these SGR parameters; nullopt: not drawn
   };
+  using V = std::vector<int>;
   const Case kCases[] = {
-      {"xterm-256color", false, 0x1F, {97, 44}},     // bright white on blue
-      {"xterm-256color", false, 0x4E, {93, 41}},     // yellow on red: CGA and ANSI orders differ
-      {"xterm-256color", false, 0x36, {33, 46}},     // brown on cyan
-      {"xterm-256color", false, 0x07, {37, 40}},     // normal text is explicit, not the default
-      {"xterm-256color", false, 0x08, {90, 40}},     // the shadow
-      {"xterm-256color", false, 0x9A, {92, 44, 5}},  // blink
-      {"xterm", false, 0x08, {1, 30, 40}},           // eight colours: bright is bold
-      {"xterm", false, 0x1E, {1, 33, 44}},          {"xterm", false, 0x70, {30, 47}},
-      {"xterm-256color", true, 0x70, {7}},  // monochrome: reverse
-      {"xterm-256color", true, 0x01, {4}},  // underline
-      {"xterm-256color", true, 0x0F, {1}},  // bold
-      {"xterm-256color", true, 0x08, {2}},  // dim shadow
-      {"xterm-256color", true, 0x8F, {1, 5}},
+      {"xterm-256color", false, 0x1F, V{44, 97}},     // bright white on blue
+      {"xterm-256color", false, 0x4E, V{41, 93}},     // yellow on red: CGA and ANSI orders differ
+      {"xterm-256color", false, 0x36, V{33, 46}},     // brown on cyan
+      {"xterm-256color", false, 0x07, V{37, 40}},     // normal text is explicit, not the default
+      {"xterm-256color", false, 0x08, V{40, 90}},     // the shadow
+      {"xterm-256color", false, 0x9A, V{5, 44, 92}},  // blink
+      {"xterm", false, 0x08, V{1, 30, 40}},           // eight colours: bright is bold
+      {"xterm", false, 0x1E, V{1, 33, 44}},
+      {"xterm", false, 0x70, V{30, 47}},
+      // Monochrome, as the adapter shows colour attributes: blue ink on black underlines, bright
+      // ink is bold, any paper but black is reversed, ink the colour of its paper is unseen.
+      {"xterm-256color", true, 0x07, V{}},
+      {"xterm-256color", true, 0x0F, V{1}},     // the main menu's items...
+      {"xterm-256color", true, 0x3F, V{1, 7}},  // ...and its highlighted one
+      {"xterm-256color", true, 0x70, V{7}},     // a pick list's rows; its highlight is 15
+      {"xterm-256color", true, 0x1F, V{1, 7}},  // a panel's titles
+      {"xterm-256color", true, 0x17, V{7}},     // and its labels
+      {"xterm-256color", true, 0x30, V{7}},
+      {"xterm-256color", true, 0x01, V{4}},
+      {"xterm-256color", true, 0x09, V{1, 4}},
+      {"xterm-256color", true, 0x31, V{7}},  // blue ink on paper: reverse, not underline
+      {"xterm-256color", true, 0x08, V{2}},  // the shadow, dim
+      {"xterm-256color", true, 0x8F, V{1, 5}},
+      {"xterm-256color", true, 0x00, std::nullopt},
+      {"xterm-256color", true, 0x77, std::nullopt},
+      // A terminal without colours is monochrome by itself; without dim the shadow is unseen,
+      // as on the adapter.
+      {"vt100", false, 0x3F, V{1, 7}},
+      {"vt100", false, 0x0F, V{1}},
+      {"vt100", false, 0x08, std::nullopt},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message()
@@ -233,15 +352,17 @@ TEST_F(CursesBackendTest, AttributesReachTheTerminal) {
     }
     Pty pty(25, 80);
     CursesBackend backend(pty.Slave(), pty.Slave(), c.term);
-    EXPECT_EQ(backend.DisplayKind(), c.noColour ? 1 : 7);
-    pty.Take();
+    bool monochrome = c.noColour || std::string_view(c.term) == "vt100";
+    EXPECT_EQ(backend.DisplayKind(), monochrome ? 1 : 7);
     Grid grid;
     grid.Put(3, 3, "Abc", c.attribute);
     backend.Present(grid.AsFrame());
-    std::set<int> got = SgrParameters(pty.Take());
-    for (int p : c.wanted) EXPECT_TRUE(got.count(p)) << "missing " << p;
-    if (c.noColour) {
-      for (int p : got) EXPECT_FALSE((p >= 30 && p <= 49) || (p >= 90 && p <= 107)) << p;
+    std::string out = pty.Take();
+    EXPECT_EQ(LookAt(out, "Abc"), c.shown) << testing::PrintToString(out);
+    if (monochrome) {
+      for (int p : SgrParameters(out)) {
+        EXPECT_FALSE((p >= 30 && p <= 49) || (p >= 90 && p <= 107)) << p;
+      }
     }
   }
 }
@@ -273,7 +394,7 @@ TEST_F(CursesBackendTest, DrawsTheCodePage) {
 }
 
 TEST_F(CursesBackendTest, CloseLeavesTheLastFrameReadable) {
-  const std::string kClear = "\x1b[0m\x1b[H\x1b[2J";
+  const std::string kClear = "\x1b(B\x1b[m\x1b[H\x1b[2J";  // xterm's attributes off and clear
   struct Case {
     std::vector<std::pair<int, std::string>> rows;  // row number, text at column 1
     std::string left;
@@ -296,23 +417,39 @@ TEST_F(CursesBackendTest, CloseLeavesTheLastFrameReadable) {
     std::string out = pty.Take();
     ASSERT_GE(out.size(), kClear.size() + c.left.size());
     EXPECT_EQ(out.substr(out.size() - kClear.size() - c.left.size()), kClear + c.left);
-    std::size_t off = out.find("\x1b[?1006l\x1b[?1002l");
-    EXPECT_NE(off, std::string::npos);
-    EXPECT_LT(off, out.size() - kClear.size() - c.left.size());
+    std::size_t normalScreen = out.find("\x1b[?1049l");
+    EXPECT_LT(out.find("\x1b[?1006l\x1b[?1002l"), normalScreen);
+    EXPECT_LT(normalScreen, out.size() - kClear.size() - c.left.size());
   }
 }
 
+// The terminal's modes are the program's only while it runs: keys unechoed and one at a time,
+// Ctrl-C still a signal; afterwards exactly as they were.
+TEST_F(CursesBackendTest, TerminalModesAreGivenBack) {
+  Pty pty(25, 80);
+  termios before;
+  tcgetattr(pty.Slave(), &before);
+  before.c_lflag |= ICANON | ECHO | ISIG;
+  tcsetattr(pty.Slave(), TCSANOW, &before);
+  {
+    CursesBackend backend(pty.Slave(), pty.Slave(), "xterm-256color");
+    termios during;
+    tcgetattr(pty.Slave(), &during);
+    EXPECT_EQ(during.c_lflag & (ICANON | ECHO), 0u);
+    EXPECT_NE(during.c_lflag & ISIG, 0u);
+    backend.Present(Grid().AsFrame());
+  }
+  termios after;
+  tcgetattr(pty.Slave(), &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+}
+
 TEST_F(CursesBackendTest, PointerModesFollowTheEnvironment) {
-  struct Case {
-    const char* term;
-    bool noMouse;
-    bool pointer;
-  };
-  const Case kCases[] = {
-      {"xterm-256color", false, true}, {"xterm-256color", true, false}, {"dumb", false, false}};
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.term);
-    if (c.noMouse) {
+  for (bool noMouse : {false, true}) {
+    SCOPED_TRACE(noMouse);
+    if (noMouse) {
       setenv("DUGOUT_NO_MOUSE", "1", 1);
     } else {
       unsetenv("DUGOUT_NO_MOUSE");
@@ -320,14 +457,36 @@ TEST_F(CursesBackendTest, PointerModesFollowTheEnvironment) {
     Pty pty(25, 80);
     std::string out;
     {
-      CursesBackend backend(pty.Slave(), pty.Slave(), c.term);
-      EXPECT_EQ(backend.PointerPresent(), c.pointer);
+      CursesBackend backend(pty.Slave(), pty.Slave(), "xterm-256color");
+      EXPECT_EQ(backend.PointerPresent(), !noMouse);
       EXPECT_LT(backend.TicksAtStart(), 1'573'040u);
+      backend.Present(Grid().AsFrame());
       out = pty.Take();
     }
-    EXPECT_EQ(out.find("\x1b[?1002h\x1b[?1006h") != std::string::npos, c.pointer);
-    EXPECT_EQ(pty.Take().find("\x1b[?1006l") != std::string::npos, c.pointer);
+    EXPECT_EQ(out.find("\x1b[?1002h\x1b[?1006h") != std::string::npos, !noMouse);
+    EXPECT_EQ(pty.Take().find("\x1b[?1006l") != std::string::npos, !noMouse);
   }
+}
+
+// A terminal type that is unknown, or that cannot place the cursor, is refused with its name, and
+// leaves nothing behind: the next backend opens as if it had never been tried.
+TEST_F(CursesBackendTest, RefusesATerminalItCannotDrive) {
+  Pty pty(25, 80);
+  for (const char* term : {"dumb", "no-such-terminal-type"}) {
+    SCOPED_TRACE(term);
+    try {
+      CursesBackend backend(pty.Slave(), pty.Slave(), term);
+      ADD_FAILURE() << "opened";
+    } catch (const std::runtime_error& refused) {
+      EXPECT_NE(std::string(refused.what()).find(term), std::string::npos) << refused.what();
+    }
+    struct sigaction now;
+    sigaction(SIGINT, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+  }
+  CursesBackend backend(pty.Slave(), pty.Slave(), "xterm-256color");
+  backend.Present(Grid().AsFrame());
+  EXPECT_NE(pty.Take().find("\x1b[?1049h"), std::string::npos);
 }
 
 TEST_F(CursesBackendTest, ReadsKeysAndPointer) {
@@ -402,6 +561,39 @@ TEST_F(CursesBackendTest, SignalsEndTheWaitWithAnExitStatus) {
   }
 }
 
+// A signal that ends the program by default leaves the terminal usable before it does; a
+// file-size limit does not end it at all (the write fails instead).
+TEST_F(CursesBackendTest, SignalsThatEndTheProgramGiveTheTerminalBackFirst) {
+  for (int sig : {SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGPWR, SIGVTALRM, SIGPROF, SIGXFSZ}) {
+    SCOPED_TRACE(sig);
+    Pty pty(25, 80);
+    termios before;
+    tcgetattr(pty.Slave(), &before);
+    before.c_lflag |= ICANON | ECHO;
+    tcsetattr(pty.Slave(), TCSANOW, &before);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      CursesBackend backend(pty.Slave(), pty.Slave(), "xterm-256color");
+      backend.Present(Grid().AsFrame());
+      raise(sig);
+      _exit(sig == SIGXFSZ ? 0 : 99);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (sig == SIGXFSZ) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+      termios after;
+      tcgetattr(pty.Slave(), &after);
+      EXPECT_EQ(after.c_lflag, before.c_lflag);
+      std::this_thread::sleep_for(50ms);
+      EXPECT_NE(pty.Take().find("\x1b[?1006l"), std::string::npos);
+    }
+  }
+}
+
 TEST_F(CursesBackendTest, TooSmallATerminalGetsAMessageUntilEnlarged) {
   Pty pty(20, 70);
   CursesBackend backend(pty.Slave(), pty.Slave(), "xterm-256color");
@@ -410,6 +602,7 @@ TEST_F(CursesBackendTest, TooSmallATerminalGetsAMessageUntilEnlarged) {
   backend.Present(grid.AsFrame());
   std::string out = pty.Take();
   EXPECT_NE(out.find("this one is 70 x 20"), std::string::npos) << testing::PrintToString(out);
+  EXPECT_NE(out.find("Ctrl-C to leave"), std::string::npos) << testing::PrintToString(out);
   EXPECT_EQ(out.find("Main menu"), std::string::npos);
 
   pty.Type("z");  // typed blind: must not act

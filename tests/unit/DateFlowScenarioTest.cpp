@@ -285,6 +285,24 @@ TEST(LineLists, ItemTextsAndValues) {
   EXPECT_EQ(TotalOfItem(20), 99.0f);
 }
 
+// The runs are typed inside the cells cleared after each question, so a refused answer leaves
+// nothing behind and the frame stays whole, even after the longest team name.
+TEST_F(DateFlow, ScoreAnswersStayInsideTheCellsClearedAfterThem) {
+  Season season(".");
+  season.WriteGame(1, {.AwayTeam = 8, .HomeTeam = 3, .DayGame = 1, .DayNumber = 1});  // PHI
+  season.WriteDateIndex(1, {1, 1});
+  Run(RunScoreUpdate, [](ScriptedBackend& b) {
+    b.Key(kEnterKey);                             // the date
+    b.Type(std::string(10, '1')).Key(kEnterKey);  // 1111 fits, and is out of range
+    b.Type("5").Key(kEnterKey).Type("3").Key(kEnterKey);
+  });
+  EXPECT_EQ(backend_->Bells(), 6 + 1);  // the keys past column 74, then the refusal
+  EXPECT_EQ(Record(1), Le({8, 5, 3, 3, 0, 0, 1, 1, 0, 0, 0}));
+  const std::string row = console_->RowText(18);
+  EXPECT_EQ(row.substr(39, 40), std::string(40, ' '));
+  EXPECT_EQ(row[79], '\xBA');
+}
+
 class BigDate : public DateFlow {
  protected:
   // Fifteen games on 04-08-1991, the fifth with a visitor that is not a team.

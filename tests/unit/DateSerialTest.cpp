@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,41 @@ TEST(SeasonDayTest, DayNumbersOfTheSeasonAndBack) {
   // The one date whose day number equals the error value must not pass for a day.
   EXPECT_EQ(SeasonDayNumber(SerialToDate(kSeasonBaseSerial + kErrorSerial)), kErrorSerial);
   EXPECT_EQ(SeasonDayNumber(SerialToDate(kSeasonBaseSerial + kErrorSerial + 1)), kErrorSerial + 1);
+}
+
+// Serials come from files and arithmetic on them, so no int may overflow inside the conversions.
+TEST(DateSerialTest, EveryIntSerialHasAnAnswer) {
+  struct Case {
+    int serial;
+    int weekday;  // the 16-bit rule, on the serial's low 16 bits beyond the 16-bit range
+    const char* date;
+  };
+  const std::vector<Case> cases = {
+      {INT_MIN, 2, "%%%%%%%%%%"},      // low 16 bits 0: serial 0, a Monday
+      {INT_MIN + 1, 3, "%%%%%%%%%%"},  // serial 1
+      {INT_MAX, 1, "%%%%%%%%%%"},      // low 16 bits all ones: serial -1, a Sunday
+      {INT_MAX - 1, 7, "%%%%%%%%%%"},  // serial -2
+      {-1, 1, "12-30-1979"},
+      {0, 2, "12-31-1979"},
+      {-29219, 1, "01-01-1900"},
+      {-29220, 7, "%%%%%%%%%%"},
+      {31368, 3, "11-17-2065"},
+      {31369, 4, "%%%%%%%%%%"},
+      {31412, 5, "%%%%%%%%%%"},
+      {kErrorSerial, 3, "%%%%%%%%%%"},
+      {kErrorSerial - 1, 2, "%%%%%%%%%%"},  // as 32767
+      {32767, 2, "%%%%%%%%%%"},
+      {65536 + 4115, 1, "%%%%%%%%%%"},  // wraps onto 04-07-1991, a Sunday
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SerialWeekday(c.serial), c.weekday) << c.serial;
+    EXPECT_EQ(SerialToDate(c.serial), c.date) << c.serial;
+  }
+  for (int day : {INT_MIN, INT_MIN + 1, -33335, INT_MAX - kSeasonBaseSerial + 1, INT_MAX}) {
+    EXPECT_EQ(SeasonDayDate(day), "%%%%%%%%%%") << day;
+  }
+  EXPECT_EQ(SeasonDayDate(-33334), "01-01-1900");
+  for (int n : {INT_MIN, INT_MAX}) EXPECT_EQ(WeekdayName(n), "") << n;
 }
 
 TEST(DateSerialSweepTest, ConversionsAreInversesOverTheWholeRange) {

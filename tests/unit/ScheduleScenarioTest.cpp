@@ -1,6 +1,7 @@
 // Schedule building driven through the scripted terminal, checked on the bytes of the season files.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -200,6 +201,7 @@ TEST(DateListItems, BuildAndPickModes) {
   ASSERT_EQ(nearTheEnd.size(), 7u);
   EXPECT_EQ(nearTheEnd[5], "Tue    11-19-1991");
   EXPECT_EQ(BuildModeItems(226).size(), 1u);
+  EXPECT_EQ(BuildModeItems(INT_MAX).size(), 1u);
   auto picks = PickModeItems(4);
   ASSERT_EQ(picks.size(), 4u);
   EXPECT_EQ(picks[3], "Thu    04-11-1991");
@@ -255,6 +257,62 @@ TEST_F(NewDateEntry, DateOnOrBeforeTheLastBuiltOneIsRefused) {
   EXPECT_EQ(console.RowText(2).substr(0, 28), "of a day before last entered");
   EXPECT_EQ(console.RowText(4).substr(0, 25), "Enter to return to Menu? ");
   EXPECT_EQ(CellAttr(console.At(1, 1)), 2) << "green on black";
+}
+
+TEST_F(NewDateEntry, EscapeAtTheDateLeavesAndWritesNothing) {
+  BuildTenDays();
+  ScriptedBackend backend;
+  Console console(backend);
+  backend.Scan(scan::kUp).Key(kEnterKey);
+  backend.Type("04-2").Key(kEscapeKey);
+  EXPECT_THROW(Choose(console), LeaveActivity);
+  EXPECT_EQ(backend.Bells(), 0);
+  EXPECT_EQ(FileBytes("BASEDEX.D91").size(), 40u);
+  EXPECT_FALSE(std::filesystem::exists("BASESCH.D91"));
+}
+
+// What runs past the well would land on the frame and the date list's screen, and outlive the
+// window that is painted again after a refused date.
+TEST_F(NewDateEntry, TypedDateStaysInsideTheWindowAndGoesWithARefusal) {
+  BuildTenDays();
+  ScriptedBackend backend;
+  Console console(backend);
+  backend.Scan(scan::kUp).Key(kEnterKey);
+  backend.Type("11-20-1991 is after the last day").Key(kEnterKey);  // out of range: asked again
+  backend.Key(kEscapeKey);
+  App app{.console = console, .tables = FixedTables()};
+  app.library = library_;
+  ASSERT_EQ(ShowLibraryScreen(console, app.library, "over16"), 0);
+  ASSERT_EQ(ShowLibraryScreen(console, app.library, "over17"), 0);
+  const std::vector<Cell> window = console.Cells();
+  EXPECT_THROW(Choose(console), LeaveActivity);
+  // The frame the Escape was read on: the window as drawn, its well blank after the prompt.
+  const std::vector<Cell>& shown = backend.LastFrame();
+  EXPECT_EQ(CellChar(shown[11 * 80 + 50]), '?');
+  for (int c = 53; c <= 80; ++c) {
+    const auto at = static_cast<std::size_t>(11 * 80 + c - 1);
+    EXPECT_EQ(shown[at], window[at]) << "column " << c;
+  }
+  EXPECT_EQ(backend.Bells(), 2 + 9);  // the two-note signal, and a bell for each key past column 75
+}
+
+TEST_F(NewDateEntry, FullSeasonSaysSoAndOffersNothing) {
+  {
+    std::ofstream index("BASEDEX.D91", std::ios::binary);
+    Bytes records(4 * 226, 0);
+    records[4 * 225] = 1;
+    records[4 * 225 + 2] = 1;
+    index.write(reinterpret_cast<const char*>(records.data()),
+                static_cast<std::streamsize>(records.size()));
+  }
+  ScriptedBackend backend;
+  Console console(backend);
+  backend.Key(kEnterKey);  // "Enter to return to Menu"
+  EXPECT_THROW(Choose(console), LeaveActivity);
+  EXPECT_EQ(console.RowText(1).substr(0, 77),
+            "The season is built to its last day, 11-19-1991: no later date can be built. ");
+  EXPECT_EQ(console.RowText(2).substr(0, 25), "Enter to return to Menu? ");
+  EXPECT_EQ(FileBytes("BASEDEX.D91").size(), 4u * 226);
 }
 
 // The largest pick-mode list (a season long enough to scroll) and the well under it, over each

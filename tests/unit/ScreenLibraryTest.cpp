@@ -548,6 +548,10 @@ TEST_F(ScreenLibraryTest, DamagedLibrariesAreRefusedWithoutPaintingAnything) {
       {"bottom above top", [&](auto& b) { rect(b, p1, 6, 2, 5, 40); }, 0, "ONE", 1},
       {"right left of left", [&](auto& b) { rect(b, p1, 2, 40, 6, 39); }, 0, "ONE", 1},
       {"bottom 51", [&](auto& b) { rect(b, p1, 2, 2, 51, 40); }, 0, "ONE", 1},
+      {"bottom below the screen's own 25 rows", [&](auto& b) { rect(b, p1, 22, 2, 26, 40); }, 0,
+       "ONE", 1},
+      {"rows byte 43 is a size a display has", [&](auto& b) { SetWord(b, 9, 43 << 8); }, 0, "ONE",
+       0},
       {"huge N", [](auto& b) { SetWord(b, 0, 0xFFFF); }, 0, "ONE", 1},
       {"N one too many",
        [&](auto& b) { SetWord(b, 0, static_cast<std::uint16_t>((w - 7) / 7 + 1)); }, 0, "ONE", 1},
@@ -564,6 +568,28 @@ TEST_F(ScreenLibraryTest, DamagedLibrariesAreRefusedWithoutPaintingAnything) {
     if (c.show != 0) {
       EXPECT_TRUE(SameCells(console.Cells(), before)) << c.what;
     }
+  }
+}
+
+// The rows byte decides whether the display is switched: one the console cannot have must not
+// send the terminal to another size, and the activity hears of a damaged screen.
+TEST_F(ScreenLibraryTest, ARowsByteNoDisplayHasMakesTheScreenDamaged) {
+  const std::vector<std::uint8_t> good = BuildLibrary({Screen("ONE", 2, 2, 6, 40)});
+  for (int rows : {0, 1, 24, 26, 42, 44, 49, 51, 100, 200, 255}) {
+    std::vector<std::uint8_t> bytes = good;
+    SetWord(bytes, 9, static_cast<std::uint16_t>(rows << 8));
+    LibraryImage library = Loaded(bytes);
+    console.SetTextRows(25);
+    PaintOld();
+    CellImage before = console.Cells();
+    try {
+      ShowLibraryScreen(console, library, "one");
+      ADD_FAILURE() << "rows " << rows << ": shown";
+    } catch (const MissingScreen& damaged) {
+      EXPECT_STREQ(damaged.what(), "baseS91.TSL: the screen one is damaged") << rows;
+    }
+    EXPECT_EQ(console.Rows(), 25) << rows;
+    EXPECT_TRUE(SameCells(console.Cells(), before)) << rows;
   }
 }
 

@@ -1,0 +1,214 @@
+// The real program on terminals that differ from the usual one: without colours, where what is
+// highlighted must still stand out, and too small, where the user must learn how to leave.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/Tmux.h"
+
+namespace dugout::e2e {
+namespace {
+
+const std::string kData = std::string("DUGOUT_DATA=") + DUGOUT_SHARE_DIR;
+
+// The look of every cell of a screen captured with its escapes, row by row: the SGR modes in
+// force there, then the foreground and background colours, as text (";1;7;|/" is bold reverse
+// without colours, ";|37/40" white on black). A look goes on from one row into the next.
+std::vector<std::vector<std::string>> CellLooks(const std::string& screen) {
+  std::vector<int> modes;
+  std::string fg, bg;
+  std::vector<std::vector<std::string>> looks(1);
+  auto look = [&] {
+    std::vector<int> sorted = modes;
+    std::sort(sorted.begin(), sorted.end());
+    std::string text = ";";
+    for (int m : sorted) text += std::to_string(m) + ";";
+    return text + "|" + fg + "/" + bg;
+  };
+  for (std::size_t i = 0; i < screen.size();) {
+    if (screen[i] == '\n') {
+      looks.emplace_back();
+      ++i;
+      continue;
+    }
+    if (screen.compare(i, 2, "\x1b[") == 0) {
+      std::size_t end = screen.find_first_not_of("0123456789;", i + 2);
+      if (end == std::string::npos) break;
+      std::vector<int> params{0};
+      for (std::size_t k = i + 2; k < end; ++k) {
+        if (screen[k] == ';') {
+          params.push_back(0);
+        } else {
+          params.back() = params.back() * 10 + (screen[k] - '0');
+        }
+      }
+      for (std::size_t k = 0; screen[end] == 'm' && k < params.size(); ++k) {
+        int p = params[k];
+        auto drop = [&](std::initializer_list<int> gone) {
+          std::erase_if(
+              modes, [&](int m) { return std::find(gone.begin(), gone.end(), m) != gone.end(); });
+        };
+        if (p == 0) {
+          modes.clear();
+          fg.clear();
+          bg.clear();
+        } else if (p == 1 || p == 2 || p == 4 || p == 5 || p == 7) {
+          drop({p});
+          modes.push_back(p);
+        } else if (p == 22) {
+          drop({1, 2});
+        } else if (p >= 24 && p <= 27) {
+          drop({p - 20});
+        } else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
+          (p == 38 ? fg : bg) = "p" + std::to_string(params[k + 2]);
+          k += 2;
+        } else if (p == 39) {
+          fg.clear();
+        } else if (p == 49) {
+          bg.clear();
+        } else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) {
+          fg = std::to_string(p);
+        } else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107)) {
+          bg = std::to_string(p);
+        }
+      }
+      i = end + 1;
+      continue;
+    }
+    if ((static_cast<unsigned char>(screen[i]) & 0xC0) != 0x80) looks.back().push_back(look());
+    ++i;
+  }
+  return looks;
+}
+
+// The look of the first letter of text on the screen, empty when the text is not shown.
+std::string LookOf(const TmuxSession& tmux, const std::string& text) {
+  auto plain = tmux.Rows();
+  auto coloured = CellLooks(tmux.ScreenWithColours());
+  for (std::size_t r = 0; r < plain.size() && r < coloured.size(); ++r) {
+    std::size_t at = plain[r].find(text);
+    if (at == std::string::npos) continue;
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < at; ++i) {
+      if ((static_cast<unsigned char>(plain[r][i]) & 0xC0) != 0x80) ++column;
+    }
+    return column < coloured[r].size() ? coloured[r][column] : std::string();
+  }
+  return {};
+}
+
+bool Reversed(const std::string& look) {
+  return look.substr(0, look.find('|')).find(";7;") != std::string::npos;
+}
+
+// True when no cell of the screen has a colour of its own.
+bool Colourless(const TmuxSession& tmux) {
+  for (const auto& row : CellLooks(tmux.ScreenWithColours())) {
+    for (const std::string& look : row) {
+      if (look.substr(look.find('|')) != "|/") return false;
+    }
+  }
+  return true;
+}
+
+void ExpectTerminalRestored(const TmuxSession& tmux) {
+  EXPECT_EQ(tmux.Format("#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}"), "000")
+      << "pointer reporting is switched off";
+  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1") << "the cursor is visible again";
+  EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+  tmux.Line(
+      "stty -a | tr ' ' '\\n' | grep -x -e icanon -e echo | tr '\\n' +; echo \"ok-$((40+2))\"");
+  EXPECT_TRUE(tmux.WaitForText("icanon+echo+ok-42")) << "keys are read by line and echoed again\n"
+                                                     << tmux.Screen();
+}
+
+struct Monochrome {
+  const char* name;
+  const char* environment;
+};
+
+class MonochromeTerminal : public ::testing::TestWithParam<Monochrome> {};
+
+// Without colours the menu's highlight is reversed and its other items are not, and in a pick list
+// the highlighted row is the one that is not reversed; no colour reaches the terminal.
+TEST_P(MonochromeTerminal, KeepsTheHighlightApart) {
+  TmuxSession tmux(GetParam().name);
+  tmux.StartProgram("", kData + " " + GetParam().environment);
+  ASSERT_TRUE(tmux.WaitForText("Team Stat Review")) << tmux.Screen();
+  EXPECT_TRUE(Reversed(LookOf(tmux, "Team Stat Review"))) << LookOf(tmux, "Team Stat Review");
+  EXPECT_FALSE(Reversed(LookOf(tmux, "Team Match-ups"))) << LookOf(tmux, "Team Match-ups");
+  EXPECT_NE(LookOf(tmux, "Team Stat Review"), LookOf(tmux, "Team Match-ups"));
+  EXPECT_TRUE(Colourless(tmux)) << tmux.ScreenWithColours();
+
+  tmux.Keys("Down");
+  ASSERT_TRUE(tmux.WaitFor([&](const std::string&) {
+    return Reversed(LookOf(tmux, "Team Match-ups"));
+  })) << tmux.ScreenWithColours();
+  EXPECT_FALSE(Reversed(LookOf(tmux, "Team Stat Review")));
+
+  // Schedule's date list: the first date is highlighted.
+  tmux.Keys("Down Enter");
+  ASSERT_TRUE(tmux.WaitForText("04-09-1991")) << tmux.Screen();
+  std::string highlighted = LookOf(tmux, "04-08-1991"), next = LookOf(tmux, "04-09-1991");
+  EXPECT_FALSE(Reversed(highlighted)) << highlighted;
+  EXPECT_TRUE(Reversed(next)) << next;
+  tmux.Keys("Down");
+  ASSERT_TRUE(tmux.WaitFor([&](const std::string&) {
+    return !Reversed(LookOf(tmux, "04-09-1991"));
+  })) << tmux.ScreenWithColours();
+  EXPECT_TRUE(Reversed(LookOf(tmux, "04-08-1991")));
+
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitForText("Team Stat Review")) << tmux.Screen();
+  tmux.Keys("Right Enter");
+  ASSERT_TRUE(tmux.WaitForText("status=0")) << tmux.Screen();
+  ExpectTerminalRestored(tmux);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, MonochromeTerminal,
+                         ::testing::Values(Monochrome{"nocolor", "NO_COLOR=1"},
+                                           Monochrome{"vt100", "TERM=vt100"},
+                                           Monochrome{"eightnocolor", "NO_COLOR=1 TERM=xterm"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Shrunk below 80 x 25 while the menu shows: the message says what is needed, what there is and how
+// to leave; Ctrl-C then ends the program and gives the terminal back as it was.
+TEST(TerminalE2E, TooSmallATerminalSaysHowToLeaveAndCtrlCRestoresIt) {
+  TmuxSession tmux("shrunk");
+  tmux.StartProgram("", kData);
+  ASSERT_TRUE(tmux.WaitForText("Team Stat Review")) << tmux.Screen();
+  tmux.Tmux("resize-window -t main -x 60 -y 20");
+  ASSERT_TRUE(tmux.WaitForText("Ctrl-C")) << tmux.Screen();
+  std::string message;
+  for (const std::string& row : tmux.Rows()) message += row + " ";
+  EXPECT_NE(message.find("at least 80 x 25"), std::string::npos) << message;
+  EXPECT_NE(message.find("this one is 60 x 20"), std::string::npos) << message;
+  EXPECT_NE(message.find("press Ctrl-C to leave"), std::string::npos) << message;
+  EXPECT_EQ(message.find("Team Stat Review"), std::string::npos);
+
+  tmux.Keys("C-c");
+  ASSERT_TRUE(tmux.WaitForText("status=130")) << tmux.Screen();
+  EXPECT_EQ(tmux.Screen().find("Ctrl-C"), std::string::npos) << tmux.Screen();
+  ExpectTerminalRestored(tmux);
+}
+
+// A terminal the program cannot drive is refused before anything is sent to it: one line that
+// names it, status 1, and the shell's terminal as it was.
+TEST(TerminalE2E, ATerminalThatCannotPlaceTheCursorIsRefusedInOneLine) {
+  for (const std::string term : {"dumb", "no-such-terminal"}) {
+    SCOPED_TRACE(term);
+    TmuxSession tmux("refused-" + term);
+    tmux.StartProgram("", kData + " TERM=" + term);
+    ASSERT_TRUE(tmux.WaitForText("status=1")) << tmux.Screen();
+    const std::string screen = tmux.Screen();
+    EXPECT_NE(screen.find("dugout: cannot drive a terminal of type \"" + term + "\""),
+              std::string::npos)
+        << screen;
+    ExpectTerminalRestored(tmux);
+  }
+}
+
+}  // namespace
+}  // namespace dugout::e2e
