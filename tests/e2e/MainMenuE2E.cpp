@@ -138,7 +138,8 @@ TEST(MainMenuE2E, MissingLibraryNamesWhereItWasLookedForAndFails) {
   TmuxSession tmux("nolib");
   tmux.StartProgram("", "DUGOUT_DATA=" + tmux.Folder().string());
   ASSERT_TRUE(tmux.WaitFor([](const std::string& screen) {
-    return screen.find("status=") != std::string::npos ||
+    // "status=1", not the "status=$?" of the command line, which shows until the screen clears.
+    return screen.find("status=1") != std::string::npos ||
            screen.find("Team Stat Review") != std::string::npos;
   })) << tmux.Screen();
   if (tmux.Screen().find("Team Stat Review") != std::string::npos) {

@@ -47,7 +47,9 @@ class Pty {
     tcsetattr(slave_, TCSANOW, &t);
     Resize(rows, columns);
     // Drained all the time: a full pty would block the backend's writes.
-    reader_ = std::thread([this] {
+    std::atomic<bool> started = false;
+    reader_ = std::thread([this, &started] {
+      started = true;
       while (!stop_) {
         pollfd p{master_, POLLIN, 0};
         if (poll(&p, 1, 10) <= 0) continue;
@@ -59,6 +61,10 @@ class Pty {
         lastOutput_ = std::chrono::steady_clock::now();
       }
     });
+    // A test that forks must not do so while the thread is still being set up: the address
+    // sanitizer's allocator may be locked then, and the child's first allocation would wait for
+    // it forever.
+    while (!started) std::this_thread::yield();
   }
   ~Pty() {
     stop_ = true;
