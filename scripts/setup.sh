@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs and the machine lacks, so README's commands work on a
-# fresh machine. `setup.sh run` covers building and running the program, `setup.sh test` the tests
-# as well; any other arguments are package names. Without root, it names what is missing and the
-# command that installs it, and fails.
+# fresh machine. `setup.sh run` covers building and running the program, `setup.sh fuzz` the fuzz
+# targets, `setup.sh test` the tests and the fuzz targets as well; any other arguments are package
+# names. Without root, it names what is missing and the command that installs it, and fails.
 set -euo pipefail
 
 # ncurses-base holds the terminal descriptions (xterm, linux, screen, tmux) the program starts with.
 run_packages=(cmake g++ make libncurses-dev ncurses-base)
-test_packages=("${run_packages[@]}" libgtest-dev tmux clang-format-14)
+# libFuzzer's runtime (-fsanitize=fuzzer) and the sanitizers' for clang come in libclang-rt-14-dev,
+# which clang-14 only recommends.
+fuzz_packages=("${run_packages[@]}" clang-14 libclang-rt-14-dev)
+test_packages=("${fuzz_packages[@]}" libgtest-dev tmux clang-format-14)
 
 case "${1:-}" in
   run) packages=("${run_packages[@]}") ;;
+  fuzz) packages=("${fuzz_packages[@]}") ;;
   test) packages=("${test_packages[@]}") ;;
   '' | -h | --help)
-    echo "usage: $0 run | test | PACKAGE..." >&2
+    echo "usage: $0 run | fuzz | test | PACKAGE..." >&2
     exit 2
     ;;
   *) packages=("$@") ;;

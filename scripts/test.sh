@@ -3,7 +3,7 @@
 # builds everything with warnings as errors and runs every test: the unit and scenario tests and
 # the end-to-end runs in tmux, the unit and scenario tests again in a Release build (-O3, what a
 # package build uses), all of them again under AddressSanitizer and UBSan (the end-to-end runs
-# with the sanitized program in the terminal).
+# with the sanitized program in the terminal), and then each fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
@@ -27,3 +27,5 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDUGOUT_SANITIZE=ON -DDUGOUT_
   -DDUGOUT_TESTS=ON -DDUGOUT_BENCH=OFF -DDUGOUT_E2E=ON
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+bash scripts/fuzz.sh all 5
