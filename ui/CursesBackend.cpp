@@ -632,7 +632,7 @@ void CursesBackend::Impl::ComposeRun(int row, int begin, int end, bool afterClea
   const Cell* cells = &frame[static_cast<std::size_t>(row) * kScreenColumns];
   for (int c = begin; c < end;) {
     const Look& look = looks[CellAttr(cells[c])];
-    const Glyph& glyph = look.blank ? glyphs[' '] : glyphs[CellChar(cells[c])];
+    const Glyph& glyph = look.blank ? glyphs[std::uint8_t{' '}] : glyphs[CellChar(cells[c])];
     if (glyph.space && (look.modes & ~kModesBlanksHide) == 0) {
       int n = 1;
       while (c + n < end && CellAttr(cells[c + n]) == CellAttr(cells[c]) &&
