@@ -37,6 +37,12 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=
   -DDUGOUT_FUZZ=ON -DDUGOUT_WERROR=OFF -DDUGOUT_TESTS=OFF -DDUGOUT_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" --target fuzzers
 
+# A report names files and lines only with the symbolizer of clang's own version.
+symbolizer=/usr/lib/llvm-14/bin/llvm-symbolizer
+if [[ -x $symbolizer ]]; then
+  export ASAN_SYMBOLIZER_PATH=$symbolizer UBSAN_SYMBOLIZER_PATH=$symbolizer
+fi
+
 failed=()
 for target in "${targets[@]}"; do
   program=build-fuzz/fuzz_$target

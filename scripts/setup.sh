@@ -8,8 +8,8 @@ set -euo pipefail
 # ncurses-base holds the terminal descriptions (xterm, linux, screen, tmux) the program starts with.
 run_packages=(cmake g++ make libncurses-dev ncurses-base)
 # libFuzzer's runtime (-fsanitize=fuzzer) and the sanitizers' for clang come in libclang-rt-14-dev,
-# which clang-14 only recommends.
-fuzz_packages=("${run_packages[@]}" clang-14 libclang-rt-14-dev)
+# which clang-14 only recommends; llvm-14's llvm-symbolizer puts file and line in a crash report.
+fuzz_packages=("${run_packages[@]}" clang-14 libclang-rt-14-dev llvm-14)
 test_packages=("${fuzz_packages[@]}" libgtest-dev tmux clang-format-14)
 
 case "${1:-}" in
