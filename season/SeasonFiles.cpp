@@ -79,12 +79,18 @@ SeasonLock::SeasonLock(const std::filesystem::path& folder) {
   do {
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0 && (errno == EACCES || errno == EROFS)) {
+  int error = errno;
+  const char* doing = "open";
+  if (fd_ < 0 && (error == EACCES || error == EROFS)) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // With no lock file to fall back on, what stopped it is that the folder takes no new file,
+    // not that the file is missing.
+    if (fd_ < 0 && errno == ENOENT) doing = "create";
+    if (fd_ < 0 && errno != ENOENT) error = errno;
   }
   if (fd_ < 0) {
-    throw SeasonFileError(std::string(kSeasonLockFileName) +
-                          ": cannot open the season folder's lock file: " + ErrorText(errno));
+    throw SeasonFileError(std::string(kSeasonLockFileName) + ": cannot " + doing +
+                          " the season folder's lock file: " + ErrorText(error));
   }
   int result;
   do {
