@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -201,6 +202,17 @@ std::vector<GameRecord> Season::ReadGames(int first, int count) {
 
 int Season::GameRecordCount() {
   return Games().RecordCount();
+}
+
+int Season::WholeGameRecordCount() {
+  const std::int64_t whole = Games().Length() / static_cast<std::int64_t>(kGameRecordLength);
+  return whole > INT_MAX ? INT_MAX : static_cast<int>(whole);
+}
+
+bool Season::HoldsGamesOf(const DateIndexRecord& record) {
+  return record.FirstGame >= 1 && record.GameCount >= 0 &&
+         static_cast<std::int64_t>(record.FirstGame) + record.GameCount - 1 <=
+             WholeGameRecordCount();
 }
 
 void Season::WriteGame(int n, const GameRecord& record) {
