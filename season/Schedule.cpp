@@ -218,9 +218,12 @@ void RunSchedule(App& app) {
                     kLastGameRow, kLastGameColumn, attr::kNormal);
     console.PrintAt(Blanks(kAwayWidth), kAwayRow, kAwayColumn, attr::kNormal);
     console.PrintAt(Blanks(kHomeWidth), kHomeRow, kHomeColumn, attr::kNormal);
+    // One more would make the date's record unusable, and with it every later date.
+    if (stored == kMaxGamesPerDate) break;
   }
 
   if (stored >= 1) app.season.WriteDateIndex(day, {firstGame, stored});
+  if (stored == kMaxGamesPerDate) ShowRefusal(console, {kFullDateLine});
 }
 
 }  // namespace dugout

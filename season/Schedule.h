@@ -18,6 +18,10 @@ namespace dugout {
 std::optional<std::string> IndexRefusal(const std::vector<DateIndexRecord>& records,
                                         bool wholeRecords, int gameRecords);
 
+// The line that ends a date once it holds the most games a date may have.
+inline constexpr const char* kFullDateLine =
+    "40 games is the most a date holds: the date is finished with its 40 games.";
+
 void RunSchedule(App& app);
 
 }  // namespace dugout
