@@ -30,12 +30,17 @@ void ShowPrompt(Console& console, std::string_view prompt) {
 }
 
 // Reads keys until Enter; echoes, edits, and leaves the cursor after the answer (the line is not
-// ended, so a refused answer can be erased in place).
-std::string TypeAnswer(Console& console) {
+// ended, so a refused answer can be erased in place). Given `escaped`, Escape ends it too and
+// sets it; otherwise Escape is refused like any key that is not typed.
+std::string TypeAnswer(Console& console, bool* escaped = nullptr) {
   std::string typed;
   while (true) {
     KeyText key = console.WaitKeyText();
     if (IsKey(key, kEnter)) return typed;
+    if (escaped != nullptr && IsKey(key, kEscape)) {
+      *escaped = true;
+      return typed;
+    }
     if (IsKey(key, kBackspace)) {
       if (typed.empty()) {
         console.Beep();
@@ -102,13 +107,13 @@ namespace {
 
 // Asks until the answer passes, refusing each failed one with the bell and erasing it in place.
 template <typename Parse>
-auto ReadAnswer(Console& console, std::string_view prompt, Parse parse) {
+auto ReadAnswer(Console& console, std::string_view prompt, Parse parse, bool* escaped = nullptr) {
   CursorShown shown(console);
   ShowPrompt(console, prompt);
   int row = console.CursorRow();
   int column = console.CursorColumn();
   while (true) {
-    std::string typed = TypeAnswer(console);
+    std::string typed = TypeAnswer(console, escaped);
     if (auto value = parse(typed)) {
       console.EndLine();
       return *value;
@@ -133,6 +138,17 @@ double ReadLineNumber(Console& console, std::string_view prompt) {
 
 long ReadLineWholeNumber(Console& console, std::string_view prompt) {
   return ReadAnswer(console, prompt, WholeNumberAnswer);
+}
+
+WholeNumberReply ReadLineWholeNumberOrNot(Console& console, std::string_view prompt) {
+  bool escaped = false;
+  auto parse = [&escaped](std::string_view typed) -> std::optional<WholeNumberReply> {
+    if (escaped) return WholeNumberReply{.end = LineEnd::kEscape};
+    if (Trim(typed).empty()) return WholeNumberReply{.end = LineEnd::kNothing};
+    if (auto number = WholeNumberAnswer(typed)) return WholeNumberReply{.number = *number};
+    return std::nullopt;
+  };
+  return ReadAnswer(console, prompt, parse, &escaped);
 }
 
 }  // namespace dugout
