@@ -140,9 +140,14 @@ RecordFile::RecordFile(std::filesystem::path path, std::size_t recordLength, Rec
     throw;
   }
   ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-  // A file created here is durable only once its folder's entry is; the first write sees to it.
+  // A file created here outlives a power cut only once its folder's entry does.
   if (!existed && !readOnly) {
-    folderToSync_ = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+    const int error =
+        SyncFolder(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
+    if (error != 0) {
+      Close();
+      Fail(opening, error);
+    }
   }
 }
 
@@ -170,8 +175,7 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
     : name_(std::move(other.name_)),
       recordLength_(other.recordLength_),
       access_(other.access_),
-      fd_(std::exchange(other.fd_, -1)),
-      folderToSync_(std::move(other.folderToSync_)) {}
+      fd_(std::exchange(other.fd_, -1)) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   if (this != &other) {
@@ -180,7 +184,6 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     recordLength_ = other.recordLength_;
     access_ = other.access_;
     fd_ = std::exchange(other.fd_, -1);
-    folderToSync_ = std::move(other.folderToSync_);
   }
   return *this;
 }
@@ -284,10 +287,6 @@ void RecordFile::Write(int n, std::span<const std::uint8_t> bytes) {
   // another (a game, then the index that counts it) relies on the first being on the disk before
   // the second is written.
   if (const int error = SyncData(fd_); error != 0) fail(error);
-  if (!folderToSync_.empty()) {
-    if (const int error = SyncFolder(folderToSync_); error != 0) fail(error);
-    folderToSync_.clear();
-  }
 }
 
 int RecordFile::RecordCount() const {

@@ -84,8 +84,8 @@ enum class RecordAccess {
 // One fixed-length record file: a regular file (or a symbolic link to one); anything else in its
 // place is refused when opened. Writes go straight to the operating system with pwrite and are
 // made durable (fdatasync) before Write returns, so a record survives a killed program and a
-// power cut the moment Write returns; every failure is a RecordFileError whose line starts with
-// the file's name.
+// power cut the moment Write returns (a file created on opening has its folder synced too);
+// every failure is a RecordFileError whose line starts with the file's name.
 class RecordFile {
  public:
   RecordFile(std::filesystem::path path, std::size_t recordLength,
@@ -132,8 +132,6 @@ class RecordFile {
   std::size_t recordLength_;
   RecordAccess access_;
   int fd_ = -1;
-  // The folder of a file this object created, until a write has made its entry durable.
-  std::filesystem::path folderToSync_;
 };
 
 // Length / record length, rounded to nearest with halves to even.
