@@ -20,7 +20,7 @@ namespace {
 std::string ErrorText(int error) {
   // The kernel's own words would suggest the file is at fault, when a limit set on the program
   // (ulimit -f) or the file system's largest file is what stops it.
-  if (error == EFBIG) return "File too large: the limit on file size is reached";
+  if (error == EFBIG) return "File size limit exceeded";
   return std::strerror(error);
 }
 
@@ -159,12 +159,11 @@ void RecordFile::Close() {
 void RecordFile::RefuseUnlessRegular(const char* opening, unsigned mode) const {
   if (S_ISREG(mode)) return;
   if (S_ISDIR(mode)) Fail(opening, EISDIR);
-  const char* kind = S_ISCHR(mode)    ? "a character device"
-                     : S_ISBLK(mode)  ? "a block device"
-                     : S_ISFIFO(mode) ? "a named pipe"
-                     : S_ISSOCK(mode) ? "a socket"
-                                      : "something else";
-  throw RecordFileError(name_ + ": " + opening + ": it is " + kind + ", not a regular file");
+  const char* kind = S_ISCHR(mode) || S_ISBLK(mode) ? "a device, not a file"
+                     : S_ISFIFO(mode)               ? "a pipe, not a file"
+                     : S_ISSOCK(mode)               ? "a socket, not a file"
+                                                    : "not a regular file";
+  throw RecordFileError(name_ + ": " + opening + ": " + kind);
 }
 
 RecordFile::~RecordFile() {

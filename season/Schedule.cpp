@@ -112,8 +112,8 @@ std::optional<std::string> IndexRefusal(const std::vector<DateIndexRecord>& reco
   // Appending after games that are not there would leave a gap of empty games counted as the
   // last date's.
   if (nextFree - 1 > gameRecords) {
-    return std::string(kDateIndexFileName) + ": the last date's games are not all in " +
-           kGameFileName + ": no schedule can be built on it.";
+    return std::string(kGameFileName) +
+           " lacks the last date's games: no schedule can be built on it.";
   }
   for (const DateIndexRecord& record : records) {
     if (IsUsableIndexRecord(record) && record.FirstGame + record.GameCount > nextFree) {

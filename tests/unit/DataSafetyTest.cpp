@@ -148,16 +148,16 @@ TEST_F(DataSafety, AnythingButARegularFileIsRefusedInOneLineWithoutWaiting) {
     const char* path;
     const char* kind;
   };
-  for (const Case& c : {Case{"zero", "a character device"}, Case{"/dev/null", "a character device"},
-                        Case{"pipe", "a named pipe"}, Case{"to-pipe", "a named pipe"},
-                        Case{"socket", "a socket"}}) {
+  for (const Case& c :
+       {Case{"zero", "a device"}, Case{"/dev/null", "a device"}, Case{"pipe", "a pipe"},
+        Case{"to-pipe", "a pipe"}, Case{"socket", "a socket"}}) {
     const std::string name = fs::path(c.path).filename().string();
     for (RecordAccess access : {RecordAccess::kReadWrite, RecordAccess::kReadOnly}) {
       const std::string expected =
           name +
-          (access == RecordAccess::kReadOnly ? ": cannot open for reading: it is "
-                                             : ": cannot open for reading and writing: it is ") +
-          c.kind + ", not a regular file";
+          (access == RecordAccess::kReadOnly ? ": cannot open for reading: "
+                                             : ": cannot open for reading and writing: ") +
+          c.kind + ", not a file";
       // A read-only open of a pipe with no writer would wait for one.
       EXPECT_EQ(WithinSeconds(5,
                               [&] {
@@ -176,8 +176,7 @@ TEST_F(DataSafety, AnythingButARegularFileIsRefusedInOneLineWithoutWaiting) {
   fs::create_symlink("/dev/zero", kGameFileName);
   Season season(".");
   EXPECT_EQ(FailureOf([&] { season.OpenGameFile(); }),
-            "BASESCH.D91: cannot open for reading and writing: it is a character device, not a "
-            "regular file");
+            "BASESCH.D91: cannot open for reading and writing: a device, not a file");
   EXPECT_EQ(FailureOf([&] { season.WriteGame(1, GameRecord{}); }),
             FailureOf([&] { season.OpenGameFile(); }));
 }

@@ -307,9 +307,7 @@ TEST_F(SeasonFilesTest, ShortWriteLeavesTheFileAsItWas) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, savedHandler);
 
-  EXPECT_EQ(failure,
-            "BASESCH.D91: cannot write record 4: File too large: the limit on file size is "
-            "reached");
+  EXPECT_EQ(failure, "BASESCH.D91: cannot write record 4: File size limit exceeded");
   EXPECT_EQ(Contents(kGameFileName), stored);
   EXPECT_EQ(file.RecordCount(), 3);
 }
