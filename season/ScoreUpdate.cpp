@@ -18,7 +18,7 @@ constexpr int kStoredColumn = 73, kStoredWidth = 4;
 constexpr int kScoreRow = 18, kScoreColumn = 40, kScoreWidth = 35;
 constexpr int kMessageRow = 15;
 
-// Right-aligned in its well; a damaged figure too wide for it shows as stars rather than running
+// Right-aligned in its well; a damaged figure too wide for it shows as a star rather than running
 // onto the frame.
 std::string StoredRunsText(int runs) {
   std::string text = std::to_string(runs);
