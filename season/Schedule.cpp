@@ -119,7 +119,7 @@ std::optional<std::string> IndexRefusal(const std::vector<DateIndexRecord>& reco
   for (const DateIndexRecord& record : records) {
     if (IsUsableIndexRecord(record) && record.FirstGame + record.GameCount > nextFree) {
       return std::string(kDateIndexFileName) +
-             ": the last date's games overlap an earlier date's: no schedule can be built on it.";
+             ": the last date overlaps an earlier one: no schedule can be built.";
     }
   }
   return std::nullopt;

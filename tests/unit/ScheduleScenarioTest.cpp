@@ -195,6 +195,20 @@ TEST(IndexRefusal, Rules) {
   EXPECT_TRUE(IndexRefusal({{1, 3}, {4, 2}}, true, 4)) << "the last date's last game is missing";
 }
 
+// A refusal is one line on the screen: a longer one wraps and pushes its prompt down.
+TEST(IndexRefusal, EachLineFitsOneRow) {
+  const std::optional<std::string> refusals[] = {
+      IndexRefusal({}, false, 0),
+      IndexRefusal({{1, 2}, {0, 0}}, true, 100),
+      IndexRefusal({{1, 3}, {4, 2}}, true, 4),
+      IndexRefusal({{1, 5}, {2, 1}}, true, 100),
+  };
+  for (const auto& refusal : refusals) {
+    ASSERT_TRUE(refusal);
+    EXPECT_LE(refusal->size(), 80u) << *refusal;
+  }
+}
+
 TEST(DateListItems, BuildAndPickModes) {
   auto empty = BuildModeItems(0);
   ASSERT_EQ(empty.size(), 15u);
