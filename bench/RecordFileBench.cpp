@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/DurabilityBench.h"
 #include "season/SeasonFiles.h"
 
 namespace {
@@ -87,4 +88,5 @@ void RecordFileFigures() {
   std::printf(form, "game file", dugout::kMaxRecordNumber, gamesByRecord, gamesWhole,
               gamesByRecord / gamesWhole, gameBytes);
   if (sink == 0) std::printf("(nothing read)\n");
+  DurabilityFigures();
 }

@@ -18,7 +18,30 @@ namespace dugout {
 namespace {
 
 std::string ErrorText(int error) {
+  // The kernel's own words would suggest the file is at fault, when a limit set on the program
+  // (ulimit -f) or the file system's largest file is what stops it.
+  if (error == EFBIG) return "File size limit exceeded";
   return std::strerror(error);
+}
+
+int SyncData(int fd) {
+  int result;
+  do {
+    result = ::fdatasync(fd);
+  } while (result != 0 && errno == EINTR);
+  return result == 0 ? 0 : errno;
+}
+
+int SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int result;
+  do {
+    result = ::fsync(fd);
+  } while (result != 0 && errno == EINTR);
+  const int error = result == 0 ? 0 : errno;
+  ::close(fd);
+  return error;
 }
 
 std::string ValueText(float value) {
@@ -91,24 +114,60 @@ RecordFile::RecordFile(std::filesystem::path path, std::size_t recordLength, Rec
       access_(access) {
   if (recordLength_ == 0) throw std::invalid_argument("a record file needs a record length");
   const bool readOnly = access_ == RecordAccess::kReadOnly;
-  const int flags = readOnly ? O_RDONLY | O_CLOEXEC : O_RDWR | O_CREAT | O_CLOEXEC;
+  const char* opening =
+      readOnly ? "cannot open for reading" : "cannot open for reading and writing";
+  // A device, a pipe or a folder in a season file's place would swallow writes or hang a read,
+  // so only a regular file is opened (a symbolic link to one is fine). Looked at before opening,
+  // since opening some devices already does something, and again on what was opened.
+  struct stat status {};
+  const bool existed = ::stat(path.c_str(), &status) == 0;
+  if (existed) RefuseUnlessRegular(opening, status.st_mode);
+  // Without O_NONBLOCK, opening a pipe for reading waits for a writer.
+  const int flags = (readOnly ? O_RDONLY : O_RDWR | O_CREAT) | O_CLOEXEC | O_NONBLOCK;
   do {
     fd_ = ::open(path.c_str(), flags, 0666);
   } while (fd_ < 0 && errno == EINTR);
-  const char* opening =
-      readOnly ? "cannot open for reading" : "cannot open for reading and writing";
   if (fd_ < 0) Fail(opening, errno);
-  // Opening a folder for reading succeeds; refused here, as opening it for writing is.
-  struct stat status {};
-  if (readOnly && ::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    Fail(opening, EISDIR);
+  if (::fstat(fd_, &status) != 0) {
+    const int error = errno;
+    Close();
+    Fail(opening, error);
+  }
+  try {
+    RefuseUnlessRegular(opening, status.st_mode);
+  } catch (...) {
+    Close();
+    throw;
+  }
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  // A file created here outlives a power cut only once its folder's entry does.
+  if (!existed && !readOnly) {
+    const int error =
+        SyncFolder(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
+    if (error != 0) {
+      Close();
+      Fail(opening, error);
+    }
   }
 }
 
-RecordFile::~RecordFile() {
+void RecordFile::Close() {
   if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void RecordFile::RefuseUnlessRegular(const char* opening, unsigned mode) const {
+  if (S_ISREG(mode)) return;
+  if (S_ISDIR(mode)) Fail(opening, EISDIR);
+  const char* kind = S_ISCHR(mode) || S_ISBLK(mode) ? "a device, not a file"
+                     : S_ISFIFO(mode)               ? "a pipe, not a file"
+                     : S_ISSOCK(mode)               ? "a socket, not a file"
+                                                    : "not a regular file";
+  throw RecordFileError(name_ + ": " + opening + ": " + kind);
+}
+
+RecordFile::~RecordFile() {
+  Close();
 }
 
 RecordFile::RecordFile(RecordFile&& other) noexcept
@@ -201,6 +260,16 @@ void RecordFile::Write(int n, std::span<const std::uint8_t> bytes) {
                           ": the file is open for reading only");
   }
   const std::int64_t oldLength = Length();
+  // A record half-written past the old end would count as a record (the length rounds), and one
+  // that cannot be made durable is not stored either, so a failure puts the file back to the
+  // length it had; records already stored lie wholly before it.
+  auto fail = [&](int error) {
+    struct stat status {};
+    if (::fstat(fd_, &status) == 0 && status.st_size > oldLength) {
+      [[maybe_unused]] const int cut = ::ftruncate(fd_, static_cast<off_t>(oldLength));
+    }
+    Fail("cannot write record " + std::to_string(n), error);
+  };
   const auto offset = static_cast<off_t>(n - 1) * static_cast<off_t>(recordLength_);
   std::size_t done = 0;
   while (done < recordLength_) {
@@ -211,15 +280,12 @@ void RecordFile::Write(int n, std::span<const std::uint8_t> bytes) {
       continue;
     }
     if (put < 0 && errno == EINTR) continue;
-    const int error = put < 0 ? errno : ENOSPC;  // a write that takes nothing: the disk is full
-    // A record half-written past the old end would count as a record (the length rounds), so the
-    // file goes back to the length it had; records already stored lie wholly before it.
-    struct stat status {};
-    if (::fstat(fd_, &status) == 0 && status.st_size > oldLength) {
-      [[maybe_unused]] const int cut = ::ftruncate(fd_, static_cast<off_t>(oldLength));
-    }
-    Fail("cannot write record " + std::to_string(n), error);
+    fail(put < 0 ? errno : ENOSPC);  // a write that takes nothing: the disk is full
   }
+  // A confirmed record must outlive a power cut, and a caller that writes one record after
+  // another (a game, then the index that counts it) relies on the first being on the disk before
+  // the second is written.
+  if (const int error = SyncData(fd_); error != 0) fail(error);
 }
 
 int RecordFile::RecordCount() const {

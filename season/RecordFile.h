@@ -81,9 +81,11 @@ enum class RecordAccess {
   kReadOnly,
 };
 
-// One fixed-length record file. Writes go straight to the operating system with pwrite, so a
-// record is in the file the moment Write returns; every failure is a RecordFileError whose line
-// starts with the file's name.
+// One fixed-length record file: a regular file (or a symbolic link to one); anything else in its
+// place is refused when opened. Writes go straight to the operating system with pwrite and are
+// made durable (fdatasync) before Write returns, so a record survives a killed program and a
+// power cut the moment Write returns (a file created on opening has its folder synced too);
+// every failure is a RecordFileError whose line starts with the file's name.
 class RecordFile {
  public:
   RecordFile(std::filesystem::path path, std::size_t recordLength,
@@ -102,9 +104,9 @@ class RecordFile {
   // reading its record 32768 would be.
   WholeFile ReadAll() const;
 
-  // Stores exactly one record's bytes at (n - 1) x length; a gap before it reads as zeros. When
-  // the write fails part-way beyond the old end, the file is cut back to its old length so that
-  // no torn record is left to count.
+  // Stores exactly one record's bytes at (n - 1) x length and makes them durable; a gap before it
+  // reads as zeros. When the write or the sync fails beyond the old end, the file is cut back to
+  // its old length so that no torn or unconfirmed record is left to count.
   void Write(int n, std::span<const std::uint8_t> bytes);
 
   // Length / record length, rounded to nearest with halves to even (a damaged length).
@@ -120,6 +122,9 @@ class RecordFile {
  private:
   void CheckRecordNumber(int n, const char* doing) const;
   [[noreturn]] void Fail(const std::string& what, int error) const;
+  // Throws the one-line refusal of anything but a regular file (mode as stat gives it).
+  void RefuseUnlessRegular(const char* opening, unsigned mode) const;
+  void Close();
   // Fills bytes from the file at offset until it is full or the file ends; the rest stays zero.
   void ReadInto(std::span<std::uint8_t> bytes, std::int64_t offset, const std::string& what) const;
 

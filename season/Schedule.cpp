@@ -86,7 +86,11 @@ PickResult PickTeam(App& app) {
 void CheckIndex(App& app) {
   app.season.OpenDateIndex();
   const WholeDateIndex index = app.season.ReadWholeDateIndex();
-  if (auto refusal = IndexRefusal(index.records, index.wholeRecords)) {
+  // Only dates need the game file: a torn or empty index is judged without opening (and so
+  // creating) it.
+  const int gameRecords =
+      index.wholeRecords && !index.records.empty() ? app.season.WholeGameRecordCount() : 0;
+  if (auto refusal = IndexRefusal(index.records, index.wholeRecords, gameRecords)) {
     RefuseActivity(app.console, {*refusal});
   }
 }
@@ -94,7 +98,7 @@ void CheckIndex(App& app) {
 }  // namespace
 
 std::optional<std::string> IndexRefusal(const std::vector<DateIndexRecord>& records,
-                                        bool wholeRecords) {
+                                        bool wholeRecords, int gameRecords) {
   if (!wholeRecords) {
     return std::string(kDateIndexFileName) +
            " ends in a half-written record: no schedule can be built on it.";
@@ -106,10 +110,16 @@ std::optional<std::string> IndexRefusal(const std::vector<DateIndexRecord>& reco
            ": the last date's record is damaged: no schedule can be built on it.";
   }
   const int nextFree = last.FirstGame + last.GameCount;
+  // Appending after games that are not there would leave a gap of empty games counted as the
+  // last date's.
+  if (nextFree - 1 > gameRecords) {
+    return std::string(kGameFileName) +
+           " lacks the last date's games: no schedule can be built on it.";
+  }
   for (const DateIndexRecord& record : records) {
     if (IsUsableIndexRecord(record) && record.FirstGame + record.GameCount > nextFree) {
       return std::string(kDateIndexFileName) +
-             ": the last date's games overlap an earlier date's: no schedule can be built on it.";
+             ": the last date overlaps an earlier one: no schedule can be built.";
     }
   }
   return std::nullopt;
@@ -209,9 +219,12 @@ void RunSchedule(App& app) {
                     kLastGameRow, kLastGameColumn, attr::kNormal);
     console.PrintAt(Blanks(kAwayWidth), kAwayRow, kAwayColumn, attr::kNormal);
     console.PrintAt(Blanks(kHomeWidth), kHomeRow, kHomeColumn, attr::kNormal);
+    // One more would make the date's record unusable, and with it every later date.
+    if (stored == kMaxGamesPerDate) break;
   }
 
   if (stored >= 1) app.season.WriteDateIndex(day, {firstGame, stored});
+  if (stored == kMaxGamesPerDate) ShowRefusal(console, {kFullDateLine});
 }
 
 }  // namespace dugout

@@ -12,10 +12,15 @@
 namespace dugout {
 
 // Why the date index cannot take a new date, or nothing when it can: its length is not whole
-// records, its last record is unusable, or the next free game record would fall on a stored
-// game of another date (appending would overwrite the season).
+// records, its last record is unusable, the last date's games are not all among the game file's
+// whole records (gameRecords of them), or the next free game record would fall on a stored game
+// of another date (appending would overwrite the season).
 std::optional<std::string> IndexRefusal(const std::vector<DateIndexRecord>& records,
-                                        bool wholeRecords);
+                                        bool wholeRecords, int gameRecords);
+
+// The line that ends a date once it holds the most games a date may have.
+inline constexpr const char* kFullDateLine =
+    "40 games is the most a date holds: the date is finished with its 40 games.";
 
 void RunSchedule(App& app);
 

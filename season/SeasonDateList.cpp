@@ -95,7 +95,8 @@ DateIndexRecord UsableDateRecord(App& app, const std::string& dateText) {
   app.season.OpenDateIndex();
   const DateIndexRecord record =
       app.season.ReadDateIndex(DateToSerial(dateText) - kSeasonBaseSerial);
-  if (!IsUsableIndexRecord(record)) {
+  app.season.OpenGameFile();
+  if (!IsUsableIndexRecord(record) || !app.season.HoldsGamesOf(record)) {
     app.console.AlertTone();
     throw LeaveActivity{};
   }
@@ -104,9 +105,6 @@ DateIndexRecord UsableDateRecord(App& app, const std::string& dateText) {
 
 std::vector<DateGame> GamesOfDate(App& app, const std::string& dateText) {
   const DateIndexRecord index = UsableDateRecord(app, dateText);
-  app.season.OpenGameFile();
-  // Records past the end of the game file read as zeros, as ReadGame gives them one by one; a
-  // date whose games are not all in the file would be refused here.
   const std::vector<GameRecord> games = app.season.ReadGames(index.FirstGame, index.GameCount);
   std::vector<DateGame> dateGames;
   dateGames.reserve(games.size());

@@ -34,7 +34,8 @@ std::vector<std::string> PickModeItems(int seasonEnd);
 DateChoice SeasonDateList(App& app, DateListMode mode);
 
 // The index record of a chosen date; a record that is not usable (no schedule built that day, or
-// a damaged one) is refused with the alert and the activity is left.
+// a damaged one) or whose games are not all in the game file is refused with the alert and the
+// activity is left, before anything is written.
 DateIndexRecord UsableDateRecord(App& app, const std::string& dateText);
 
 // One game of a date and where it is stored.

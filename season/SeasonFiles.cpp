@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -79,12 +80,18 @@ SeasonLock::SeasonLock(const std::filesystem::path& folder) {
   do {
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0 && (errno == EACCES || errno == EROFS)) {
+  int error = errno;
+  const char* doing = "open";
+  if (fd_ < 0 && (error == EACCES || error == EROFS)) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // With no lock file to fall back on, what stopped it is that the folder takes no new file,
+    // not that the file is missing.
+    if (fd_ < 0 && errno == ENOENT) doing = "create";
+    if (fd_ < 0 && errno != ENOENT) error = errno;
   }
   if (fd_ < 0) {
-    throw SeasonFileError(std::string(kSeasonLockFileName) +
-                          ": cannot open the season folder's lock file: " + ErrorText(errno));
+    throw SeasonFileError(std::string(kSeasonLockFileName) + ": cannot " + doing +
+                          " the season folder's lock file: " + ErrorText(error));
   }
   int result;
   do {
@@ -195,6 +202,17 @@ std::vector<GameRecord> Season::ReadGames(int first, int count) {
 
 int Season::GameRecordCount() {
   return Games().RecordCount();
+}
+
+int Season::WholeGameRecordCount() {
+  const std::int64_t whole = Games().Length() / static_cast<std::int64_t>(kGameRecordLength);
+  return whole > INT_MAX ? INT_MAX : static_cast<int>(whole);
+}
+
+bool Season::HoldsGamesOf(const DateIndexRecord& record) {
+  return record.FirstGame >= 1 && record.GameCount >= 0 &&
+         static_cast<std::int64_t>(record.FirstGame) + record.GameCount - 1 <=
+             WholeGameRecordCount();
 }
 
 void Season::WriteGame(int n, const GameRecord& record) {

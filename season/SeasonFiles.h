@@ -124,6 +124,12 @@ class Season {
   std::vector<GameRecord> ReadGames(int first, int count);
   // The number of game records: the game file's length / 22, rounded as the index's count is.
   int GameRecordCount();
+  // The number of whole game records: a torn last record is not a game.
+  int WholeGameRecordCount();
+  // Whether games FirstGame..FirstGame + GameCount - 1 all lie wholly inside the game file: a
+  // date whose games are not all there (its index reached the disk and its games did not, or a
+  // damaged record) has nothing to show and nothing to write back.
+  bool HoldsGamesOf(const DateIndexRecord& record);
 
   // The game record the next date built starts at, as last set by ReadSeasonEnd or
   // WriteDateIndex.

@@ -119,19 +119,21 @@ namespace {
 
 // Asks until the answer passes, refusing each failed one with the bell and erasing it in place.
 template <typename Parse>
-auto ReadAnswer(Console& console, std::string_view prompt, int lastColumn, Parse parse) {
+auto ReadAnswer(Console& console, std::string_view prompt, int lastColumn, Parse parse,
+                EscapeKey escape = EscapeKey::kRings) {
   CursorShown shown(console);
   ShowPrompt(console, prompt);
   int row = console.CursorRow();
   int column = console.CursorColumn();
   while (true) {
-    std::string typed = *TypeAnswer(console, lastColumn, EscapeKey::kRings);
+    // Where Escape ends the entry, parse sees nullopt for it.
+    const std::optional<std::string> typed = TypeAnswer(console, lastColumn, escape);
     if (auto value = parse(typed)) {
       console.EndLine();
       return *value;
     }
     console.Beep();
-    console.PrintAt(std::string(typed.size(), ' '), row, column, console.TextAttribute());
+    console.PrintAt(std::string(typed->size(), ' '), row, column, console.TextAttribute());
     console.PlaceCursor(row, column);
   }
 }
@@ -145,11 +147,25 @@ std::optional<long> WholeNumberAnswer(std::string_view typed) {
 }
 
 double ReadLineNumber(Console& console, std::string_view prompt, int lastColumn) {
-  return ReadAnswer(console, prompt, lastColumn, NumberAnswer);
+  return ReadAnswer(console, prompt, lastColumn,
+                    [](const std::optional<std::string>& typed) { return NumberAnswer(*typed); });
 }
 
 long ReadLineWholeNumber(Console& console, std::string_view prompt, int lastColumn) {
-  return ReadAnswer(console, prompt, lastColumn, WholeNumberAnswer);
+  return ReadAnswer(console, prompt, lastColumn, [](const std::optional<std::string>& typed) {
+    return WholeNumberAnswer(*typed);
+  });
+}
+
+WholeNumberReply ReadLineWholeNumberOrNot(Console& console, std::string_view prompt,
+                                          int lastColumn) {
+  auto parse = [](const std::optional<std::string>& typed) -> std::optional<WholeNumberReply> {
+    if (!typed) return WholeNumberReply{.end = LineEnd::kEscape};
+    if (Trim(*typed).empty()) return WholeNumberReply{.end = LineEnd::kNothing};
+    if (auto number = WholeNumberAnswer(*typed)) return WholeNumberReply{.number = *number};
+    return std::nullopt;
+  };
+  return ReadAnswer(console, prompt, lastColumn, parse, EscapeKey::kEnds);
 }
 
 }  // namespace dugout

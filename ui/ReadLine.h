@@ -30,6 +30,18 @@ double ReadLineNumber(Console& console, std::string_view prompt, int lastColumn 
 long ReadLineWholeNumber(Console& console, std::string_view prompt,
                          int lastColumn = kScreenColumns);
 
+// How an answer the user may decline ended: with a number, with Enter on nothing typed (blanks
+// only), or with Escape (whatever was typed).
+enum class LineEnd { kNumber, kNothing, kEscape };
+struct WholeNumberReply {
+  LineEnd end = LineEnd::kNumber;
+  long number = 0;  // kNumber only
+};
+// ReadLineWholeNumber for a question that can be skipped or left: Enter on nothing and Escape
+// come back as such instead of as 0 and the bell.
+WholeNumberReply ReadLineWholeNumberOrNot(Console& console, std::string_view prompt,
+                                          int lastColumn = kScreenColumns);
+
 // The answer rules on their own, for the callers above and for tests.
 std::string TextAnswer(std::string_view typed);
 std::optional<double> NumberAnswer(std::string_view typed);

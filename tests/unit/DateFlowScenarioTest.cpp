@@ -232,23 +232,24 @@ TEST_F(DateFlow, FailedPrintSaysThePlaySheetWasNotPrintedAndKeepsThePlays) {
   EXPECT_EQ(Record(1), Le({2, 0, 3, 0, -1100, 70, 1, 1, 3, 1, 0})) << "the plays are stored";
 }
 
-TEST_F(DateFlow, GamesOfADateComeWithTheirRecordNumbersAndZerosPastTheFile) {
+TEST_F(DateFlow, GamesOfADateComeWithTheirRecordNumbersAndOnlyFromInsideTheFile) {
   Season season(".");
-  season.WriteDateIndex(2, {2, 3});  // records 2 to 4; the file ends after record 2
+  season.WriteDateIndex(2, {2, 1});
+  season.WriteDateIndex(3, {2, 2});  // records 2 and 3; the file ends after record 2
   ScriptedBackend backend;
   Console console(backend);
   App app{.console = console, .tables = FixedTables()};
   const std::vector<DateGame> games = GamesOfDate(app, "04-09-1991");
-  ASSERT_EQ(games.size(), 3u);
+  ASSERT_EQ(games.size(), 1u);
   EXPECT_EQ(games[0].record, 2);
   EXPECT_EQ(games[0].game, season.ReadGame(2));
-  EXPECT_EQ(games[2].record, 4);
-  EXPECT_EQ(games[2].game, GameRecord{});
   EXPECT_EQ(backend.Bells(), 0);
 
-  season.WriteDateIndex(3, {5, 41});
-  EXPECT_THROW(GamesOfDate(app, "04-10-1991"), LeaveActivity) << "more games than a date may have";
+  EXPECT_THROW(GamesOfDate(app, "04-10-1991"), LeaveActivity) << "a game past the file's end";
   EXPECT_EQ(backend.Bells(), 2) << "the alert";
+  season.WriteDateIndex(4, {5, 41});
+  EXPECT_THROW(GamesOfDate(app, "04-11-1991"), LeaveActivity) << "more games than a date may have";
+  EXPECT_EQ(backend.Bells(), 4);
 }
 
 TEST_F(DateFlow, UnusableDateIsRefusedWithTheSignal) {

@@ -181,13 +181,32 @@ TEST_F(ScheduleScenario, TornIndexOfTheSeasonFolderIsRefusedWhateverTheWorkingFo
 }
 
 TEST(IndexRefusal, Rules) {
-  EXPECT_FALSE(IndexRefusal({}, true));
-  EXPECT_TRUE(IndexRefusal({}, false));
-  EXPECT_FALSE(IndexRefusal({{1, 2}, {0, 0}, {3, 4}}, true));
-  EXPECT_TRUE(IndexRefusal({{1, 2}, {0, 0}}, true)) << "last record unusable";
-  EXPECT_TRUE(IndexRefusal({{1, 5}, {2, 1}}, true)) << "would write over day 1's games";
-  EXPECT_TRUE(IndexRefusal({{1, 3}, {2, 1}}, true)) << "day 1's last game is the next free one";
-  EXPECT_FALSE(IndexRefusal({{1, 3}, {4, 1}}, true)) << "the next free game follows day 1's";
+  constexpr int kGames = 100;  // the game file's whole records
+  EXPECT_FALSE(IndexRefusal({}, true, 0));
+  EXPECT_TRUE(IndexRefusal({}, false, 0));
+  EXPECT_FALSE(IndexRefusal({{1, 2}, {0, 0}, {3, 4}}, true, kGames));
+  EXPECT_TRUE(IndexRefusal({{1, 2}, {0, 0}}, true, kGames)) << "last record unusable";
+  EXPECT_TRUE(IndexRefusal({{1, 5}, {2, 1}}, true, kGames)) << "would write over day 1's games";
+  EXPECT_TRUE(IndexRefusal({{1, 3}, {2, 1}}, true, kGames))
+      << "day 1's last game is the next free one";
+  EXPECT_FALSE(IndexRefusal({{1, 3}, {4, 1}}, true, kGames))
+      << "the next free game follows day 1's";
+  EXPECT_FALSE(IndexRefusal({{1, 3}, {4, 2}}, true, 5)) << "the last game is the file's last";
+  EXPECT_TRUE(IndexRefusal({{1, 3}, {4, 2}}, true, 4)) << "the last date's last game is missing";
+}
+
+// A refusal is one line on the screen: a longer one wraps and pushes its prompt down.
+TEST(IndexRefusal, EachLineFitsOneRow) {
+  const std::optional<std::string> refusals[] = {
+      IndexRefusal({}, false, 0),
+      IndexRefusal({{1, 2}, {0, 0}}, true, 100),
+      IndexRefusal({{1, 3}, {4, 2}}, true, 4),
+      IndexRefusal({{1, 5}, {2, 1}}, true, 100),
+  };
+  for (const auto& refusal : refusals) {
+    ASSERT_TRUE(refusal);
+    EXPECT_LE(refusal->size(), 80u) << *refusal;
+  }
 }
 
 TEST(DateListItems, BuildAndPickModes) {

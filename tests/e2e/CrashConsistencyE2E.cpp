@@ -1,0 +1,443 @@
+// The real binary killed with SIGKILL at random moments while keys are typed into schedule
+// building, line input and score update. After every kill the season files must be whole
+// records, every usable index record must lie inside the game file, and nothing the screen had
+// confirmed may be missing: a game whose "GAME #" was shown, the lines or scores of a game once
+// the next game (or the menu) was on the screen.
+//
+// The rounds come from a seeded generator: the activity, the date, the games and values typed,
+// the pauses between keys and the key after which the program is killed. The moment the kill
+// lands in the program still depends on how fast the machine runs it, so a seed reproduces the
+// script, not the exact instant. DUGOUT_CRASH_SEED and DUGOUT_CRASH_ROUNDS choose another seed
+// or a longer run; a failure names the seed and the round.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/Tmux.h"
+
+namespace dugout::e2e {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+constexpr int kIndexRecord = 4, kGameRecord = 22;
+constexpr int kMostGamesTyped = 5;  // teams 1..10, all National League: no inter-league warning
+
+// The full names of teams 1..10, which the line and score screens show for the game on screen.
+const char* const kTeamNames[] = {
+    "Atlanta Braves",      "Chicago Cubs",       "Cincinnati Reds", "Houston Astros",
+    "Los Angeles Dodgers", "Montreal Expos",     "New York Mets",   "Philadelphia Phillies",
+    "Pittsburgh Pirates",  "St. Louis Cardinals"};
+
+struct Game {
+  int away = 0, awayScore = 0, home = 0, homeScore = 0, line = 0, total = 0, dayGame = 0, day = 0,
+      totalPlay = 0, sidePlay = 0, reserved = 0;
+  friend bool operator==(const Game&, const Game&) = default;
+};
+struct IndexRecord {
+  int first = 0, count = 0;
+  friend bool operator==(const IndexRecord&, const IndexRecord&) = default;
+};
+
+int Field(const Bytes& bytes, std::size_t at) {
+  return static_cast<std::int16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+void PutFields(Bytes& bytes, std::initializer_list<int> fields) {
+  for (int f : fields) {
+    bytes.push_back(static_cast<unsigned char>(f & 0xFF));
+    bytes.push_back(static_cast<unsigned char>((f >> 8) & 0xFF));
+  }
+}
+
+// The season as the files hold it.
+struct SeasonOnDisk {
+  std::vector<IndexRecord> index;
+  std::vector<Game> games;
+  std::size_t indexLength = 0, gamesLength = 0;
+
+  static SeasonOnDisk Read(const std::filesystem::path& folder) {
+    SeasonOnDisk season;
+    auto slurp = [](const std::filesystem::path& path) {
+      std::ifstream in(path, std::ios::binary);
+      return Bytes(std::istreambuf_iterator<char>(in), {});
+    };
+    const Bytes index = slurp(folder / "BASEDEX.D91");
+    const Bytes games = slurp(folder / "BASESCH.D91");
+    season.indexLength = index.size();
+    season.gamesLength = games.size();
+    for (std::size_t at = 0; at + kIndexRecord <= index.size(); at += kIndexRecord)
+      season.index.push_back({Field(index, at), Field(index, at + 2)});
+    for (std::size_t at = 0; at + kGameRecord <= games.size(); at += kGameRecord) {
+      Game g;
+      int* fields[] = {&g.away,    &g.awayScore, &g.home,      &g.homeScore, &g.line,    &g.total,
+                       &g.dayGame, &g.day,       &g.totalPlay, &g.sidePlay,  &g.reserved};
+      for (std::size_t f = 0; f < 11; ++f) *fields[f] = Field(games, at + 2 * f);
+      season.games.push_back(g);
+    }
+    return season;
+  }
+
+  void Write(const std::filesystem::path& folder) const {
+    Bytes index, games;
+    for (const IndexRecord& r : this->index) PutFields(index, {r.first, r.count});
+    for (const Game& g : this->games) {
+      PutFields(games, {g.away, g.awayScore, g.home, g.homeScore, g.line, g.total, g.dayGame, g.day,
+                        g.totalPlay, g.sidePlay, g.reserved});
+    }
+    std::ofstream(folder / "BASEDEX.D91", std::ios::binary)
+        .write(reinterpret_cast<const char*>(index.data()),
+               static_cast<std::streamsize>(index.size()));
+    std::ofstream(folder / "BASESCH.D91", std::ios::binary)
+        .write(reinterpret_cast<const char*>(games.data()),
+               static_cast<std::streamsize>(games.size()));
+  }
+
+  // The game record after the last game of the last date: where the next date starts.
+  int NextFree() const { return index.empty() ? 1 : index.back().first + index.back().count; }
+};
+
+// What one round typed, and the values it meant to store.
+enum class Activity { kSchedule, kLines, kScores };
+struct Round {
+  Activity activity = Activity::kSchedule;
+  int day = 0;                    // the date worked on
+  std::vector<Game> typed;        // schedule: the games; lines and scores: the new values per game
+  std::vector<std::string> keys;  // tmux key names or, after "=", literal text
+  std::vector<int> storing;       // the keys after which the program writes a record
+};
+
+// The money-line list starts on item 22 (-115) and the total list on item 8 (8.5).
+int MoneyLineOfItem(int item) {
+  if (item <= 24) return -220 + 5 * (item - 1);
+  if (item <= 49) return 100 + 5 * (item - 25);
+  return 99;
+}
+
+class CrashConsistency : public ::testing::Test {
+ protected:
+  TmuxSession tmux{"crash"};
+  std::mt19937 random_;
+  pid_t pid_ = 0;
+
+  // The generator's numbers are fixed by the standard, and so is this mapping, so a seed gives
+  // the same script with any library.
+  int Uniform(int low, int high) {
+    return low + static_cast<int>(random_() % static_cast<unsigned>(high - low + 1));
+  }
+
+  void Respawn() {
+    const std::string pidFile = (tmux.Folder() / "dugout.pid").string();
+    std::filesystem::remove(pidFile);
+    tmux.Tmux("respawn-pane -k -t main " +
+              Quote("cd " + Quote(tmux.Folder().string()) + " && echo $$ > " + pidFile +
+                    " && exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 DUGOUT_DATA=" + DUGOUT_SHARE_DIR +
+                    " " + DUGOUT_BINARY));
+    pid_ = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (pid_ <= 0 && std::chrono::steady_clock::now() < deadline) {
+      std::ifstream in(pidFile);
+      if (!(in >> pid_)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  bool PaneDead() const { return tmux.Format("#{pane_dead}") == "1"; }
+
+  void Kill() {
+    ::kill(pid_, SIGKILL);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!PaneDead() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  // Sends one key and keeps a running mean of how long a key takes to go out, which is about
+  // when the program starts acting on it.
+  void Send(const std::string& key) {
+    const auto start = std::chrono::steady_clock::now();
+    if (key.rfind('=', 0) == 0) {
+      tmux.Type(key.substr(1));
+    } else {
+      tmux.Keys(key);
+    }
+    const double micros =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    sendMicros_ = sendMicros_ == 0 ? micros : 0.9 * sendMicros_ + 0.1 * micros;
+  }
+  double sendMicros_ = 0;
+
+  Round Plan(const SeasonOnDisk& season) {
+    Round round;
+    const int lastDay = static_cast<int>(season.index.size());
+    // Schedule building half the time: it writes two files, in an order that matters.
+    const int choice = lastDay == 0 ? 0 : std::max(Uniform(-2, 2), 0);
+    round.activity = static_cast<Activity>(choice);
+    auto add = [&](const std::string& key, int times = 1) {
+      for (int i = 0; i < times; ++i) round.keys.push_back(key);
+    };
+    if (round.activity == Activity::kSchedule) {
+      round.day = lastDay + 1;
+      add("Down", 2), add("Enter");  // Schedule
+      add("Enter");                  // the first date offered: the day after the last one
+      const int games = Uniform(1, kMostGamesTyped);
+      for (int j = 1; j <= games; ++j) {
+        Game game{.away = 2 * j - 1, .home = 2 * j, .dayGame = Uniform(0, 1), .day = round.day};
+        round.typed.push_back(game);
+        add("Home"), add("Down", game.away - 1), add("Enter");
+        add("Home"), add("Down", game.home - 1), add("Enter");
+        add(game.dayGame == 1 ? "=d" : "=n");
+        add("Enter");  // stored
+        round.storing.push_back(static_cast<int>(round.keys.size()));
+      }
+      add("Escape");  // the date is finished
+      return round;
+    }
+    // Line input and score update open on the last date; Up reaches the earlier ones.
+    round.day = Uniform(1, lastDay);
+    add("Down", round.activity == Activity::kLines ? 3 : 5), add("Enter");
+    add("Up", lastDay - round.day), add("Enter");
+    const IndexRecord date = season.index[static_cast<std::size_t>(round.day - 1)];
+    for (int j = 0; j < date.count; ++j) {
+      Game values;
+      if (round.activity == Activity::kLines) {
+        const int lineMoves = Uniform(-5, 5), totalMoves = Uniform(-3, 3);
+        values.line = MoneyLineOfItem(22 + lineMoves) * 10;
+        values.total = (45 + 5 * (8 + totalMoves));
+        add(lineMoves < 0 ? "Up" : "Down", std::abs(lineMoves)), add("Enter");
+        add(totalMoves < 0 ? "Up" : "Down", std::abs(totalMoves)), add("Enter");
+        round.storing.push_back(static_cast<int>(round.keys.size()));
+      } else {
+        values.awayScore = Uniform(0, 15);
+        values.homeScore = Uniform(0, 15);
+        add("=" + std::to_string(values.awayScore)), add("Enter");
+        add("=" + std::to_string(values.homeScore)), add("Enter");
+        round.storing.push_back(static_cast<int>(round.keys.size()));
+      }
+      round.typed.push_back(values);
+    }
+    return round;
+  }
+
+  // How much of the round the screen has confirmed so far: schedule, the highest "GAME #" shown;
+  // lines and scores, the games before the one on screen, or all of them once the menu is back
+  // after a game was shown.
+  struct Evidence {
+    int confirmed = 0;
+    bool sawGame = false;
+  };
+  static void Observe(const std::string& screen, const Round& round, Evidence& evidence) {
+    const int games = static_cast<int>(round.typed.size());
+    if (round.activity == Activity::kSchedule) {
+      const std::size_t at = screen.find("GAME # ");
+      if (at != std::string::npos) {
+        const int shown = std::atoi(screen.c_str() + at + 7);
+        evidence.confirmed = std::max(evidence.confirmed, shown);
+      }
+      return;
+    }
+    const char* title = round.activity == Activity::kLines ? "Line input" : "Score update";
+    if (screen.find(title) != std::string::npos) {
+      for (int j = 1; j <= games; ++j) {
+        // Game j of a date built here is team 2j - 1 at team 2j.
+        if (screen.find(kTeamNames[2 * j - 2]) != std::string::npos) {
+          evidence.sawGame = true;
+          evidence.confirmed = std::max(evidence.confirmed, j - 1);
+        }
+      }
+    } else if (evidence.sawGame && screen.find("Team Stat Review") != std::string::npos) {
+      evidence.confirmed = games;
+    }
+  }
+
+  // Checks the files after a kill against the season before the round and what the round typed;
+  // empty when they agree, else what is wrong.
+  static std::string Check(const SeasonOnDisk& before, const SeasonOnDisk& after,
+                           const Round& round, int confirmed) {
+    std::ostringstream wrong;
+    if (after.indexLength % kIndexRecord != 0) wrong << "the index ends in part of a record; ";
+    if (after.gamesLength % kGameRecord != 0) wrong << "the game file ends in part of a record; ";
+    const int gameRecords = static_cast<int>(after.games.size());
+    for (std::size_t d = 0; d < after.index.size(); ++d) {
+      const IndexRecord& r = after.index[d];
+      const bool usable = r.first >= 1 && r.count >= 1 && r.count <= 40;
+      if (usable && r.first + r.count - 1 > gameRecords) {
+        wrong << "day " << d + 1 << "'s games " << r.first << ".." << r.first + r.count - 1
+              << " are not all in the game file of " << gameRecords << " records; ";
+      }
+    }
+    const int beforeEnd = before.NextFree() - 1;  // the season's games before the round
+    for (int n = 1; n <= beforeEnd && n <= gameRecords; ++n) {
+      const Game& old = before.games[static_cast<std::size_t>(n - 1)];
+      const Game& now = after.games[static_cast<std::size_t>(n - 1)];
+      if (now == old) continue;
+      if (round.activity == Activity::kSchedule) {
+        wrong << "game " << n << " of an earlier date changed; ";
+        continue;
+      }
+      // Only the round's own date may change, and only in the round's fields.
+      Game masked = now;
+      if (round.activity == Activity::kLines) {
+        masked.line = old.line, masked.total = old.total;
+      } else {
+        masked.awayScore = old.awayScore, masked.homeScore = old.homeScore;
+      }
+      const IndexRecord date = before.index[static_cast<std::size_t>(round.day - 1)];
+      if (!(masked == old) || n < date.first || n >= date.first + date.count) {
+        wrong << "game " << n << " changed outside the round; ";
+      }
+    }
+    if (beforeEnd > gameRecords) wrong << "stored games are gone; ";
+
+    if (round.activity == Activity::kSchedule) {
+      const std::size_t days = after.index.size();
+      if (days < before.index.size() ||
+          !std::equal(before.index.begin(), before.index.end(), after.index.begin())) {
+        wrong << "earlier index records changed; ";
+      }
+      const int stored = days == before.index.size() + 1 ? after.index.back().count : 0;
+      if (days > before.index.size() + 1) wrong << "more than one date was added; ";
+      if (stored > 0 && after.index.back().first != before.NextFree()) {
+        wrong << "the new date starts at " << after.index.back().first << ", not "
+              << before.NextFree() << "; ";
+      }
+      if (stored < confirmed) {
+        wrong << "the screen confirmed " << confirmed << " games, the index counts " << stored
+              << "; ";
+      }
+      if (stored > static_cast<int>(round.typed.size())) wrong << "more games than typed; ";
+      for (int j = 0; j < stored && before.NextFree() + j <= gameRecords; ++j) {
+        if (!(after.games[static_cast<std::size_t>(before.NextFree() - 1 + j)] ==
+              round.typed[static_cast<std::size_t>(j)])) {
+          wrong << "new game " << j + 1 << " is not the one typed; ";
+        }
+      }
+      return wrong.str();
+    }
+
+    if (after.index != before.index) wrong << "the index changed; ";
+    // The games of the date are written in order: some first ones hold the new values, the rest
+    // the old, and at least the confirmed ones are new.
+    const IndexRecord date = before.index[static_cast<std::size_t>(round.day - 1)];
+    int written = 0;
+    bool prefix = true;
+    for (int j = 0; j < date.count && date.first + j <= gameRecords; ++j) {
+      const Game& old = before.games[static_cast<std::size_t>(date.first - 1 + j)];
+      const Game& now = after.games[static_cast<std::size_t>(date.first - 1 + j)];
+      Game wanted = old;
+      if (round.activity == Activity::kLines) {
+        wanted.line = round.typed[static_cast<std::size_t>(j)].line;
+        wanted.total = round.typed[static_cast<std::size_t>(j)].total;
+      } else {
+        wanted.awayScore = round.typed[static_cast<std::size_t>(j)].awayScore;
+        wanted.homeScore = round.typed[static_cast<std::size_t>(j)].homeScore;
+      }
+      if (now == wanted && prefix) {
+        ++written;
+      } else if (now == old) {
+        prefix = false;
+      } else {
+        wrong << "game " << j + 1 << " of day " << round.day << " holds neither its old nor its "
+              << "new values; ";
+      }
+    }
+    if (written < confirmed) {
+      wrong << "the screen confirmed " << confirmed << " games, " << written
+            << " hold what was typed; ";
+    }
+    return wrong.str();
+  }
+};
+
+TEST_F(CrashConsistency, KilledAnywhereTheFilesStayWholeAndKeepWhatWasConfirmed) {
+  const char* seedSetting = std::getenv("DUGOUT_CRASH_SEED");
+  const char* roundsSetting = std::getenv("DUGOUT_CRASH_ROUNDS");
+  const unsigned seed =
+      seedSetting ? static_cast<unsigned>(std::strtoul(seedSetting, nullptr, 10)) : 19910408u;
+  const int rounds = roundsSetting ? std::atoi(roundsSetting) : 30;
+  random_.seed(seed);
+  tmux.Tmux("set -g remain-on-exit on");
+
+  // Opening day already holds three games.
+  SeasonOnDisk season;
+  for (int j = 1; j <= 3; ++j) season.games.push_back({.away = 2 * j - 1, .home = 2 * j, .day = 1});
+  season.index.push_back({1, 3});
+  season.Write(tmux.Folder());
+
+  int kills = 0;
+  // Rounds per activity, and how many of them were killed with part of their work confirmed.
+  int ofActivity[3] = {}, partway[3] = {};
+  for (int r = 1; r <= rounds; ++r) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(r) +
+                 " (DUGOUT_CRASH_SEED=" + std::to_string(seed) + " repeats the script)");
+    const Round round = Plan(season);
+    // The kill comes after one of the keys, or once the round has run to its end; half the time
+    // after a key that stores a record, where the files change.
+    const int killAfter = Uniform(0, 1) == 1 ? round.storing[static_cast<std::size_t>(Uniform(
+                                                   0, static_cast<int>(round.storing.size()) - 1))]
+                                             : Uniform(1, static_cast<int>(round.keys.size()));
+    Respawn();
+    ASSERT_GT(pid_, 0) << "the program did not start";
+    ASSERT_TRUE(tmux.WaitForText("Team Stat Review")) << tmux.Screen();
+
+    // Half the kills land while the last key is on its way and the program acts on it (storing a
+    // record, say): the key takes a few milliseconds to arrive, so the kill is sent from here a
+    // random time after the key set off, around the time a key takes. The others come once the
+    // screen has been read again.
+    const bool tight = Uniform(0, 1) == 1;
+    Evidence evidence;
+    for (int k = 0; k + (tight ? 1 : 0) < killAfter; ++k) {
+      Send(round.keys[static_cast<std::size_t>(k)]);
+      std::this_thread::sleep_for(std::chrono::milliseconds(Uniform(0, 12)));
+      Observe(tmux.Screen(), round, evidence);
+    }
+    ASSERT_FALSE(PaneDead()) << "the program ended by itself\n" << tmux.Screen();
+    if (tight) {
+      const auto delay = static_cast<long>(sendMicros_ * Uniform(70, 150) / 100);
+      std::thread last([&] { Send(round.keys[static_cast<std::size_t>(killAfter - 1)]); });
+      std::this_thread::sleep_for(std::chrono::microseconds(delay));
+      Kill();
+      last.join();
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(Uniform(0, 30)));
+      Observe(tmux.Screen(), round, evidence);
+      ASSERT_FALSE(PaneDead()) << "the program ended by itself\n" << tmux.Screen();
+      Kill();
+    }
+    ASSERT_TRUE(PaneDead()) << "the program outlived SIGKILL";
+    ++kills;
+    const auto which = static_cast<std::size_t>(round.activity);
+    ++ofActivity[which];
+    if (evidence.confirmed > 0 && evidence.confirmed < static_cast<int>(round.typed.size())) {
+      ++partway[which];
+    }
+
+    const SeasonOnDisk after = SeasonOnDisk::Read(tmux.Folder());
+    const std::string wrong = Check(season, after, round, evidence.confirmed);
+    ASSERT_EQ(wrong, "") << "after " << killAfter << " of " << round.keys.size() << " keys of "
+                         << (round.activity == Activity::kSchedule ? "schedule building"
+                             : round.activity == Activity::kLines  ? "line input"
+                                                                   : "score update")
+                         << " on day " << round.day;
+    // The next round starts from what the files hold, the games past the index left out.
+    season = after;
+    season.games.resize(static_cast<std::size_t>(season.NextFree() - 1));
+  }
+  EXPECT_EQ(kills, rounds);
+  std::printf(
+      "seed %u: %d kills; schedule building %d (%d part-way), line input %d (%d), score update "
+      "%d (%d)\n",
+      seed, kills, ofActivity[0], partway[0], ofActivity[1], partway[1], ofActivity[2], partway[2]);
+}
+
+}  // namespace
+}  // namespace dugout::e2e

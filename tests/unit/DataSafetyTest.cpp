@@ -1,0 +1,340 @@
+// What keeps the season whole when the file system misbehaves or the files are not what they
+// seem: things that are not regular files, the order in which records reach the disk, syncs and
+// writes that fail, a folder that takes no new file, dates whose games are missing, and the most
+// games a date holds.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "season/Schedule.h"
+#include "season/SeasonFiles.h"
+#include "shell/App.h"
+#include "tests/unit/FileTestSupport.h"
+#include "tests/unit/TestSupport.h"
+#include "ui/Flow.h"
+#include "ui/ScriptedBackend.h"
+
+// --- Every sync of this test program, seen and, on demand, failed ----------------------------
+//
+// A definition in the program comes before the C library's, so every fdatasync and fsync the
+// record files make lands here first. Each is logged with the bytes the season files in the
+// current folder held at that moment, and passed on to the kernel unless a test asks for a
+// failing disk.
+
+namespace {
+
+struct SyncEvent {
+  std::string file;  // the file name of the descriptor synced (a folder's name for a folder)
+  bool folder = false;
+  std::vector<std::uint8_t> index, games;  // BASEDEX.D91 and BASESCH.D91 at the moment
+};
+
+std::vector<SyncEvent> syncLog;
+bool loggingSyncs = false;
+int failSyncsWith = 0;  // an errno to fail every sync with, 0 to pass them on
+
+std::vector<std::uint8_t> Slurp(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int LoggedSync(int fd, long call) {
+  if (loggingSyncs) {
+    SyncEvent event;
+    std::error_code ignored;
+    const std::filesystem::path target =
+        std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ignored);
+    event.file = target.filename().string();
+    event.folder = std::filesystem::is_directory(target, ignored);
+    event.index = Slurp(dugout::kDateIndexFileName);
+    event.games = Slurp(dugout::kGameFileName);
+    syncLog.push_back(std::move(event));
+  }
+  if (failSyncsWith != 0) {
+    errno = failSyncsWith;
+    return -1;
+  }
+  return static_cast<int>(::syscall(call, fd));
+}
+
+}  // namespace
+
+extern "C" int fdatasync(int fd) {
+  return LoggedSync(fd, SYS_fdatasync);
+}
+extern "C" int fsync(int fd) {
+  return LoggedSync(fd, SYS_fsync);
+}
+
+namespace dugout {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+const KeyText kEnterKey(1, kEnter);
+
+class DataSafety : public InScratchFolder {
+ protected:
+  void TearDown() override {
+    loggingSyncs = false;
+    failSyncsWith = 0;
+    syncLog.clear();
+    InScratchFolder::TearDown();
+  }
+  static void Store(const char* name, const Bytes& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+};
+
+// Runs the check in a child process and gives up on it after a few seconds, so that an open
+// that waits forever fails the test instead of hanging the run. 0 when the check passed, 1 when
+// it failed, -1 when it hung.
+int WithinSeconds(int seconds, const std::function<bool()>& check) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    bool passed = false;
+    try {
+      passed = check();
+    } catch (...) {
+    }
+    ::_exit(passed ? 0 : 1);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int status = 0;
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// --- Files that are not files ----------------------------------------------------------------
+
+TEST_F(DataSafety, AnythingButARegularFileIsRefusedInOneLineWithoutWaiting) {
+  ASSERT_EQ(::mkfifo("pipe", 0666), 0);
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, "socket");
+  ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  fs::create_symlink("/dev/zero", "zero");
+  fs::create_symlink("pipe", "to-pipe");
+
+  struct Case {
+    const char* path;
+    const char* kind;
+  };
+  for (const Case& c :
+       {Case{"zero", "a device"}, Case{"/dev/null", "a device"}, Case{"pipe", "a pipe"},
+        Case{"to-pipe", "a pipe"}, Case{"socket", "a socket"}}) {
+    const std::string name = fs::path(c.path).filename().string();
+    for (RecordAccess access : {RecordAccess::kReadWrite, RecordAccess::kReadOnly}) {
+      const std::string expected =
+          name +
+          (access == RecordAccess::kReadOnly ? ": cannot open for reading: "
+                                             : ": cannot open for reading and writing: ") +
+          c.kind + ", not a file";
+      // A read-only open of a pipe with no writer would wait for one.
+      EXPECT_EQ(WithinSeconds(5,
+                              [&] {
+                                const std::string got =
+                                    FailureOf([&] { RecordFile(c.path, 22, access); });
+                                if (got != expected) std::fprintf(stderr, "%s\n", got.c_str());
+                                return got == expected;
+                              }),
+                0)
+          << expected;
+    }
+  }
+  ::close(listening);
+
+  // The season's own files, by name, and the way an activity meets them.
+  fs::create_symlink("/dev/zero", kGameFileName);
+  Season season(".");
+  EXPECT_EQ(FailureOf([&] { season.OpenGameFile(); }),
+            "BASESCH.D91: cannot open for reading and writing: a device, not a file");
+  EXPECT_EQ(FailureOf([&] { season.WriteGame(1, GameRecord{}); }),
+            FailureOf([&] { season.OpenGameFile(); }));
+}
+
+TEST_F(DataSafety, SymbolicLinkToARegularFileIsUsedAsTheFile) {
+  fs::create_directory("elsewhere");
+  Store("elsewhere/games", Bytes(22, 0));
+  fs::create_symlink("elsewhere/games", kGameFileName);
+  Season season(".");
+  season.WriteGame(2, GameRecord{.AwayTeam = 5, .HomeTeam = 6});
+  EXPECT_TRUE(fs::is_symlink(kGameFileName));
+  EXPECT_EQ(fs::file_size("elsewhere/games"), 44u);
+  EXPECT_EQ(season.ReadGame(2).HomeTeam, 6);
+}
+
+// --- Durability ----------------------------------------------------------------------------
+
+TEST_F(DataSafety, EachGameIsOnTheDiskBeforeTheIndexThatCountsIt) {
+  ScriptedBackend backend;
+  Console console(backend);
+  console.MouseReset();
+  App app{.console = console, .tables = FixedTables()};
+  app.library = library_;
+  backend.Key(kEnterKey);                                                     // 04-08-1991
+  backend.Key(kEnterKey).Scan(scan::kDown).Key(kEnterKey);                    // ATL at CHC
+  backend.Type("d").Key(kEnterKey);                                           // stored
+  backend.Scan(scan::kHome).Key(kEnterKey).Scan(scan::kDown).Key(kEnterKey);  // ATL at CHC
+  backend.Type("n").Key(kEnterKey);                                           // stored
+  backend.Key(KeyText(1, kEscape));
+  loggingSyncs = true;
+  RunSchedule(app);
+  loggingSyncs = false;
+
+  std::vector<SyncEvent> data;
+  int folderSyncs = 0;
+  for (const SyncEvent& event : syncLog) {
+    if (event.folder) {
+      ++folderSyncs;
+    } else {
+      data.push_back(event);
+    }
+  }
+  EXPECT_EQ(folderSyncs, 2) << "each new file's entry in the folder, once";
+  // Game 1, then the index counting it, then game 2, then the index counting both (written
+  // again when the date is finished).
+  ASSERT_EQ(data.size(), 5u);
+  const std::vector<std::pair<const char*, std::pair<std::size_t, Bytes>>> expected = {
+      {kGameFileName, {22, {}}},
+      {kDateIndexFileName, {22, {1, 0, 1, 0}}},
+      {kGameFileName, {44, {1, 0, 1, 0}}},
+      {kDateIndexFileName, {44, {1, 0, 2, 0}}},
+      {kDateIndexFileName, {44, {1, 0, 2, 0}}},
+  };
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    EXPECT_EQ(data[i].file, expected[i].first) << "sync " << i;
+    EXPECT_EQ(data[i].games.size(), expected[i].second.first) << "sync " << i;
+    EXPECT_EQ(data[i].index, expected[i].second.second) << "sync " << i;
+  }
+}
+
+TEST_F(DataSafety, FailedSyncIsAFailedWriteAndLeavesNoUnconfirmedRecord) {
+  Store(kGameFileName, Bytes(66, 0x42));
+  RecordFile file(kGameFileName, kGameRecordLength);
+  failSyncsWith = EIO;
+  EXPECT_EQ(FailureOf([&] { file.Write(4, Bytes(22, 7)); }),
+            "BASESCH.D91: cannot write record 4: Input/output error");
+  EXPECT_EQ(Slurp(kGameFileName), Bytes(66, 0x42)) << "the new record is cut back";
+  failSyncsWith = 0;
+  file.Write(4, Bytes(22, 7));
+  EXPECT_EQ(fs::file_size(kGameFileName), 88u);
+}
+
+// --- A full disk ---------------------------------------------------------------------------
+
+// A disk that fills in the middle of a record: a one-page file system in a mount namespace of
+// this test's own, so nothing outside sees it. Needs the right to mount; skipped without it.
+TEST_F(DataSafety, FullDiskInTheMiddleOfARecordLeavesTheFileAsItWas) {
+  fs::create_directory("small");
+  const fs::path small = fs::absolute("small");
+  const int status = WithinSeconds(10, [&] {
+    if (::unshare(CLONE_NEWNS) != 0) ::_exit(77);
+    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ::_exit(77);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=4k") != 0) ::_exit(77);
+    // 186 records fill 4092 bytes of the one page; record 187 needs a second one.
+    const fs::path path = small / kGameFileName;
+    Bytes stored(186 * 22, 0x42);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(stored.data()),
+               static_cast<std::streamsize>(stored.size()));
+    RecordFile file(path, kGameRecordLength);
+    const std::string failure = FailureOf([&] { file.Write(187, Bytes(22, 7)); });
+    std::ifstream in(path, std::ios::binary);
+    const Bytes after{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return failure == "BASESCH.D91: cannot write record 187: No space left on device" &&
+           after == stored;
+  });
+  if (status == 77) GTEST_SKIP() << "no right to mount a small file system here";
+  EXPECT_EQ(status, 0);
+}
+
+// --- A folder that takes no new file ---------------------------------------------------------
+
+TEST_F(DataSafety, ReadOnlyFolderWithoutALockFileSaysPermissionDenied) {
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read |
+                               fs::perms::others_exec);
+  const fs::path folder = folder_;
+  const int status = RunUnprivileged([folder] {
+    return FailureOf([&] { SeasonLock lock(folder); }) ==
+           ".dugout.lock: cannot create the season folder's lock file: Permission denied";
+  });
+  fs::permissions(folder_, fs::perms::owner_all);
+  if (status == 77) GTEST_SKIP() << "cannot give up root privileges here";
+  EXPECT_EQ(status, 0);
+}
+
+// --- Dates whose games are not there ---------------------------------------------------------
+
+TEST_F(DataSafety, DateHoldsItsGamesOnlyWhenEachIsAWholeRecordOfTheFile) {
+  Store(kGameFileName, Bytes(2 * 22 + 12, 1));  // two games and a torn piece of a third
+  Season season(".");
+  EXPECT_EQ(season.WholeGameRecordCount(), 2);
+  struct Case {
+    DateIndexRecord record;
+    bool held;
+  };
+  for (const Case& c :
+       {Case{{1, 2}, true}, Case{{2, 1}, true}, Case{{1, 3}, false}, Case{{3, 1}, false},
+        Case{{100, 1}, false}, Case{{0, 1}, false}, Case{{32767, 40}, false}}) {
+    EXPECT_EQ(season.HoldsGamesOf(c.record), c.held)
+        << c.record.FirstGame << ", " << c.record.GameCount;
+  }
+}
+
+// --- The most games a date holds -------------------------------------------------------------
+
+TEST_F(DataSafety, FortiethGameFinishesTheDateWithOneLine) {
+  ScriptedBackend backend;
+  Console console(backend);
+  console.MouseReset();
+  App app{.console = console, .tables = FixedTables()};
+  app.library = library_;
+  backend.Key(kEnterKey);  // 04-08-1991
+  for (int game = 1; game <= kMaxGamesPerDate; ++game) {
+    backend.Scan(scan::kHome).Key(kEnterKey).Scan(scan::kHome).Scan(scan::kDown).Key(kEnterKey);
+    backend.Type("d").Key(kEnterKey);
+  }
+  backend.Key(kEnterKey);  // "Enter to return to Menu"
+  RunSchedule(app);
+  EXPECT_TRUE(backend.ScriptDone()) << "no team list after the 40th game";
+  EXPECT_EQ(console.RowText(1).substr(0, std::strlen(kFullDateLine)), kFullDateLine);
+  EXPECT_EQ(Slurp(kDateIndexFileName), (Bytes{1, 0, 40, 0}));
+  EXPECT_EQ(fs::file_size(kGameFileName), 40u * 22u);
+
+  // The date is whole: the next one builds after it.
+  const std::vector<DateIndexRecord> index = {{1, 40}};
+  EXPECT_FALSE(IndexRefusal(index, true, 40));
+}
+
+}  // namespace
+}  // namespace dugout
