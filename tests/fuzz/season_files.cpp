@@ -44,13 +44,18 @@ void ReadEveryRecord(Season& season) {
   }
 }
 
-void AskForEveryDate(const std::filesystem::path& folder, int lastDay) {
+// A date is refused unless every one of its games lies wholly inside the game file: a game past
+// its end would show blank teams and be written back far beyond it.
+void AskForEveryDate(const std::filesystem::path& folder, int lastDay, std::size_t gamesLength) {
   ScriptedBackend backend;
   Console console(backend);
   App app{.console = console, .tables = FixedTables(), .season = Season(folder)};
   for (int day = 1; day <= lastDay; ++day) {
     try {
-      GamesOfDate(app, SeasonDayDate(day));
+      for (const DateGame& game : GamesOfDate(app, SeasonDayDate(day))) {
+        FUZZ_CHECK(game.record >= 1 &&
+                   static_cast<std::size_t>(game.record) * kGameRecordLength <= gamesLength);
+      }
     } catch (const LeaveActivity&) {
     } catch (const ScriptEnded&) {
       // A refusal waiting for its key.
@@ -77,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const SeasonFileError&) {
     return 0;
   }
-  AskForEveryDate(folder, lastDay);
+  AskForEveryDate(folder, lastDay, bytes.size() - indexLength);
   return 0;
 }
