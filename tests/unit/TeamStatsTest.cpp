@@ -175,5 +175,28 @@ TEST_F(StatsFiles, AFileTheUserCannotWriteIsRead) {
   EXPECT_EQ(ReadSituationRecord(file, 4, 26)[5], 10406);
 }
 
+// The files built from data/ are samples, but they must look like seasons: every figure in its
+// range, and a match-up of plausible ratings rather than zeros.
+TEST(ShippedFigures, ArePlausibleSeasons) {
+  const std::string share = std::filesystem::path(DUGOUT_LIBRARY_FILE).parent_path().string();
+  const StatisticsPaths shipped{share + "/ball1.dat", share + "/ball2.dat", share + "/ball3.dat"};
+  for (int team = 1; team <= kStatTeams; ++team) {
+    const ReviewFigures review = ComputeReview(shipped, team);
+    for (const SituationRow& row : review.situations)
+      for (float percent : row) EXPECT_TRUE(percent >= 25.0f && percent <= 75.0f) << team;
+    for (const auto& row : review.totals)
+      for (int o = 0; o < review.opponents; ++o) {
+        if (LeaguePosition(team) == o + 1) continue;  // a team never visits itself
+        EXPECT_TRUE(row[o] >= 6.0f && row[o] <= 12.0f) << team;
+      }
+  }
+  const MatchupFigures figures = ComputeMatchup(shipped, 14, 20, false, true);
+  EXPECT_GT(figures.visitorRating, 30.0f);
+  EXPECT_LT(figures.homeRating, 70.0f);
+  EXPECT_GT(figures.totals.mean, 6.0f);
+  for (int b = 0; b < 3; ++b)
+    EXPECT_GE(figures.headToHead.visitorWins[b] + figures.headToHead.homeWins[b], 6);
+}
+
 }  // namespace
 }  // namespace dugout
