@@ -11,6 +11,7 @@
 #include "season/Schedule.h"
 #include "season/ScoreUpdate.h"
 #include "season/SeasonFiles.h"
+#include "stats/StatReview.h"
 #include "ui/Files.h"
 #include "ui/Flow.h"
 #include "ui/MenuColumn.h"
@@ -62,11 +63,19 @@ ProtectedFiles SeasonOwnFiles() {
   return files;
 }
 
-enum Choice { kSchedule = 3, kLineInput = 4, kPredictions = 5, kScoreUpdate = 6 };
+enum Choice {
+  kTeamStatReview = 1,
+  kSchedule = 3,
+  kLineInput = 4,
+  kPredictions = 5,
+  kScoreUpdate = 6
+};
 
 // Activities land one by one; until then a choice returns straight to the menu.
 void RunActivity(App& app, int choice) {
   switch (choice) {
+    case kTeamStatReview:
+      RunTeamStatReview(app);
     case kSchedule:
       RunSchedule(app);
       break;
