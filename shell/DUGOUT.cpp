@@ -11,6 +11,7 @@
 #include "season/Schedule.h"
 #include "season/ScoreUpdate.h"
 #include "season/SeasonFiles.h"
+#include "stats/Matchup.h"
 #include "stats/StatReview.h"
 #include "ui/Files.h"
 #include "ui/Flow.h"
@@ -65,6 +66,7 @@ ProtectedFiles SeasonOwnFiles() {
 
 enum Choice {
   kTeamStatReview = 1,
+  kTeamMatchup = 2,
   kSchedule = 3,
   kLineInput = 4,
   kPredictions = 5,
@@ -74,8 +76,11 @@ enum Choice {
 // Activities land one by one; until then a choice returns straight to the menu.
 void RunActivity(App& app, int choice) {
   switch (choice) {
+    // The two statistics activities never return: each ends by leaving for the menu.
     case kTeamStatReview:
       RunTeamStatReview(app);
+    case kTeamMatchup:
+      RunTeamMatchup(app);
     case kSchedule:
       RunSchedule(app);
       break;
