@@ -68,32 +68,40 @@ bool StatisticsFile::Opened() const {
 }
 
 int StatisticsFile::Field(int record, int field) const {
-  if (!impl_->file || record < 1 || record > kMaxRecordNumber) return 0;
+  return Fields(record, field + 1)[static_cast<std::size_t>(field)];
+}
+
+std::vector<int> StatisticsFile::Fields(int record, int count) const {
+  std::vector<int> fields(static_cast<std::size_t>(count), 0);
+  if (!impl_->file || record < 1 || record > kMaxRecordNumber) return fields;
+  const std::size_t inRecord = impl_->file->RecordLength() / 2;
   try {
-    return GetField(impl_->file->Read(record), static_cast<std::size_t>(field));
+    const std::vector<std::uint8_t> bytes = impl_->file->Read(record);
+    for (std::size_t i = 0; i < fields.size() && i < inRecord; ++i) fields[i] = GetField(bytes, i);
   } catch (const RecordFileError&) {
-    return 0;  // a device error mid-file: that record shows zeros
+    // A device error mid-file: that record shows zeros.
   }
+  return fields;
 }
 
 SituationRecord ReadSituationRecord(const StatisticsFile& file, int block, int team) {
+  const std::vector<int> read = file.Fields(SituationRecordNumber(block, team), kSituationFields);
   SituationRecord fields{};
-  const int record = SituationRecordNumber(block, team);
-  for (int i = 0; i < kSituationFields; ++i) fields[i] = file.Field(record, i);
+  std::copy(read.begin(), read.end(), fields.begin());
   return fields;
 }
 
 PairRecord ReadTotalsRecord(const StatisticsFile& file, int block, int team) {
+  const std::vector<int> read = file.Fields(TotalsRecordNumber(block, team), kPairFields);
   PairRecord fields{};
-  const int record = TotalsRecordNumber(block, team);
-  for (int i = 0; i < kPairFields; ++i) fields[i] = file.Field(record, i);
+  std::copy(read.begin(), read.end(), fields.begin());
   return fields;
 }
 
 PairRecord ReadHeadToHeadRecord(const StatisticsFile& file, Park park, int block, int team) {
+  const std::vector<int> read = file.Fields(HeadToHeadRecordNumber(park, block, team), kPairFields);
   PairRecord fields{};
-  const int record = HeadToHeadRecordNumber(park, block, team);
-  for (int i = 0; i < kPairFields; ++i) fields[i] = std::max(0, file.Field(record, i));
+  for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = std::max(0, read[i]);
   return fields;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace dugout {
 
@@ -60,6 +61,8 @@ class StatisticsFile {
 
   // Field i (from 0) of record n; 0 past the end or on a failed read.
   int Field(int record, int field) const;
+  // The first count fields of record n, read at once, as Field gives each.
+  std::vector<int> Fields(int record, int count) const;
   bool Opened() const;
 
  private:
