@@ -213,6 +213,17 @@ TEST_F(MatchupScenario, TheSummaryIsPrintedThenShown) {
   EXPECT_EQ(text.substr(0, 36), "Chicago Cubs           51.1 %  Night");
 }
 
+// A printer that is not ready holds the user at its prompt; Escape there ends at the menu.
+TEST_F(MatchupScenario, EscapeAtThePrinterPromptEndsAtTheMenuWithoutPrinting) {
+  WriteFigures();
+  std::filesystem::create_directory(folder_ / "printed.txt");
+  Start("N");
+  backend_->Key(kEnterKey).Key(kEnterKey).Key(kEnterKey).Key(kEscapeKey);
+  ASSERT_EQ(Run(), "menu");
+  EXPECT_TRUE(backend_->ScriptDone());
+  EXPECT_TRUE(std::filesystem::is_empty(folder_ / "printed.txt"));
+}
+
 TEST_F(MatchupScenario, EscapeOnTheFirstSummaryOpensTheStatReview) {
   WriteFigures();
   Start("N");
