@@ -11,6 +11,8 @@
 #include "season/Schedule.h"
 #include "season/ScoreUpdate.h"
 #include "season/SeasonFiles.h"
+#include "stats/Matchup.h"
+#include "stats/StatReview.h"
 #include "ui/Files.h"
 #include "ui/Flow.h"
 #include "ui/MenuColumn.h"
@@ -62,11 +64,23 @@ ProtectedFiles SeasonOwnFiles() {
   return files;
 }
 
-enum Choice { kSchedule = 3, kLineInput = 4, kPredictions = 5, kScoreUpdate = 6 };
+enum Choice {
+  kTeamStatReview = 1,
+  kTeamMatchup = 2,
+  kSchedule = 3,
+  kLineInput = 4,
+  kPredictions = 5,
+  kScoreUpdate = 6
+};
 
 // Activities land one by one; until then a choice returns straight to the menu.
 void RunActivity(App& app, int choice) {
   switch (choice) {
+    // The two statistics activities never return: each ends by leaving for the menu.
+    case kTeamStatReview:
+      RunTeamStatReview(app);
+    case kTeamMatchup:
+      RunTeamMatchup(app);
     case kSchedule:
       RunSchedule(app);
       break;

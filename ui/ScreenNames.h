@@ -25,12 +25,28 @@ inline constexpr const char* kPredictionDates = "over23";
 // Score update.
 inline constexpr const char* kScoreDates = "over27";
 inline constexpr const char* kScores = "over24";
+// Team stat review.
+inline constexpr const char* kReviewPick = "pick";
+inline constexpr const char* kNationalReview = "nltms";
+inline constexpr const char* kAmericanReview = "altms";
+// Team match-up.
+inline constexpr const char* kMatchupPick = "build";
+inline constexpr const char* kMatchupDayOrNight = "overlay4";
+inline constexpr const char* kMatchup = "basebal2";
+inline constexpr const char* kSummaryChoice = "overlay";
+inline constexpr const char* kSummaryPrint = "overlay2";
+inline constexpr const char* kSummary = "overlay3";
 
 // Every name above; a new name goes into both places (a test reads this file to check).
 inline constexpr std::array kAll = {
-    kMainMenu,   kBuildDates,      kNewDate,    kScheduleEntry,  kInterLeague,
-    kDayOrNight, kConfirmGame,     kPickDates,  kLineInputDates, kMoneyLine,
-    kTotal,      kPredictionDates, kScoreDates, kScores,
+    kMainMenu,          kBuildDates,     kNewDate,
+    kScheduleEntry,     kInterLeague,    kDayOrNight,
+    kConfirmGame,       kPickDates,      kLineInputDates,
+    kMoneyLine,         kTotal,          kPredictionDates,
+    kScoreDates,        kScores,         kReviewPick,
+    kNationalReview,    kAmericanReview, kMatchupPick,
+    kMatchupDayOrNight, kMatchup,        kSummaryChoice,
+    kSummaryPrint,      kSummary,
 };
 
 }  // namespace dugout::screen

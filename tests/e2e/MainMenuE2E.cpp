@@ -82,7 +82,10 @@ TEST(MainMenuE2E, ArrowKeysMoveTheCyanHighlightAndEscapeStartsTheItem) {
   EXPECT_FALSE(
       HasCyanBackgroundBefore(ColouredRowWith(tmux, "Team Stat Review"), "Team Stat Review"));
 
-  // Escape starts item 2, which comes straight back: the menu is shown anew on item 1.
+  // Escape starts item 2, the match-up; Escape in its team list goes back to the menu, shown anew
+  // on item 1.
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitForText("SELECT AWAY TEAM")) << tmux.Screen();
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitFor([&](const std::string&) {
     return HasCyanBackgroundBefore(ColouredRowWith(tmux, "Team Stat Review"), "Team Stat Review");

@@ -143,8 +143,11 @@ TEST_F(ProgramTest, DamagedLibraryGivesTheSameLine) {
 TEST_F(ProgramTest, MenuStartsHighlightedItemsAndEndReturnsACleanScreen) {
   ScriptedBackend backend;
   Console console(backend);
-  // Escape on item 1 starts it (and it comes straight back); 5 starts item 1 too; then END.
-  backend.Key(KeyText(1, kEscape)).Type("5");
+  // Escape on item 1 starts the stat review (whose team pick and review Escape leaves); 5 starts
+  // item 1 too, not the predictions (a team picked with Enter, the review left with Escape); then
+  // END.
+  const KeyText escape(1, kEscape);
+  backend.Key(escape).Key(escape).Key(escape).Type("5\r").Key(escape);
   for (int i = 0; i < 8; ++i) backend.Scan(scan::kDown);
   backend.Type("\r");
   EXPECT_EQ(RunDugout(console, ""), 0);

@@ -1,0 +1,67 @@
+#include "stats/StatReview.h"
+
+#include <string>
+
+#include "stats/StatScreens.h"
+#include "stats/TeamStats.h"
+#include "ui/Flow.h"
+#include "ui/NumberForms.h"
+#include "ui/SCRNDISP.h"
+#include "ui/ScreenNames.h"
+
+namespace dugout {
+
+namespace {
+
+constexpr int kNameRow = 2, kNameColumn = 13;
+constexpr int kLeagueRow = 3, kLeagueColumn = 13, kSurfaceColumn = 30;
+constexpr int kTotalsFirstRow = 8, kRowStep = 2, kTotalsColumnStep = 5;
+constexpr int kNationalTotalsColumn = 16, kAmericanTotalsColumn = 10;
+constexpr int kSituationFirstRow = 19, kSituationFirstColumn = 16, kSituationColumnStep = 10;
+constexpr std::uint8_t kHeadingColours = Colours(15, 0);
+constexpr std::uint8_t kTotalsColours = Colours(15, 3);
+constexpr std::uint8_t kSituationColours = Colours(15, 4);
+
+void ShowReview(App& app, int team, const ReviewFigures& figures) {
+  Console& console = app.console;
+  const bool national = IsNationalLeague(team);
+  ShowLibraryScreen(console, app.library,
+                    national ? screen::kNationalReview : screen::kAmericanReview);
+  const Team& entry = app.tables.TeamNumber(team);
+  console.PrintAt(entry.fullName, kNameRow, kNameColumn, kHeadingColours);
+  console.PrintAt(std::string(national ? "NL - " : "AL - ") +
+                      app.tables.divisionNames[static_cast<std::size_t>(entry.division)],
+                  kLeagueRow, kLeagueColumn, kHeadingColours);
+  console.PrintAt(app.tables.surfaceNames[static_cast<std::size_t>(entry.surface)], kLeagueRow,
+                  kSurfaceColumn, kHeadingColours);
+  const int firstColumn = national ? kNationalTotalsColumn : kAmericanTotalsColumn;
+  for (std::size_t b = 0; b < figures.totals.size(); ++b) {
+    for (int o = 0; o < figures.opponents; ++o) {
+      console.PrintAt(TenthsField(figures.totals[b][static_cast<std::size_t>(o)]),
+                      kTotalsFirstRow + kRowStep * static_cast<int>(b),
+                      firstColumn + kTotalsColumnStep * o, kTotalsColours);
+    }
+  }
+  for (std::size_t b = 0; b < figures.situations.size(); ++b) {
+    for (int c = 0; c < kSituationFields; ++c) {
+      console.PrintAt(TenthsField(figures.situations[b][static_cast<std::size_t>(c)]),
+                      kSituationFirstRow + kRowStep * static_cast<int>(b),
+                      kSituationFirstColumn + kSituationColumnStep * c, kSituationColours);
+    }
+  }
+}
+
+}  // namespace
+
+void RunTeamStatReview(App& app) {
+  for (;;) {
+    app.console.ClearScreen();
+    ShowLibraryScreen(app.console, app.library, screen::kReviewPick);
+    // Escape in this list does not leave: it reviews the highlighted team, as Enter does.
+    const int team = PickStatTeam(app).choice;
+    ShowReview(app, team, ComputeReview(FindStatisticsFiles(), team));
+    if (!WaitEnterOrEscape(app.console)) throw LeaveActivity{};
+  }
+}
+
+}  // namespace dugout

@@ -1,0 +1,202 @@
+// The statistics files: which record each reading takes, the rounding order of every derived
+// figure, and what a missing, damaged or unreadable file gives.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "stats/TeamStats.h"
+#include "tests/unit/TestSupport.h"
+
+namespace dugout {
+namespace {
+
+// A file of count records whose field i of record n is given by fill(n, i), little-endian.
+void WriteStatsFile(const std::string& path, std::size_t recordLength, int count,
+                    const std::function<int(int, int)>& fill) {
+  std::ofstream out(path, std::ios::binary);
+  for (int n = 1; n <= count; ++n) {
+    for (std::size_t i = 0; i < recordLength / 2; ++i) {
+      const auto value = static_cast<std::uint16_t>(fill(n, static_cast<int>(i)));
+      out.put(static_cast<char>(value & 0xFF)).put(static_cast<char>(value >> 8));
+    }
+  }
+}
+
+// Each field says where it lies: record n, field i (from 1) holds n x 100 + i.
+int Where(int n, int i) {
+  return n * 100 + i + 1;
+}
+
+TEST(LeaguePosition, CountsWithinTheTeamsOwnLeague) {
+  EXPECT_EQ(LeaguePosition(1), 1);
+  EXPECT_EQ(LeaguePosition(12), 12);
+  EXPECT_EQ(LeaguePosition(13), 1);
+  EXPECT_EQ(LeaguePosition(26), 14);
+}
+
+class StatsFiles : public InScratchFolder {};
+
+TEST_F(StatsFiles, EachReadingTakesTheRecordsOfItsBlocks) {
+  WriteStatsFile(kSituationFileName, kSituationRecordLength, 104, Where);
+  WriteStatsFile(kTotalsFileName, kPairRecordLength, 130, Where);
+  WriteStatsFile(kHeadToHeadFileName, kPairRecordLength, 208, Where);
+  const StatisticsFile situations(kSituationFileName, kSituationRecordLength);
+  const StatisticsFile totals(kTotalsFileName, kPairRecordLength);
+  const StatisticsFile headToHead(kHeadToHeadFileName, kPairRecordLength);
+
+  // Visitor 2 at home team 5, a night game on grass: the visitor's road (field 2), night (4) and
+  // grass (5) of records 2, 28, 54; the home team's home (1), night and grass of 5, 31, 57.
+  const int visitorRecords[] = {2, 28, 54}, homeRecords[] = {5, 31, 57};
+  for (int b = 1; b <= 3; ++b) {
+    const int v = visitorRecords[b - 1] * 100, h = homeRecords[b - 1] * 100;
+    const SituationRow row = SituationValues(situations, b, 2, 5, false, true);
+    const SituationRow expected = {(v + 2) / 10.0f, (v + 4) / 10.0f, (v + 5) / 10.0f,
+                                   (h + 1) / 10.0f, (h + 4) / 10.0f, (h + 5) / 10.0f};
+    EXPECT_EQ(row, expected) << "block " << b;
+  }
+  // A day game on turf takes fields 3 and 6 instead.
+  const SituationRow dayTurf = SituationValues(situations, 1, 2, 5, true, false);
+  EXPECT_FLOAT_EQ(dayTurf[1], 203 / 10.0f);
+  EXPECT_FLOAT_EQ(dayTurf[2], 206 / 10.0f);
+
+  // The review of team 5 reads records 31, 57, 83; of team 1, records 27, 53, 79 and field 1 of
+  // ball2.dat records 53..64, 79..90 and 105..116.
+  const ReviewFigures five = ComputeReview({}, 5);
+  EXPECT_FLOAT_EQ(five.situations[0][0], 3101 / 10.0f);
+  EXPECT_FLOAT_EQ(five.situations[1][5], 5706 / 10.0f);
+  EXPECT_FLOAT_EQ(five.situations[2][3], 8304 / 10.0f);
+  EXPECT_EQ(five.totals[0][0], 5305 / 10.0f);  // field 5: team 5's league position
+  const ReviewFigures one = ComputeReview({}, 1);
+  EXPECT_EQ(one.opponents, 12);
+  const int firstRecords[] = {27, 53, 79};
+  const int firstTotals[] = {53, 79, 105};
+  for (int b = 0; b < 3; ++b) {
+    EXPECT_FLOAT_EQ(one.situations[b][1], (firstRecords[b] * 100 + 2) / 10.0f);
+    for (int o = 0; o < 12; ++o) {
+      EXPECT_FLOAT_EQ(one.totals[b][o], ((firstTotals[b] + o) * 100 + 1) / 10.0f) << b << o;
+    }
+  }
+  // An American League team's grid runs over opponents 13..26, its own column first.
+  const ReviewFigures thirteen = ComputeReview({}, 13);
+  EXPECT_EQ(thirteen.opponents, 14);
+  EXPECT_FLOAT_EQ(thirteen.totals[0][0], (65 * 100 + 1) / 10.0f);
+  EXPECT_FLOAT_EQ(thirteen.totals[2][13], (130 * 100 + 1) / 10.0f);
+
+  // Visitor 14 at home team 20: field 8 of ball2.dat records 66, 92, 118; field 8 of ball3.dat
+  // records 92, 144, 196 (team 14's road records) and field 2 of 72, 124, 176 (team 20's home).
+  const TotalsFigures sums = TotalsValues(totals, 14, 20);
+  EXPECT_EQ(sums.block, (std::array{6608 / 10.0f, 9208 / 10.0f, 11808 / 10.0f}));
+  EXPECT_EQ(HeadToHeadRecordNumber(Park::kRoad, 1, 14), 92);
+  EXPECT_EQ(HeadToHeadRecordNumber(Park::kHome, 3, 20), 176);
+  const HeadToHeadFigures wins = HeadToHeadValues(headToHead, 14, 20);
+  EXPECT_EQ(wins.visitorWins, (std::array{9208, 14408, 19608}));
+  EXPECT_EQ(wins.homeWins, (std::array{7202, 12402, 17602}));
+}
+
+TEST(HeadToHeadShares, AreTheVisitorsPercentageWithTheHostsRest) {
+  struct Case {
+    int v, h;
+    float visitor, home;
+  };
+  const Case cases[] = {
+      {3, 1, 75.0f, 25.0f}, {1, 2, 33.3f, 66.7f}, {2, 0, 100.0f, 0.0f},
+      {0, 5, 0.0f, 99.9f},  {0, 0, 0.0f, 99.9f},  // no wins: the host has 99.9, not 100.0
+  };
+  for (const Case& c : cases) {
+    const Shares shares = HeadToHeadShares(c.v, c.h);
+    EXPECT_FLOAT_EQ(shares.visitor, c.visitor) << c.v << "/" << c.h;
+    EXPECT_FLOAT_EQ(shares.home, c.home) << c.v << "/" << c.h;
+  }
+}
+
+TEST(StatisticsMeans, RoundInTheirOwnOrder) {
+  EXPECT_FLOAT_EQ(SituationMean(52.3f, 48.7f, 50.0f), 50.3f);
+  EXPECT_EQ(SituationMean(0.3f, 0.3f, 0.3f), 0.0f);  // the sum is below 1.0
+  EXPECT_FLOAT_EQ(TotalsMean(85, 90, 92), 8.9f);     // 267 / 3 = 89 tenths
+  EXPECT_EQ(TotalsMean(0, 0, 0), 0.0f);
+  EXPECT_FLOAT_EQ(TotalsMean(1, 0, 0), 0.0f);  // 1 / 3 tenths rounds to 0
+  // No lower guard: three blocks without games give the host 99.9.
+  EXPECT_FLOAT_EQ(PercentMean(99.9f, 99.9f, 99.9f), 99.9f);
+  EXPECT_FLOAT_EQ(Rating(50.3f + 48.0f + 55.5f + 62.5f), 54.1f);  // 540.75 tenths
+  EXPECT_FLOAT_EQ(Rating(201.0f), 50.2f);                         // 502.5 goes to the even 502
+  EXPECT_FLOAT_EQ(RoundTenths(1e9), 3276.7f);  // held as 16 bits: clamped, never wrapped
+}
+
+TEST_F(StatsFiles, AllAbsentGiveZerosTheHostsNinetyNineNineAndCreateNothing) {
+  const MatchupFigures figures = ComputeMatchup({}, 2, 5, true, true);
+  for (const SituationRow& row : figures.situations)
+    for (float value : row) EXPECT_EQ(value, 0.0f);
+  for (float mean : figures.means) EXPECT_EQ(mean, 0.0f);
+  EXPECT_EQ(figures.headToHead.homeShare, (std::array{99.9f, 99.9f, 99.9f}));
+  EXPECT_FLOAT_EQ(figures.headToHead.homeMean, 99.9f);
+  EXPECT_EQ(figures.headToHead.visitorMean, 0.0f);
+  EXPECT_EQ(figures.totals.mean, 0.0f);
+  EXPECT_EQ(figures.visitorRating, 0.0f);
+  EXPECT_FLOAT_EQ(figures.homeRating, 25.0f);
+  ComputeReview({}, 20);
+  // A file left empty in the season folder would hide the shipped figures from then on.
+  EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::current_path()));
+}
+
+TEST_F(StatsFiles, DamagedOrUnreadableFilesReadAsZerosOrMended) {
+  // A short file: the records past its end are zeros.
+  WriteStatsFile(kSituationFileName, kSituationRecordLength, 3, Where);
+  const StatisticsFile shortFile(kSituationFileName, kSituationRecordLength);
+  EXPECT_EQ(ReadSituationRecord(shortFile, 1, 3)[0], 301);
+  EXPECT_EQ(ReadSituationRecord(shortFile, 1, 4), SituationRecord{});
+  // A negative count reads as 0, so V >= 1 with V + H = 0 cannot divide by zero.
+  WriteStatsFile(kHeadToHeadFileName, kPairRecordLength, 208, [](int n, int) {
+    return n == 92 ? 1 : n == 72 ? -1 : 0;
+  });
+  const HeadToHeadFigures wins =
+      HeadToHeadValues(StatisticsFile(kHeadToHeadFileName, kPairRecordLength), 14, 20);
+  EXPECT_EQ(wins.homeWins[0], 0);
+  EXPECT_FLOAT_EQ(wins.visitorShare[0], 100.0f);
+  // A folder or a FIFO in a file's place is unreadable: zeros, and no hang.
+  std::filesystem::create_directory(kTotalsFileName);
+  EXPECT_FALSE(StatisticsFile(kTotalsFileName, kPairRecordLength).Opened());
+  ASSERT_EQ(::mkfifo("fifo.dat", 0600), 0);
+  const StatisticsFile fifo("fifo.dat", kPairRecordLength);
+  EXPECT_FALSE(fifo.Opened());
+  EXPECT_EQ(fifo.Field(53, 0), 0);
+}
+
+TEST_F(StatsFiles, AFileTheUserCannotWriteIsRead) {
+  WriteStatsFile(kSituationFileName, kSituationRecordLength, 104, Where);
+  std::filesystem::permissions(kSituationFileName, std::filesystem::perms::owner_read);
+  const StatisticsFile file(kSituationFileName, kSituationRecordLength);
+  EXPECT_TRUE(file.Opened());
+  EXPECT_EQ(ReadSituationRecord(file, 4, 26)[5], 10406);
+}
+
+// The files built from data/ are samples, but they must look like seasons: every figure in its
+// range, and a match-up of plausible ratings rather than zeros.
+TEST(ShippedFigures, ArePlausibleSeasons) {
+  const std::string share = std::filesystem::path(DUGOUT_LIBRARY_FILE).parent_path().string();
+  const StatisticsPaths shipped{share + "/ball1.dat", share + "/ball2.dat", share + "/ball3.dat"};
+  for (int team = 1; team <= kStatTeams; ++team) {
+    const ReviewFigures review = ComputeReview(shipped, team);
+    for (const SituationRow& row : review.situations)
+      for (float percent : row) EXPECT_TRUE(percent >= 25.0f && percent <= 75.0f) << team;
+    for (const auto& row : review.totals)
+      for (int o = 0; o < review.opponents; ++o) {
+        if (LeaguePosition(team) == o + 1) continue;  // a team never visits itself
+        EXPECT_TRUE(row[o] >= 6.0f && row[o] <= 12.0f) << team;
+      }
+  }
+  const MatchupFigures figures = ComputeMatchup(shipped, 14, 20, false, true);
+  EXPECT_GT(figures.visitorRating, 30.0f);
+  EXPECT_LT(figures.homeRating, 70.0f);
+  EXPECT_GT(figures.totals.mean, 6.0f);
+  for (int b = 0; b < 3; ++b)
+    EXPECT_GE(figures.headToHead.visitorWins[b] + figures.headToHead.homeWins[b], 6);
+}
+
+}  // namespace
+}  // namespace dugout
