@@ -3,6 +3,7 @@
 // panel. Widths are the widest each value gets: 21-character team names, "%100.0".
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,6 +38,13 @@ void ExpectBlankWells(const std::string& name, const std::vector<Place>& places)
       EXPECT_EQ(CellChar(cell), ' ') << name << " " << place.row << "," << column;
       EXPECT_EQ((CellAttr(cell) >> 4) & 7, place.background)
           << name << " " << place.row << "," << column;
+    }
+    // A label right after the widest value would read as part of it ("NightSurface"); a frame
+    // may close a field.
+    const int after = place.column + place.width;
+    if (after <= screen.right) {
+      EXPECT_FALSE(std::isalnum(CellChar(screen.At(place.row, after))))
+          << name << " " << place.row << "," << after << " touches the value before it";
     }
   }
 }
