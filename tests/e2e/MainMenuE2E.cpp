@@ -57,16 +57,6 @@ int ColumnOf(const std::string& row, const std::string& text) {
   return column;
 }
 
-void ExpectShellWorks(const TmuxSession& tmux) {
-  EXPECT_EQ(tmux.Format("#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}"), "000")
-      << "pointer reporting is switched off";
-  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1") << "the cursor is visible again";
-  EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
-  tmux.Line(
-      "stty -a | tr ' ' '\\n' | grep -x -e icanon -e echo | tr '\\n' +; echo \"ok-$((40+2))\"");
-  EXPECT_TRUE(tmux.WaitForText("icanon+echo+ok-42")) << tmux.Screen();
-}
-
 TEST(MainMenuE2E, ArrowKeysMoveTheCyanHighlightAndEscapeStartsTheItem) {
   TmuxSession tmux("menu");
   tmux.StartProgram("", kData);
@@ -102,7 +92,7 @@ TEST(MainMenuE2E, ArrowKeysMoveTheCyanHighlightAndEscapeStartsTheItem) {
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0], "status=0") << "END leaves a cleared screen";
   EXPECT_EQ(tmux.Screen().find("Team Stat Review"), std::string::npos);
-  ExpectShellWorks(tmux);
+  ExpectTerminalRestored(tmux);
 }
 
 struct WayOut {
@@ -127,7 +117,7 @@ TEST_P(SignalWayOut, RestoresTheTerminal) {
   std::string status = "status=" + std::to_string(way.status);
   ASSERT_TRUE(tmux.WaitForText(status)) << tmux.Screen();
   EXPECT_EQ(tmux.Screen().find("Team Stat Review"), std::string::npos);
-  ExpectShellWorks(tmux);
+  ExpectTerminalRestored(tmux);
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, SignalWayOut,
@@ -166,7 +156,7 @@ TEST(MainMenuE2E, MissingLibraryNamesWhereItWasLookedForAndFails) {
   EXPECT_EQ(shown.rfind(start, 0), 0u) << shown;
   EXPECT_GE(shown.size(), start.size() + 14);
   EXPECT_EQ(shown.substr(shown.size() - 14), "/share/dugout.") << shown;
-  ExpectShellWorks(tmux);
+  ExpectTerminalRestored(tmux);
 }
 
 TEST(MainMenuE2E, DamagedLibraryGivesItsOneLineAndFails) {
@@ -178,7 +168,7 @@ TEST(MainMenuE2E, DamagedLibraryGivesItsOneLineAndFails) {
   ASSERT_GE(rows.size(), 2u);
   EXPECT_EQ(rows[0], "baseS91.TSL is not a Tessera compatable library.");
   EXPECT_EQ(rows[1], "status=1");
-  ExpectShellWorks(tmux);
+  ExpectTerminalRestored(tmux);
 }
 
 TEST(MainMenuE2E, SmallTerminalIsAskedToGrowThenShowsTheMenu) {

@@ -218,4 +218,17 @@ class TmuxSession {
   pid_t pid_ = 0;
 };
 
+// After the program has ended, by any way out, the terminal is the shell's again: no pointer
+// reporting, the cursor shown, the normal screen, and keys read by line and echoed.
+inline void ExpectTerminalRestored(const TmuxSession& tmux) {
+  EXPECT_EQ(tmux.Format("#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}"), "000")
+      << "pointer reporting is switched off";
+  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1") << "the cursor is visible again";
+  EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+  tmux.Line(
+      "stty -a | tr ' ' '\\n' | grep -x -e icanon -e echo | tr '\\n' +; echo \"ok-$((40+2))\"");
+  EXPECT_TRUE(tmux.WaitForText("icanon+echo+ok-42")) << "keys are read by line and echoed again\n"
+                                                     << tmux.Screen();
+}
+
 }  // namespace dugout::e2e
