@@ -24,12 +24,11 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/SeasonBytes.h"
 #include "tests/e2e/Tmux.h"
 
 namespace dugout::e2e {
 namespace {
-
-using Bytes = std::vector<unsigned char>;
 
 constexpr int kIndexRecord = 4, kGameRecord = 22;
 constexpr int kMostGamesTyped = 5;  // teams 1..10, all National League: no inter-league warning

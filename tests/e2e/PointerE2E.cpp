@@ -5,26 +5,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/e2e/SeasonBytes.h"
 #include "tests/e2e/Tmux.h"
 
 namespace dugout::e2e {
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-Bytes FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-Bytes Game(int away, int home, int dayGame, int dayNumber) {
-  Bytes b(22, 0);
-  b[0] = static_cast<unsigned char>(away);
-  b[4] = static_cast<unsigned char>(home);
-  b[12] = static_cast<unsigned char>(dayGame);
-  b[14] = static_cast<unsigned char>(dayNumber);
-  return b;
-}
 
 // SGR pointer reports as xterm sends them: button 0 left, 2 right; M press, m release.
 std::string Click(int button, int row, int column) {
@@ -97,8 +82,8 @@ TEST_F(PointerE2E, RightClickAtTheDayOrNightQuestionLeavesTheNextVisitorListOpen
   Bytes games = Game(1, 3, 1, 1);
   Bytes second = Game(2, 4, 0, 1);
   games.insert(games.end(), second.begin(), second.end());
-  EXPECT_EQ(FileBytes(tmux.Folder() / "BASESCH.D91"), games);
-  EXPECT_EQ(FileBytes(tmux.Folder() / "BASEDEX.D91"), (Bytes{1, 0, 2, 0}));
+  EXPECT_EQ(ReadFile(tmux.Folder() / "BASESCH.D91"), games);
+  EXPECT_EQ(ReadFile(tmux.Folder() / "BASEDEX.D91"), (Bytes{1, 0, 2, 0}));
   Step("Right Enter", "status=0");
 }
 
@@ -113,7 +98,7 @@ TEST_F(PointerE2E, LeftClickOnTheMainMenuDoesNotChooseInTheDateList) {
   })) << TextOnBackground(tmux, 44);
   Step("Enter", "Select away team");
   Step("Escape", "Team Stat Review");
-  EXPECT_EQ(FileBytes(tmux.Folder() / "BASEDEX.D91"), Bytes{}) << "nothing was built";
+  EXPECT_EQ(ReadFile(tmux.Folder() / "BASEDEX.D91"), Bytes{}) << "nothing was built";
   Step("Right Enter", "status=0");
 }
 

@@ -8,36 +8,16 @@
 #include <iterator>
 #include <sstream>
 
+#include "tests/e2e/SeasonBytes.h"
 #include "tests/e2e/Tmux.h"
 
 namespace dugout::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<unsigned char>;
 
 const std::string kData = std::string("DUGOUT_DATA=") + DUGOUT_SHARE_DIR;
 constexpr const char* kMenu = "Team Stat Review";
-
-Bytes Le(std::initializer_list<int> fields) {
-  Bytes bytes;
-  for (int f : fields) {
-    bytes.push_back(static_cast<unsigned char>(f & 0xFF));
-    bytes.push_back(static_cast<unsigned char>((f >> 8) & 0xFF));
-  }
-  return bytes;
-}
-
-void WriteFile(const fs::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 // 04-08-1991: CHC at CIN (day), NYY at MIN (night), lines and totals in.
 void WriteSeason(const fs::path& folder) {

@@ -4,26 +4,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/e2e/SeasonBytes.h"
 #include "tests/e2e/Tmux.h"
 
 namespace dugout::e2e {
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-Bytes FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-Bytes Game(int away, int home, int dayGame, int dayNumber) {
-  Bytes b(22, 0);
-  b[0] = static_cast<unsigned char>(away);
-  b[4] = static_cast<unsigned char>(home);
-  b[12] = static_cast<unsigned char>(dayGame);
-  b[14] = static_cast<unsigned char>(dayNumber);
-  return b;
-}
 
 class ScheduleE2E : public ::testing::Test {
  protected:
@@ -57,8 +42,8 @@ TEST_F(ScheduleE2E, ExampleSeasonGivesTheDocumentedFiles) {
   Bytes games = Game(1, 3, 1, 1);
   Bytes second = Game(2, 4, 0, 1);
   games.insert(games.end(), second.begin(), second.end());
-  EXPECT_EQ(FileBytes(tmux.Folder() / "BASESCH.D91"), games);
-  EXPECT_EQ(FileBytes(tmux.Folder() / "BASEDEX.D91"), (Bytes{1, 0, 2, 0}));
+  EXPECT_EQ(ReadFile(tmux.Folder() / "BASESCH.D91"), games);
+  EXPECT_EQ(ReadFile(tmux.Folder() / "BASEDEX.D91"), (Bytes{1, 0, 2, 0}));
 
   // 04-11-1991 (day 4): records 2 and 3 of the index stay zero.
   OpenSchedule("04-09-1991");
@@ -67,9 +52,9 @@ TEST_F(ScheduleE2E, ExampleSeasonGivesTheDocumentedFiles) {
   Step("Down Enter", "Philadelphia Phillies");            // PHI
   Step("d Enter", "GAME # 1");
   BackAtMenu();
-  EXPECT_EQ(FileBytes(tmux.Folder() / "BASEDEX.D91"),
+  EXPECT_EQ(ReadFile(tmux.Folder() / "BASEDEX.D91"),
             (Bytes{1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 1, 0}));
-  EXPECT_EQ(FileBytes(tmux.Folder() / "BASESCH.D91").size(), 66u);
+  EXPECT_EQ(ReadFile(tmux.Folder() / "BASESCH.D91").size(), 66u);
 
   // 04-12-1991 (day 5): ATL at NYY kept with x; NYY at ATL answered otherwise is dropped.
   OpenSchedule("04-12-1991");
@@ -89,10 +74,10 @@ TEST_F(ScheduleE2E, ExampleSeasonGivesTheDocumentedFiles) {
   EXPECT_EQ(answerRow, "\u2551 ? " + std::string(75, 'y') + "\u2551") << answerRow;
   Step("Enter", "Select away team");  // dropped: asked for the visitor
   BackAtMenu();
-  Bytes all = FileBytes(tmux.Folder() / "BASESCH.D91");
+  Bytes all = ReadFile(tmux.Folder() / "BASESCH.D91");
   ASSERT_EQ(all.size(), 88u);
   EXPECT_EQ(Bytes(all.begin() + 66, all.end()), Game(1, 22, 1, 5));
-  Bytes index = FileBytes(tmux.Folder() / "BASEDEX.D91");
+  Bytes index = ReadFile(tmux.Folder() / "BASEDEX.D91");
   ASSERT_EQ(index.size(), 20u);
   EXPECT_EQ(Bytes(index.begin() + 16, index.end()), (Bytes{4, 0, 1, 0}));
 
@@ -111,8 +96,8 @@ TEST_F(ScheduleE2E, DatesAndTeamsArePickedWithThePointer) {
   Step("", "Day or night");
   Step("d Enter", "GAME # 1");
   Step("Escape", "Team Stat Review");
-  EXPECT_EQ(FileBytes(tmux.Folder() / "BASESCH.D91"), Game(2, 3, 1, 2));
-  EXPECT_EQ(FileBytes(tmux.Folder() / "BASEDEX.D91"), (Bytes{0, 0, 0, 0, 1, 0, 1, 0}));
+  EXPECT_EQ(ReadFile(tmux.Folder() / "BASESCH.D91"), Game(2, 3, 1, 2));
+  EXPECT_EQ(ReadFile(tmux.Folder() / "BASEDEX.D91"), (Bytes{0, 0, 0, 0, 1, 0, 1, 0}));
   Step("Right Enter", "status=0");
 }
 
@@ -140,8 +125,8 @@ TEST_F(ScheduleE2E, NewDateIsTypedInsideItsWindowAndEscapeReturnsToTheMenu) {
   tmux.Type("04-1");
   Step("", "? 04-1");
   BackAtMenu();
-  EXPECT_EQ(FileBytes(tmux.Folder() / "BASEDEX.D91"), Bytes{});
-  EXPECT_EQ(FileBytes(tmux.Folder() / "BASESCH.D91"), Bytes{});
+  EXPECT_EQ(ReadFile(tmux.Folder() / "BASEDEX.D91"), Bytes{});
+  EXPECT_EQ(ReadFile(tmux.Folder() / "BASESCH.D91"), Bytes{});
   Step("Right Enter", "status=0");
 }
 
@@ -167,8 +152,8 @@ TEST_F(ScheduleE2E, FullSeasonSaysSoInOneLineAndReturnsToTheMenu) {
             "The season is built to its last day, 11-19-1991: no later date can be built.");
   EXPECT_EQ(rows[1], "Enter to return to Menu?");
   Step("Enter", "Team Stat Review");
-  EXPECT_EQ(FileBytes(tmux.Folder() / "BASEDEX.D91"), index);
-  EXPECT_EQ(FileBytes(tmux.Folder() / "BASESCH.D91"), games);
+  EXPECT_EQ(ReadFile(tmux.Folder() / "BASEDEX.D91"), index);
+  EXPECT_EQ(ReadFile(tmux.Folder() / "BASESCH.D91"), games);
   Step("Right Enter", "status=0");
 }
 
