@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plays/Predictions.h"
+#include "plays/Review.h"
 #include "season/LineInput.h"
 #include "season/Schedule.h"
 #include "season/ScoreUpdate.h"
@@ -70,7 +71,8 @@ enum Choice {
   kSchedule = 3,
   kLineInput = 4,
   kPredictions = 5,
-  kScoreUpdate = 6
+  kScoreUpdate = 6,
+  kReview = 7
 };
 
 // Activities land one by one; until then a choice returns straight to the menu.
@@ -92,6 +94,9 @@ void RunActivity(App& app, int choice) {
       break;
     case kScoreUpdate:
       RunScoreUpdate(app);
+      break;
+    case kReview:
+      RunReview(app);
       break;
     default:
       break;

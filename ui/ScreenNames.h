@@ -36,6 +36,11 @@ inline constexpr const char* kMatchup = "basebal2";
 inline constexpr const char* kSummaryChoice = "overlay";
 inline constexpr const char* kSummaryPrint = "overlay2";
 inline constexpr const char* kSummary = "overlay3";
+// Results review.
+inline constexpr const char* kReviewMenu = "REVIEW1";
+inline constexpr const char* kReviewDates = "over29";
+inline constexpr const char* kCounting = "moment1";
+inline constexpr const char* kScoreboard = "scorebrd";
 
 // Every name above; a new name goes into both places (a test reads this file to check).
 inline constexpr std::array kAll = {
@@ -46,7 +51,8 @@ inline constexpr std::array kAll = {
     kScoreDates,        kScores,         kReviewPick,
     kNationalReview,    kAmericanReview, kMatchupPick,
     kMatchupDayOrNight, kMatchup,        kSummaryChoice,
-    kSummaryPrint,      kSummary,
+    kSummaryPrint,      kSummary,        kReviewMenu,
+    kReviewDates,       kCounting,       kScoreboard,
 };
 
 }  // namespace dugout::screen
