@@ -42,8 +42,8 @@ constexpr const char* kOpeningDay = "04-08-1991";
 
 void WriteListingHeads(Console& console, const std::string& date, int count) {
   console.ClearScreen();
-  console.PrintLine("BASEBALL review  of  " + date + " " +
-                    PlainNumber(static_cast<float>(count)) + " GAMES");
+  console.PrintLine("BASEBALL review  of  " + date + " " + PlainNumber(static_cast<float>(count)) +
+                    " GAMES");
   console.PrintLine("");
   console.PrintText("RECORD #");
   PrintAtColumn(console, 14);

@@ -30,13 +30,13 @@ struct ListingCase {
 
 TEST(GradingTest, ListingGradesAndTally) {
   const ListingCase cases[] = {
-      {"push on an over shows P and counts a win", Game(5, 3, 1, 0), Grade::kNone, Grade::kPush,
-       1, 0},
-      {"push on an under shows P and counts a loss", Game(5, 3, -2, 0), Grade::kNone,
-       Grade::kPush, 0, 1},
+      {"push on an over shows P and counts a win", Game(5, 3, 1, 0), Grade::kNone, Grade::kPush, 1,
+       0},
+      {"push on an under shows P and counts a loss", Game(5, 3, -2, 0), Grade::kNone, Grade::kPush,
+       0, 1},
       {"over won, side on the visitor won", Game(6, 3, 1, -1), Grade::kWin, Grade::kWin, 2, 0},
-      {"under lost, side on the home team lost", Game(6, 3, -1, 1), Grade::kLoss, Grade::kLoss,
-       0, 2},
+      {"under lost, side on the home team lost", Game(6, 3, -1, 1), Grade::kLoss, Grade::kLoss, 0,
+       2},
       {"under won on a half total", Game(5, 3, -1, 0, 8.5f), Grade::kNone, Grade::kWin, 1, 0},
       {"no plays: no grade, no count", Game(5, 3, 0, 0), Grade::kNone, Grade::kNone, 0, 0},
   };
@@ -111,8 +111,8 @@ TEST(GradingTest, PercentageForms) {
     const char* board;    // the scoreboard's "###.#"
   };
   const Case cases[] = {
-      {7, 3, " 70", " 70.0"},   {9, 1, " 90", " 90.0"},   {2, 1, " 66.6", " 66.6"},
-      {1, 2, " 33.3", " 33.3"}, {2, 0, " 100", "100.0"},  {0, 3, " 0", "  0.0"},
+      {7, 3, " 70", " 70.0"},   {9, 1, " 90", " 90.0"},  {2, 1, " 66.6", " 66.6"},
+      {1, 2, " 33.3", " 33.3"}, {2, 0, " 100", "100.0"}, {0, 3, " 0", "  0.0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.wins) + "-" + std::to_string(c.losses));

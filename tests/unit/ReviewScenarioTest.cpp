@@ -1,0 +1,114 @@
+// The results review from its menu key: a graded date listing with its tally, and the season
+// scoreboard for night games, on the scripted terminal over season files written here.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "plays/Review.h"
+#include "season/SeasonFiles.h"
+#include "shell/App.h"
+#include "tests/unit/TestSupport.h"
+#include "ui/Flow.h"
+#include "ui/ScriptedBackend.h"
+
+namespace dugout {
+namespace {
+
+const KeyText kEnterKey(1, kEnter);
+
+GameRecord Game(int away, int home, int awayScore, int homeScore, float line, float total,
+                int totalPlay, int sidePlay, int dayGame = 0) {
+  return {.AwayTeam = away,
+          .AwayScore = awayScore,
+          .HomeTeam = home,
+          .HomeScore = homeScore,
+          .MoneyLine = line,
+          .Total = total,
+          .DayGame = dayGame,
+          .DayNumber = 1,
+          .TotalPlay = totalPlay,
+          .SidePlay = sidePlay};
+}
+
+class ReviewScenario : public InScratchFolder {
+ protected:
+  // 04-08-1991: CHC at CIN 5-3 on a total of 8 (an over that pushes, the visitor's side won); NYY
+  // at MIN not yet scored; a record with a team outside the table; PHI at SFG 2-7 without a line
+  // (an under that lost, the visitor's side lost); and a day game at CIN that only the day
+  // selection counts.
+  void SetUp() override {
+    InScratchFolder::SetUp();
+    Season season(".");
+    season.WriteGame(1, Game(2, 3, 5, 3, -110, 8, 1, -1));
+    season.WriteGame(2, Game(22, 21, 0, 0, 110, 8.5f, -8, 0));
+    season.WriteGame(3, Game(27, 3, 5, 3, -110, 8, 1, -1));
+    season.WriteGame(4, Game(8, 12, 2, 7, 99, 8.5f, -1, -1));
+    season.WriteGame(5, Game(2, 3, 9, 3, -110, 8, 1, 0, 1));
+    season.WriteDateIndex(1, {1, 5});
+  }
+
+  void Run(std::string_view keys) {
+    backend_ = std::make_unique<ScriptedBackend>();
+    console_ = std::make_unique<Console>(*backend_);
+    for (char key : keys) backend_->Key(KeyText(1, key));
+    App app{.console = *console_, .tables = FixedTables()};
+    app.library = library_;
+    RunReview(app);
+    EXPECT_TRUE(backend_->ScriptDone());
+  }
+
+  std::string Row(int row) const { return console_->RowText(row); }
+
+  std::unique_ptr<ScriptedBackend> backend_;
+  std::unique_ptr<Console> console_;
+};
+
+TEST_F(ReviewScenario, DateListingGradesDecidedGamesAndTalliesThePushAsTheListingDoes) {
+  // 1, Enter on the date, Enter at "Enter for menu".
+  Run("1\r\r");
+  EXPECT_EQ(Row(1).substr(0, 37), "BASEBALL review  of  04-08-1991  5  G");
+  // Graded: the push shows P at column 72 and the side grade at 59; no dome text.
+  const std::string graded = Row(5);
+  EXPECT_EQ(graded.substr(0, 6), "N  1  ");
+  EXPECT_EQ(graded.substr(13, 3), "CHC");
+  EXPECT_EQ(graded.substr(53, 3), "CHC");
+  EXPECT_EQ(graded.substr(58, 2), " W");
+  EXPECT_EQ(graded.substr(64, 4), "Over");
+  EXPECT_EQ(graded.substr(71, 2), " P");
+  // Ungraded: the play at column 63 and the home park's dome at 73.
+  const std::string ungraded = Row(6);
+  EXPECT_EQ(ungraded.substr(62, 7), "Under *");
+  EXPECT_EQ(ungraded.substr(72, 4), "Dome");
+  // The record outside the table is left out: record 4 follows.
+  EXPECT_EQ(Row(7).substr(0, 6), "N  4  ");
+  EXPECT_EQ(Row(7).substr(58, 2), " L");
+  EXPECT_EQ(Row(7).substr(71, 2), " L");
+  EXPECT_EQ(Row(8).substr(0, 6), "D  5  ");
+  // Wins: the side of 1, the push of 1 (an over), the over of 5; losses: both of 4.
+  EXPECT_EQ(Row(11).substr(0, 42), " 3  Wins     2  Loses        60  Percent  ");
+}
+
+TEST_F(ReviewScenario, NightScoreboardCountsTheOverPushAsALossAndSkipsNoLineGames) {
+  Run("5\r");
+  // National League over (row 13 on the right is the under; row 9 the over).
+  EXPECT_EQ(Row(9).substr(52, 4), "   0");
+  EXPECT_EQ(Row(9).substr(59, 4), "   1");
+  EXPECT_EQ(Row(9).substr(67, 6), "  0.0%");
+  // The visitor's side of game 1 won; game 4 has no line and counts nowhere.
+  EXPECT_EQ(Row(17).substr(52, 4), "   1");
+  EXPECT_EQ(Row(17).substr(59, 4), "   0");
+  EXPECT_EQ(Row(17).substr(67, 6), "100.0%");
+  EXPECT_EQ(Row(13).substr(52, 11), "   0      0");
+  EXPECT_EQ(Row(21).substr(59, 13), " NIGHT GAMES ");
+  EXPECT_EQ(Row(23).substr(14, 10), "04-08-1991");
+  EXPECT_EQ(Row(23).substr(31, 10), "04-08-1991");
+}
+
+TEST_F(ReviewScenario, HistoryKeyIsAnsweredWithTheBellAndTheMenuStays) {
+  Run("2x");
+  EXPECT_EQ(backend_->Bells(), 1);
+}
+
+}  // namespace
+}  // namespace dugout
