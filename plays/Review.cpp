@@ -5,6 +5,7 @@
 #include "plays/PlayRules.h"
 #include "season/DATE2DAY.h"
 #include "season/SeasonDateList.h"
+#include "stats/MatchupHistory.h"
 #include "ui/Flow.h"
 #include "ui/Keys.h"
 #include "ui/NumberForms.h"
@@ -188,28 +189,25 @@ void RunReview(App& app) {
   app.season.OpenGameFile();
   console.ClearScreen();
   ShowLibraryScreen(console, app.library, screen::kReviewMenu);
-  while (true) {
-    const KeyText key = console.WaitKeyText();
-    switch (key.size() == 1 ? key[0] : '\0') {
-      case '1':
-        DateReview(app);
-        return;
-      case '2':
-        // The match-up history is not here yet: the key is answered, and the menu stays.
-        console.Beep();
-        continue;
-      case '3':
-        SeasonScoreboard(app, Selection::kAll, " DAY & NIGHT ");
-        return;
-      case '4':
-        SeasonScoreboard(app, Selection::kDay, " DAY GAMES ");
-        return;
-      case '5':
-        SeasonScoreboard(app, Selection::kNight, " NIGHT GAMES ");
-        return;
-      default:
-        return;
-    }
+  const KeyText key = console.WaitKeyText();
+  switch (key.size() == 1 ? key[0] : '\0') {
+    case '1':
+      DateReview(app);
+      break;
+    case '2':
+      RunMatchupHistory(app);
+      break;
+    case '3':
+      SeasonScoreboard(app, Selection::kAll, " DAY & NIGHT ");
+      break;
+    case '4':
+      SeasonScoreboard(app, Selection::kDay, " DAY GAMES ");
+      break;
+    case '5':
+      SeasonScoreboard(app, Selection::kNight, " NIGHT GAMES ");
+      break;
+    default:
+      break;
   }
 }
 

@@ -80,5 +80,23 @@ TEST_F(ReviewE2E, NightScoreboard) {
   Step(tmux, "Enter", "Team Stat Review");
 }
 
+TEST_F(ReviewE2E, MatchupHistoryOfTwoTeams) {
+  TmuxSession tmux("review-history");
+  Start(tmux);
+  Step(tmux, "2", "return to menu.");
+  Step(tmux, "Enter", "Pick the first team");
+  Step(tmux, "C Enter", "Pick the second team");
+  Step(tmux, "C Enter", "Under");
+  const std::string screen = tmux.Screen();
+  EXPECT_NE(
+      screen.find("1991 match-up of Chicago Cubs vs Cincinnati Reds         0  Over  0  Under"),
+      std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("Chicago Cubs             5  at  Cincinnati Reds          3 -110  8"),
+            std::string::npos)
+      << screen;
+  Step(tmux, "Enter", "Team Stat Review");
+}
+
 }  // namespace
 }  // namespace dugout::e2e

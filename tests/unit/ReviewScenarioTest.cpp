@@ -105,9 +105,41 @@ TEST_F(ReviewScenario, NightScoreboardCountsTheOverPushAsALossAndSkipsNoLineGame
   EXPECT_EQ(Row(23).substr(31, 10), "04-08-1991");
 }
 
-TEST_F(ReviewScenario, HistoryKeyIsAnsweredWithTheBellAndTheMenuStays) {
-  Run("2x");
-  EXPECT_EQ(backend_->Bells(), 1);
+TEST_F(ReviewScenario, HistoryListsThePairsGamesWithTheOverUnderLine) {
+  backend_ = std::make_unique<ScriptedBackend>();
+  console_ = std::make_unique<Console>(*backend_);
+  backend_->RecordFrames(true);
+  for (char key : std::string("2\rC\rC\r\r")) backend_->Key(KeyText(1, key));
+  App app{.console = *console_, .tables = FixedTables()};
+  app.library = library_;
+  RunReview(app);
+  ASSERT_TRUE(backend_->ScriptDone());
+  // The last frame shown with the list up (the screen is cleared once it ends).
+  std::vector<std::string> frame;
+  for (const std::vector<Cell>& cells : backend_->Frames()) {
+    std::vector<std::string> rows;
+    for (std::size_t r = 0; r + kScreenColumns <= cells.size(); r += kScreenColumns) {
+      std::string row;
+      for (std::size_t c = 0; c < kScreenColumns; ++c)
+        row += static_cast<char>(CellChar(cells[r + c]));
+      rows.push_back(row);
+    }
+    if (rows.size() >= 23 && rows[17].starts_with("1991 match-up")) frame = rows;
+  }
+  ASSERT_GE(frame.size(), 23u);
+  // The count starts the next print zone, column 57.
+  EXPECT_EQ(frame[17].substr(0, 74),
+            "1991 match-up of Chicago Cubs vs Cincinnati Reds         1  Over  0  Under");
+  EXPECT_EQ(frame[5].substr(2, 66),
+            "Chicago Cubs             5  at  Cincinnati Reds          3 -110  8");
+  EXPECT_EQ(frame[6].substr(2, 40), "Chicago Cubs             9  at  Cincinna");
+  EXPECT_EQ(frame[22].substr(29, 17), "Enter to continue");
+}
+
+TEST_F(ReviewScenario, HistoryOfATeamWithItselfFindsNoGames) {
+  Run("2\r\r\r\r");
+  EXPECT_EQ(Row(4).substr(0, 69),
+            "No match-ups for Atlanta Braves vs Atlanta Braves Enter to continue? ");
 }
 
 }  // namespace
