@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "plays/Corrections.h"
 #include "plays/Predictions.h"
 #include "plays/Review.h"
 #include "season/LineInput.h"
@@ -72,7 +73,8 @@ enum Choice {
   kLineInput = 4,
   kPredictions = 5,
   kScoreUpdate = 6,
-  kReview = 7
+  kReview = 7,
+  kCorrections = 8
 };
 
 // Activities land one by one; until then a choice returns straight to the menu.
@@ -97,6 +99,9 @@ void RunActivity(App& app, int choice) {
       break;
     case kReview:
       RunReview(app);
+      break;
+    case kCorrections:
+      RunCorrections(app);
       break;
     default:
       break;

@@ -41,6 +41,8 @@ inline constexpr const char* kReviewMenu = "REVIEW1";
 inline constexpr const char* kReviewDates = "over29";
 inline constexpr const char* kCounting = "moment1";
 inline constexpr const char* kScoreboard = "scorebrd";
+// Corrections.
+inline constexpr const char* kCorrectionDates = "over28";
 // Match-up history: the two team picks.
 inline constexpr const char* kHistoryFirstTeam = "picka";
 inline constexpr const char* kHistorySecondTeam = "pickh";
@@ -76,6 +78,7 @@ inline constexpr std::array kAll = {
     kScoreboard,
     kHistoryFirstTeam,
     kHistorySecondTeam,
+    kCorrectionDates,
 };
 
 }  // namespace dugout::screen
