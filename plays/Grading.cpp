@@ -85,7 +85,6 @@ struct GameFacts {
 
 struct Category {
   int number;
-  League league;
   bool (*holds)(const GameFacts&);
   bool (*won)(const GameFacts&);
 };
@@ -115,20 +114,13 @@ bool SideCategoryWon(const GameFacts& f) {
   return f.sideWon;
 }
 
+// One league's six categories; the American League's are numbered six on from the National's.
 constexpr Category kCategoryTable[] = {
-    {1, League::kNational, Under, TotalCategoryWon},
-    {2, League::kNational, StrongUnder, TotalCategoryWon},
-    {3, League::kNational, Over, TotalCategoryWon},
-    {4, League::kNational, StrongOver, TotalCategoryWon},
-    {5, League::kNational, SideAway, SideCategoryWon},
-    {6, League::kNational, SideHome, SideCategoryWon},
-    {7, League::kAmerican, Under, TotalCategoryWon},
-    {8, League::kAmerican, StrongUnder, TotalCategoryWon},
-    {9, League::kAmerican, Over, TotalCategoryWon},
-    {10, League::kAmerican, StrongOver, TotalCategoryWon},
-    {11, League::kAmerican, SideAway, SideCategoryWon},
-    {12, League::kAmerican, SideHome, SideCategoryWon},
+    {1, Under, TotalCategoryWon},   {2, StrongUnder, TotalCategoryWon},
+    {3, Over, TotalCategoryWon},    {4, StrongOver, TotalCategoryWon},
+    {5, SideAway, SideCategoryWon}, {6, SideHome, SideCategoryWon},
 };
+constexpr int kAmericanCategoryOffset = 6;
 
 constexpr int kLastNationalHomeTeam = 12;
 
@@ -162,9 +154,10 @@ void CountOnScoreboard(Scoreboard& board, const GameRecord& game, Selection sele
       .totalWon = TotalWon(game),
       .sideWon = SideWon(game),
   };
+  const int offset = facts.league == League::kAmerican ? kAmericanCategoryOffset : 0;
   for (const Category& category : kCategoryTable) {
-    if (category.league != facts.league || !category.holds(facts)) continue;
-    const auto k = static_cast<std::size_t>(category.number - 1);
+    if (!category.holds(facts)) continue;
+    const auto k = static_cast<std::size_t>(offset + category.number - 1);
     (category.won(facts) ? board.wins[k] : board.losses[k]) += 1;
   }
 }
