@@ -158,5 +158,29 @@ TEST_F(CorrectionsScenario, EnterAtTheEndStartsAnotherCorrection) {
   EXPECT_EQ(Stored().MoneyLine, -115);
 }
 
+TEST_F(CorrectionsScenario, GameListBoxAndShadowStayOnTheScreen) {
+  backend_ = std::make_unique<ScriptedBackend>();
+  console_ = std::make_unique<Console>(*backend_);
+  backend_->RecordFrames(true);
+  backend_->Key(kEnterKey).Key(kEscapeKey);
+  App app{.console = *console_, .tables = FixedTables()};
+  app.library = library_;
+  EXPECT_THROW(RunCorrections(app), LeaveActivity);
+  bool seen = false;
+  for (const std::vector<Cell>& cells : backend_->Frames()) {
+    auto at = [&](int row, int column) {
+      return cells[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)];
+    };
+    if (CellChar(at(5, 1)) != 0xC9) continue;
+    seen = true;
+    EXPECT_EQ(CellChar(at(5, 78)), 0xBB);
+    EXPECT_EQ(CellAttr(at(6, 79)), attr::kShadow);
+    EXPECT_EQ(CellAttr(at(6, 80)), attr::kShadow);
+    // Nothing of the box wraps onto the next row's first cells.
+    EXPECT_NE(CellAttr(at(7, 1)), attr::kShadow);
+  }
+  EXPECT_TRUE(seen);
+}
+
 }  // namespace
 }  // namespace dugout

@@ -136,6 +136,26 @@ TEST_F(ReviewScenario, HistoryListsThePairsGamesWithTheOverUnderLine) {
   EXPECT_EQ(frame[22].substr(29, 17), "Enter to continue");
 }
 
+TEST_F(ReviewScenario, HistoryOfMoreThanThreeHundredGamesSaysSo) {
+  Season season(".");
+  for (int n = 6; n <= 305; ++n) season.WriteGame(n, Game(3, 2, 4, 1, -110, 8, 0, 0));
+  backend_ = std::make_unique<ScriptedBackend>();
+  console_ = std::make_unique<Console>(*backend_);
+  backend_->RecordFrames(true);
+  for (char key : std::string("2\rC\rC\r\r")) backend_->Key(KeyText(1, key));
+  App app{.console = *console_, .tables = FixedTables()};
+  app.library = library_;
+  RunReview(app);
+  bool said = false;
+  for (const std::vector<Cell>& cells : backend_->Frames()) {
+    std::string row;
+    for (std::size_t c = 0; c < kScreenColumns; ++c)
+      row += static_cast<char>(CellChar(cells[19 * kScreenColumns + c]));
+    said = said || row.starts_with("Listed: the first 300 of 302 games found");
+  }
+  EXPECT_TRUE(said);
+}
+
 TEST_F(ReviewScenario, HistoryOfATeamWithItselfFindsNoGames) {
   Run("2\r\r\r\r");
   EXPECT_EQ(Row(4).substr(0, 69),
