@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "bench/RecordFileBench.h"
+#include "bench/ReviewBench.h"
 #include "shell/DUGOUT.h"
 #include "ui/Console.h"
 #include "ui/CursesBackend.h"
@@ -580,5 +581,6 @@ int main(int argc, char** argv) {
   PresentFigure();
   TransitionFigures(6);
   RecordFileFigures();
+  ReviewFigures();
   return 0;
 }

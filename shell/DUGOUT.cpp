@@ -6,7 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "plays/Corrections.h"
 #include "plays/Predictions.h"
+#include "plays/Review.h"
 #include "season/LineInput.h"
 #include "season/Schedule.h"
 #include "season/ScoreUpdate.h"
@@ -70,7 +72,9 @@ enum Choice {
   kSchedule = 3,
   kLineInput = 4,
   kPredictions = 5,
-  kScoreUpdate = 6
+  kScoreUpdate = 6,
+  kReview = 7,
+  kCorrections = 8
 };
 
 // Activities land one by one; until then a choice returns straight to the menu.
@@ -92,6 +96,12 @@ void RunActivity(App& app, int choice) {
       break;
     case kScoreUpdate:
       RunScoreUpdate(app);
+      break;
+    case kReview:
+      RunReview(app);
+      break;
+    case kCorrections:
+      RunCorrections(app);
       break;
     default:
       break;

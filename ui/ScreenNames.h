@@ -36,17 +36,49 @@ inline constexpr const char* kMatchup = "basebal2";
 inline constexpr const char* kSummaryChoice = "overlay";
 inline constexpr const char* kSummaryPrint = "overlay2";
 inline constexpr const char* kSummary = "overlay3";
+// Results review.
+inline constexpr const char* kReviewMenu = "REVIEW1";
+inline constexpr const char* kReviewDates = "over29";
+inline constexpr const char* kCounting = "moment1";
+inline constexpr const char* kScoreboard = "scorebrd";
+// Corrections.
+inline constexpr const char* kCorrectionDates = "over28";
+// Match-up history: the two team picks.
+inline constexpr const char* kHistoryFirstTeam = "picka";
+inline constexpr const char* kHistorySecondTeam = "pickh";
 
 // Every name above; a new name goes into both places (a test reads this file to check).
 inline constexpr std::array kAll = {
-    kMainMenu,          kBuildDates,     kNewDate,
-    kScheduleEntry,     kInterLeague,    kDayOrNight,
-    kConfirmGame,       kPickDates,      kLineInputDates,
-    kMoneyLine,         kTotal,          kPredictionDates,
-    kScoreDates,        kScores,         kReviewPick,
-    kNationalReview,    kAmericanReview, kMatchupPick,
-    kMatchupDayOrNight, kMatchup,        kSummaryChoice,
-    kSummaryPrint,      kSummary,
+    kMainMenu,
+    kBuildDates,
+    kNewDate,
+    kScheduleEntry,
+    kInterLeague,
+    kDayOrNight,
+    kConfirmGame,
+    kPickDates,
+    kLineInputDates,
+    kMoneyLine,
+    kTotal,
+    kPredictionDates,
+    kScoreDates,
+    kScores,
+    kReviewPick,
+    kNationalReview,
+    kAmericanReview,
+    kMatchupPick,
+    kMatchupDayOrNight,
+    kMatchup,
+    kSummaryChoice,
+    kSummaryPrint,
+    kSummary,
+    kReviewMenu,
+    kReviewDates,
+    kCounting,
+    kScoreboard,
+    kHistoryFirstTeam,
+    kHistorySecondTeam,
+    kCorrectionDates,
 };
 
 }  // namespace dugout::screen

@@ -1,0 +1,192 @@
+#include "plays/Corrections.h"
+
+#include <algorithm>
+#include <string>
+
+#include "plays/CorrectionList.h"
+#include "season/LineInput.h"
+#include "season/ScoreUpdate.h"
+#include "season/SeasonDateList.h"
+#include "shell/SharedPick.h"
+#include "ui/Flow.h"
+#include "ui/MenuColumn.h"
+#include "ui/ReadLine.h"
+#include "ui/SCRNDISP.h"
+#include "ui/ScreenNames.h"
+
+namespace dugout {
+
+namespace {
+
+// The game list: box corner at row 5, column 1; 74 characters per entry keep the box at column
+// 78 and its shadow at 79..80, on the screen.
+constexpr int kGameListRow = 5, kGameListColumn = 1, kGameListWidth = 74, kGameListBottom = 19;
+constexpr int kGameListHintRow = 24, kGameListHintColumn = 18;
+constexpr int kChosenEntryRow = 24;
+
+constexpr MenuLayout kChangeMenuLayout{
+    .first = 1,
+    .normalAttr = attr::kBright,
+    .highlightAttr = attr::kHighlight,
+    .rowsPerColumn = 10,
+    .columns = 1,
+    .gap = 0,
+    .topRow = 8,
+    .leftColumn = 26,
+};
+constexpr std::size_t kChangeItemWidth = 30;
+constexpr int kChangeHintRow = 23, kChangeHintColumn = 20;
+constexpr int kFrameTop = 7, kFrameLeft = 24, kFrameBottom = 18, kFrameRight = 57;
+constexpr int kDoubleLines = 2;
+// Where the questions of a change are asked, under the change menu's frame.
+constexpr int kQuestionRow = 20, kQuestionColumn = 24;
+
+constexpr int kTeamListRow = 1, kTeamListColumn = 1, kTeamListWidth = 25, kTeamListBottom = 22;
+constexpr int kSelectTeamRow = 5, kSelectTeamColumn = 30;
+constexpr int kMoreRow = 8, kMoreColumn = 22;
+
+enum Change {
+  kAwayTeam = 1,
+  kAwayScore,
+  kHomeTeam,
+  kHomeScore,
+  kLine,
+  kTotal,
+  kDayNight,
+  kNoChanges
+};
+
+int ChooseChange(App& app) {
+  Console& console = app.console;
+  console.SetTextAttribute(attr::kGreen);
+  console.ClearScreen();
+  console.PrintLine("");
+  console.PrintLine("");
+  console.PrintAt("Highlight your selection then press enter", kChangeHintRow, kChangeHintColumn,
+                  console.TextAttribute());
+  console.DrawFrame(kFrameTop, kFrameLeft, kFrameBottom, kFrameRight, kDoubleLines, kKeepColours);
+  std::vector<std::string> items;
+  for (const std::string& text : app.tables.changeMenuTexts) {
+    std::string item = "      " + text;
+    item.resize(std::max(item.size(), kChangeItemWidth), ' ');
+    items.push_back(item);
+  }
+  return MenuColumn(console, items, kChangeMenuLayout).item;
+}
+
+// The team list opens on the game's entry number, as it always has; Escape writes nothing.
+int PickTeam(App& app, int position) {
+  Console& console = app.console;
+  console.PrintAt("Select team", kSelectTeamRow, kSelectTeamColumn, console.TextAttribute());
+  std::vector<std::string> names;
+  for (const Team& team : app.tables.teams) names.push_back(" " + team.fullName);
+  app.pickChoice = position;
+  const PickResult picked =
+      PickShared(app, names, kTeamListRow, kTeamListColumn, kTeamListWidth, kTeamListBottom);
+  if (IsKey(picked.key, kEscape) || picked.choice < 1) throw LeaveActivity{};
+  return picked.choice;
+}
+
+// 0..30, as score update takes them: anything else rings the bell and is asked again.
+int AskScore(Console& console, const char* prompt) {
+  while (true) {
+    console.PrintAt(Blanks(kScreenColumns - kQuestionColumn + 1), kQuestionRow, kQuestionColumn,
+                    console.TextAttribute());
+    console.PlaceCursor(kQuestionRow, kQuestionColumn);
+    const long runs = ReadLineWholeNumber(console, prompt);
+    if (runs >= 0 && runs <= kMostRuns) return static_cast<int>(runs);
+    console.Beep();
+  }
+}
+
+int AskDayGame(Console& console) {
+  console.PlaceCursor(kQuestionRow, kQuestionColumn);
+  console.PrintLine("Consider twilight games night");
+  console.PlaceCursor(kQuestionRow + 1, kQuestionColumn);
+  const std::string answer = ReadLineText(console, "<D>ay or <N>ight ");
+  return answer == "D" || answer == "d" ? 1 : 0;
+}
+
+// Changes one field of the game; false for "NO CHANGES".
+bool ChangeField(App& app, int change, int position, GameRecord& game) {
+  switch (change) {
+    case kAwayTeam:
+      game.AwayTeam = PickTeam(app, position);
+      return true;
+    case kHomeTeam:
+      game.HomeTeam = PickTeam(app, position);
+      return true;
+    case kAwayScore:
+      game.AwayScore = AskScore(app.console, "NEW AWAY SCORE ");
+      return true;
+    case kHomeScore:
+      game.HomeScore = AskScore(app.console, "NEW HOME SCORE ");
+      return true;
+    case kLine:
+      game.MoneyLine = PickMoneyLine(app);
+      return true;
+    case kTotal:
+      game.Total = PickTotal(app);
+      return true;
+    case kDayNight:
+      game.DayGame = AskDayGame(app.console);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Enter for another correction, Escape for the menu; other keys are ignored.
+bool WantsMore(Console& console) {
+  console.SetTextAttribute(attr::kNormal);
+  console.ClearScreen();
+  console.PrintAt("ENTER for more corrections  or ESCape for Menu", kMoreRow, kMoreColumn,
+                  console.TextAttribute());
+  while (true) {
+    const KeyText key = console.WaitKeyText();
+    if (IsKey(key, kEnter)) return true;
+    if (IsKey(key, kEscape)) return false;
+  }
+}
+
+// One pass: false when the user is done with corrections.
+bool CorrectOneGame(App& app) {
+  Console& console = app.console;
+  console.SetTextAttribute(attr::kNormal);
+  console.ClearScreen();
+  ShowLibraryScreen(console, app.library, screen::kCorrectionDates);
+  const DateChoice date = SeasonDateList(app, DateListMode::kPick);
+  // Refuses a date that is not usable or whose games are not all in the game file.
+  const std::vector<DateGame> games = GamesOfDate(app, date.dateText);
+  CorrectionList list = BuildCorrectionList(games, app.tables);
+
+  console.PrintAt("Enter when game to correct is highlighted", kGameListHintRow,
+                  kGameListHintColumn, console.TextAttribute());
+  app.pickChoice = date.item;
+  const PickResult picked =
+      PickShared(app, list.items, kGameListRow, kGameListColumn, kGameListWidth, kGameListBottom);
+  if (IsKey(picked.key, kEscape)) throw LeaveActivity{};
+  const int position = picked.choice;
+  if (position < 1 || position > static_cast<int>(list.items.size())) return false;
+  console.PrintAt(list.items[static_cast<std::size_t>(position - 1)], kChosenEntryRow, 1,
+                  console.TextAttribute());
+  const int record = list.records[static_cast<std::size_t>(position - 1)];
+  // The exit entry, the separator and a "?" entry have no record: nothing to correct.
+  if (record == 0) return false;
+
+  const int change = ChooseChange(app);
+  GameRecord game = app.season.ReadGame(record);
+  if (!ChangeField(app, change, position, game)) return false;
+  app.season.WriteGame(record, game);
+  return WantsMore(console);
+}
+
+}  // namespace
+
+void RunCorrections(App& app) {
+  while (CorrectOneGame(app)) {
+  }
+  app.season.CloseAll();
+}
+
+}  // namespace dugout

@@ -1,0 +1,55 @@
+// How the stored plays fared: the grades of the date listing, its tally and percentage, and the
+// season scoreboard's twelve categories. Pure; the screens only place what these give.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "season/SeasonFiles.h"
+
+namespace dugout {
+
+enum class Grade { kNone, kWin, kLoss, kPush };
+
+// " W", " L", " P"; empty for no grade.
+const char* GradeText(Grade grade);
+
+// A game is decided when a score is above 0 and the two differ.
+bool HasFinalScore(const GameRecord& game);
+
+struct ListingGrades {
+  Grade side = Grade::kNone;
+  Grade total = Grade::kNone;
+  int wins = 0;  // what the two grades add to the listing's tally
+  int losses = 0;
+};
+
+// The listing's grades of a decided game: a push shows as such but counts as a win for an over
+// play and as a loss for an under play.
+ListingGrades GradeForListing(const GameRecord& game);
+
+// The listing's percentage: the share rounded to a 32-bit real, times 1000 rounded again, cut to a
+// whole number and divided by 10 (so 7-3 gives 70); 0 without a win.
+float ListingPercent(int wins, int losses);
+
+// The twelve categories, numbered 1..12 (index k - 1): National League 1..6 (under, strong under,
+// over, strong over, side on the visitor, side on the home team), American League 7..12 alike.
+inline constexpr int kCategories = 12;
+struct Scoreboard {
+  std::array<int, kCategories> wins{};
+  std::array<int, kCategories> losses{};
+};
+
+// 0 all games, 1 day games only, -1 night games only.
+enum class Selection { kAll = 0, kDay = 1, kNight = -1 };
+
+// Counts one game; games the scoreboard leaves out (other time of day, teams not in the table,
+// no result or a negative score, no play, no line or no total) change nothing.
+void CountOnScoreboard(Scoreboard& board, const GameRecord& game, Selection selection);
+Scoreboard CountScoreboard(std::span<const GameRecord> games, Selection selection);
+
+// The category's percentage in tenths, cut down from the exact share: 7-3 gives 700, 2-1 666;
+// 0 without a win.
+int ScoreboardTenths(int wins, int losses);
+
+}  // namespace dugout

@@ -1,0 +1,57 @@
+#include "stats/HistoryCount.h"
+
+#include "ui/NumberForms.h"
+#include "ui/PrintPositions.h"
+
+namespace dugout {
+
+namespace {
+
+constexpr std::size_t kNameWidth = 22;
+constexpr std::size_t kScoreWidth = 4;
+constexpr float kLowestTotal = 4.0f, kHighestTotal = 16.0f;
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+std::string RightAligned(int value, std::size_t width) {
+  const std::string text = std::to_string(value);
+  return text.size() < width ? Blanks(static_cast<int>(width - text.size())) + text : text;
+}
+
+bool Counts(const GameRecord& game, int a, int b) {
+  return IsTeamNumber(game.AwayTeam) && IsTeamNumber(game.HomeTeam) && game.AwayScore >= 0 &&
+         game.HomeScore >= 0 && game.AwayScore != game.HomeScore &&
+         ((game.AwayTeam == a && game.HomeTeam == b) || (game.AwayTeam == b && game.HomeTeam == a));
+}
+
+}  // namespace
+
+std::string HistoryLine(const GameRecord& game, const Tables& tables) {
+  return Padded(tables.FullName(game.AwayTeam), kNameWidth) +
+         RightAligned(game.AwayScore, kScoreWidth) + "  at  " +
+         Padded(tables.FullName(game.HomeTeam), kNameWidth) +
+         RightAligned(game.HomeScore, kScoreWidth) + " " + NumberText(game.MoneyLine) + " " +
+         NumberText(game.Total);
+}
+
+History CountHistory(std::span<const GameRecord> games, int a, int b, const Tables& tables) {
+  History history;
+  for (const GameRecord& game : games) {
+    if (!Counts(game, a, b)) continue;
+    if (game.Total >= kLowestTotal && game.Total <= kHighestTotal) {
+      const float runs = static_cast<float>(game.AwayScore + game.HomeScore);
+      if (runs > game.Total) ++history.overs;
+      if (runs < game.Total) ++history.unders;
+    }
+    ++history.found;
+    if (static_cast<int>(history.lines.size()) < kMostHistoryLines) {
+      history.lines.push_back(HistoryLine(game, tables));
+    }
+  }
+  return history;
+}
+
+}  // namespace dugout

@@ -1,0 +1,186 @@
+// Corrections on the scripted terminal: each change writes its one field and keeps the rest (the
+// plays included); refused scores, Escape in the team list and an entry without a record write
+// nothing they should not.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plays/CorrectionList.h"
+#include "plays/Corrections.h"
+#include "season/SeasonFiles.h"
+#include "shell/App.h"
+#include "tests/unit/TestSupport.h"
+#include "ui/Flow.h"
+#include "ui/ScriptedBackend.h"
+
+namespace dugout {
+namespace {
+
+const KeyText kEnterKey(1, kEnter), kEscapeKey(1, kEscape);
+constexpr int kDown = 80;
+
+GameRecord Game(int away, int home) {
+  return {.AwayTeam = away,
+          .AwayScore = 5,
+          .HomeTeam = home,
+          .HomeScore = 3,
+          .MoneyLine = -130,
+          .Total = 8.5f,
+          .DayGame = 0,
+          .DayNumber = 1,
+          .TotalPlay = 1,
+          .SidePlay = -1,
+          .Reserved = 0};
+}
+
+TEST(CorrectionListTest, EntryTextAndRecordsBesideTheEntries) {
+  GameRecord game = Game(2, 3);
+  game.AwayScore = 10;
+  game.HomeScore = 2;
+  const std::string entry = CorrectionEntry(7, game, FixedTables());
+  EXPECT_EQ(entry.substr(0, 4), " 7  ");
+  EXPECT_EQ(entry.substr(4, 22), "Chicago Cubs          ");
+  EXPECT_EQ(entry.substr(26, 4), "  10");
+  EXPECT_EQ(entry.substr(30, 6), "  at  ");
+  EXPECT_EQ(entry.substr(58, 4), "   2");
+  EXPECT_EQ(entry.substr(62), " -130  8.5");
+
+  const DateGame games[] = {{7, game}, {8, Game(27, 3)}};
+  const CorrectionList list = BuildCorrectionList(games, FixedTables());
+  EXPECT_EQ(list.items, (std::vector<std::string>{entry, "?", "-", kNoCorrectionsEntry}));
+  EXPECT_EQ(list.records, (std::vector<int>{7, 0, 0, 0}));
+}
+
+class CorrectionsScenario : public InScratchFolder {
+ protected:
+  // 04-08-1991: CHC at CIN, then a record with a team outside the table.
+  void SetUp() override {
+    InScratchFolder::SetUp();
+    Season season(".");
+    season.WriteGame(1, Game(2, 3));
+    season.WriteGame(2, Game(27, 3));
+    season.WriteDateIndex(1, {1, 2});
+  }
+
+  // The date (Enter) and the first game (Enter) are chosen before the keys given.
+  bool Run(const std::vector<KeyText>& keys) {
+    backend_ = std::make_unique<ScriptedBackend>();
+    console_ = std::make_unique<Console>(*backend_);
+    backend_->Key(kEnterKey);
+    for (const KeyText& key : keys) backend_->Key(key);
+    App app{.console = *console_, .tables = FixedTables()};
+    app.library = library_;
+    bool left = false;
+    try {
+      RunCorrections(app);
+    } catch (const LeaveActivity&) {
+      left = true;
+    }
+    EXPECT_TRUE(backend_->ScriptDone());
+    return left;
+  }
+
+  static GameRecord Stored() { return Season(".").ReadGame(1); }
+  static std::vector<KeyText> Downs(int n) { return std::vector<KeyText>(n, ExtendedKey(kDown)); }
+  static std::vector<KeyText> Then(std::vector<KeyText> a, const std::vector<KeyText>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  }
+  static std::vector<KeyText> Typed(const std::string& text) {
+    std::vector<KeyText> keys;
+    for (char c : text) keys.emplace_back(1, c);
+    return keys;
+  }
+
+  std::unique_ptr<ScriptedBackend> backend_;
+  std::unique_ptr<Console> console_;
+};
+
+TEST_F(CorrectionsScenario, EachChangeWritesItsFieldAndKeepsThePlays) {
+  struct Case {
+    const char* name;
+    std::vector<KeyText> keys;  // from the change menu on, up to the "more" question
+    GameRecord expected;
+  };
+  GameRecord line = Game(2, 3), total = Game(2, 3), away = Game(2, 3), home = Game(2, 3);
+  GameRecord awayScore = Game(2, 3), homeScore = Game(2, 3), day = Game(2, 3);
+  line.MoneyLine = -115;  // the list opens on -115
+  total.Total = 8;        // Up from 8.5
+  away.AwayTeam = 3;      // Down from the game's entry number, 1
+  home.HomeTeam = 1;
+  awayScore.AwayScore = 7;
+  homeScore.HomeScore = 0;
+  day.DayGame = 1;
+  const Case cases[] = {
+      {"line", Then(Downs(4), {kEnterKey, kEnterKey}), line},
+      {"total", Then(Downs(5), {kEnterKey, ExtendedKey(72), kEnterKey}), total},
+      {"away team", Then({kEnterKey}, Then(Downs(2), {kEnterKey})), away},
+      {"home team", Then(Downs(2), {kEnterKey, kEnterKey}), home},
+      {"away score, 31 refused first",
+       Then(Downs(1), Then({kEnterKey}, Then(Typed("31\r7"), {kEnterKey}))), awayScore},
+      {"home score", Then(Downs(3), Then({kEnterKey}, Typed("0\r"))), homeScore},
+      {"day game", Then(Downs(6), Then({kEnterKey}, Typed("d\r"))), day},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Season(".").WriteGame(1, Game(2, 3));
+    EXPECT_FALSE(Run(Then(Then({kEnterKey}, c.keys), {kEscapeKey})));
+    EXPECT_EQ(Stored(), c.expected);
+  }
+  EXPECT_EQ(backend_->Bells(), 0);
+}
+
+TEST_F(CorrectionsScenario, ScoreOutsideTheRangeRingsAndIsAskedAgain) {
+  EXPECT_FALSE(Run(
+      Then(Then({kEnterKey}, Downs(1)), Then({kEnterKey}, Then(Typed("-1\r4\r"), {kEscapeKey})))));
+  EXPECT_EQ(backend_->Bells(), 1);
+  EXPECT_EQ(Stored().AwayScore, 4);
+}
+
+TEST_F(CorrectionsScenario, EscapeInTheTeamListWritesNothing) {
+  EXPECT_TRUE(Run({kEnterKey, kEnterKey, kEscapeKey}));
+  EXPECT_EQ(Stored(), Game(2, 3));
+}
+
+TEST_F(CorrectionsScenario, EntryWithoutARecordCorrectsNothing) {
+  // Down to the "?" entry of record 2, Enter: back to the menu at once.
+  EXPECT_FALSE(Run(Then(Downs(1), {kEnterKey})));
+  EXPECT_EQ(Season(".").ReadGame(2), Game(27, 3));
+}
+
+TEST_F(CorrectionsScenario, EnterAtTheEndStartsAnotherCorrection) {
+  // Line changed, Enter for more, then the exit entry of the second pass.
+  EXPECT_FALSE(
+      Run(Then(Then({kEnterKey}, Downs(4)),
+               Then({kEnterKey, kEnterKey, kEnterKey, kEnterKey}, Then(Downs(2), {kEnterKey})))));
+  EXPECT_EQ(Stored().MoneyLine, -115);
+}
+
+TEST_F(CorrectionsScenario, GameListBoxAndShadowStayOnTheScreen) {
+  backend_ = std::make_unique<ScriptedBackend>();
+  console_ = std::make_unique<Console>(*backend_);
+  backend_->RecordFrames(true);
+  backend_->Key(kEnterKey).Key(kEscapeKey);
+  App app{.console = *console_, .tables = FixedTables()};
+  app.library = library_;
+  EXPECT_THROW(RunCorrections(app), LeaveActivity);
+  bool seen = false;
+  for (const std::vector<Cell>& cells : backend_->Frames()) {
+    auto at = [&](int row, int column) {
+      return cells[static_cast<std::size_t>((row - 1) * kScreenColumns + column - 1)];
+    };
+    if (CellChar(at(5, 1)) != 0xC9) continue;
+    seen = true;
+    EXPECT_EQ(CellChar(at(5, 78)), 0xBB);
+    EXPECT_EQ(CellAttr(at(6, 79)), attr::kShadow);
+    EXPECT_EQ(CellAttr(at(6, 80)), attr::kShadow);
+    // Nothing of the box wraps onto the next row's first cells.
+    EXPECT_NE(CellAttr(at(7, 1)), attr::kShadow);
+  }
+  EXPECT_TRUE(seen);
+}
+
+}  // namespace
+}  // namespace dugout

@@ -1,0 +1,67 @@
+// The match-up history's counting rules and its line.
+#include <gtest/gtest.h>
+
+#include "shell/Tables.h"
+#include "stats/HistoryCount.h"
+
+namespace dugout {
+namespace {
+
+// ATL (1) at CIN (3) unless said otherwise.
+GameRecord Game(int awayScore, int homeScore, float total, int away = 1, int home = 3) {
+  return {.AwayTeam = away,
+          .AwayScore = awayScore,
+          .HomeTeam = home,
+          .HomeScore = homeScore,
+          .MoneyLine = -150,
+          .Total = total};
+}
+
+TEST(HistoryCountTest, OverUnderRules) {
+  struct Case {
+    const char* name;
+    GameRecord game;
+    int found, overs, unders;
+  };
+  const Case cases[] = {
+      {"8.5 with 5-3 is an under", Game(5, 3, 8.5f), 1, 0, 1},
+      {"8.5 with 6-3 is an over", Game(6, 3, 8.5f), 1, 1, 0},
+      {"8 with 5-3 is neither but counted", Game(5, 3, 8), 1, 0, 0},
+      {"4.0 takes part", Game(4, 1, 4), 1, 1, 0},
+      {"16.0 takes part", Game(9, 6, 16), 1, 0, 1},
+      {"no total (99) counted, neither", Game(9, 6, 99), 1, 0, 0},
+      {"no total entered (0) counted, neither", Game(9, 6, 0), 1, 0, 0},
+      {"0-0 has no result", Game(0, 0, 8), 0, 0, 0},
+      {"0-1 has one", Game(0, 1, 8), 1, 0, 1},
+      {"a negative score is left out", Game(-1, 3, 8), 0, 0, 0},
+      {"another pair is left out", Game(5, 3, 8, 1, 4), 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GameRecord games[] = {c.game};
+    const History h = CountHistory(games, 3, 1, FixedTables());
+    EXPECT_EQ(h.found, c.found);
+    EXPECT_EQ(h.overs, c.overs);
+    EXPECT_EQ(h.unders, c.unders);
+    EXPECT_EQ(h.lines.size(), static_cast<std::size_t>(c.found));
+  }
+}
+
+TEST(HistoryCountTest, BothParksInFileOrderAndTheExampleLine) {
+  const GameRecord games[] = {Game(5, 3, 8.5f), Game(2, 7, 9, 3, 1), Game(1, 2, 9, 27, 1)};
+  const History h = CountHistory(games, 1, 3, FixedTables());
+  ASSERT_EQ(h.lines.size(), 2u);
+  EXPECT_EQ(h.lines[0], "Atlanta Braves           5  at  Cincinnati Reds          3 -150  8.5");
+  EXPECT_EQ(h.lines[1].substr(0, 22), "Cincinnati Reds       ");
+}
+
+TEST(HistoryCountTest, ListKeepsThreeHundredLinesAndCountsEveryGame) {
+  const std::vector<GameRecord> games(301, Game(6, 3, 8.5f));
+  const History h = CountHistory(games, 1, 3, FixedTables());
+  EXPECT_EQ(h.found, 301);
+  EXPECT_EQ(h.overs, 301);
+  EXPECT_EQ(h.lines.size(), 300u);
+}
+
+}  // namespace
+}  // namespace dugout

@@ -1,0 +1,166 @@
+// The results review from its menu key: a graded date listing with its tally, and the season
+// scoreboard for night games, on the scripted terminal over season files written here.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "plays/Review.h"
+#include "season/SeasonFiles.h"
+#include "shell/App.h"
+#include "tests/unit/TestSupport.h"
+#include "ui/Flow.h"
+#include "ui/ScriptedBackend.h"
+
+namespace dugout {
+namespace {
+
+const KeyText kEnterKey(1, kEnter);
+
+GameRecord Game(int away, int home, int awayScore, int homeScore, float line, float total,
+                int totalPlay, int sidePlay, int dayGame = 0) {
+  return {.AwayTeam = away,
+          .AwayScore = awayScore,
+          .HomeTeam = home,
+          .HomeScore = homeScore,
+          .MoneyLine = line,
+          .Total = total,
+          .DayGame = dayGame,
+          .DayNumber = 1,
+          .TotalPlay = totalPlay,
+          .SidePlay = sidePlay};
+}
+
+class ReviewScenario : public InScratchFolder {
+ protected:
+  // 04-08-1991: CHC at CIN 5-3 on a total of 8 (an over that pushes, the visitor's side won); NYY
+  // at MIN not yet scored; a record with a team outside the table; PHI at SFG 2-7 without a line
+  // (an under that lost, the visitor's side lost); and a day game at CIN that only the day
+  // selection counts.
+  void SetUp() override {
+    InScratchFolder::SetUp();
+    Season season(".");
+    season.WriteGame(1, Game(2, 3, 5, 3, -110, 8, 1, -1));
+    season.WriteGame(2, Game(22, 21, 0, 0, 110, 8.5f, -8, 0));
+    season.WriteGame(3, Game(27, 3, 5, 3, -110, 8, 1, -1));
+    season.WriteGame(4, Game(8, 12, 2, 7, 99, 8.5f, -1, -1));
+    season.WriteGame(5, Game(2, 3, 9, 3, -110, 8, 1, 0, 1));
+    season.WriteDateIndex(1, {1, 5});
+  }
+
+  void Run(std::string_view keys) {
+    backend_ = std::make_unique<ScriptedBackend>();
+    console_ = std::make_unique<Console>(*backend_);
+    for (char key : keys) backend_->Key(KeyText(1, key));
+    App app{.console = *console_, .tables = FixedTables()};
+    app.library = library_;
+    RunReview(app);
+    EXPECT_TRUE(backend_->ScriptDone());
+  }
+
+  std::string Row(int row) const { return console_->RowText(row); }
+
+  std::unique_ptr<ScriptedBackend> backend_;
+  std::unique_ptr<Console> console_;
+};
+
+TEST_F(ReviewScenario, DateListingGradesDecidedGamesAndTalliesThePushAsTheListingDoes) {
+  // 1, Enter on the date, Enter at "Enter for menu".
+  Run("1\r\r");
+  EXPECT_EQ(Row(1).substr(0, 37), "BASEBALL review  of  04-08-1991  5  G");
+  // Graded: the push shows P at column 72 and the side grade at 59; no dome text.
+  const std::string graded = Row(5);
+  EXPECT_EQ(graded.substr(0, 6), "N  1  ");
+  EXPECT_EQ(graded.substr(13, 3), "CHC");
+  EXPECT_EQ(graded.substr(53, 3), "CHC");
+  EXPECT_EQ(graded.substr(58, 2), " W");
+  EXPECT_EQ(graded.substr(64, 4), "Over");
+  EXPECT_EQ(graded.substr(71, 2), " P");
+  // Ungraded: the play at column 63 and the home park's dome at 73.
+  const std::string ungraded = Row(6);
+  EXPECT_EQ(ungraded.substr(62, 7), "Under *");
+  EXPECT_EQ(ungraded.substr(72, 4), "Dome");
+  // The record outside the table is left out: record 4 follows.
+  EXPECT_EQ(Row(7).substr(0, 6), "N  4  ");
+  EXPECT_EQ(Row(7).substr(58, 2), " L");
+  EXPECT_EQ(Row(7).substr(71, 2), " L");
+  EXPECT_EQ(Row(8).substr(0, 6), "D  5  ");
+  // Wins: the side of 1, the push of 1 (an over), the over of 5; losses: both of 4.
+  EXPECT_EQ(Row(11).substr(0, 42), " 3  Wins     2  Loses        60  Percent  ");
+}
+
+TEST_F(ReviewScenario, NightScoreboardCountsTheOverPushAsALossAndSkipsNoLineGames) {
+  Run("5\r");
+  // National League over (row 13 on the right is the under; row 9 the over).
+  EXPECT_EQ(Row(9).substr(52, 4), "   0");
+  EXPECT_EQ(Row(9).substr(59, 4), "   1");
+  EXPECT_EQ(Row(9).substr(67, 6), "  0.0%");
+  // The visitor's side of game 1 won; game 4 has no line and counts nowhere.
+  EXPECT_EQ(Row(17).substr(52, 4), "   1");
+  EXPECT_EQ(Row(17).substr(59, 4), "   0");
+  EXPECT_EQ(Row(17).substr(67, 6), "100.0%");
+  EXPECT_EQ(Row(13).substr(52, 11), "   0      0");
+  EXPECT_EQ(Row(21).substr(59, 13), " NIGHT GAMES ");
+  EXPECT_EQ(Row(23).substr(14, 10), "04-08-1991");
+  EXPECT_EQ(Row(23).substr(31, 10), "04-08-1991");
+}
+
+TEST_F(ReviewScenario, HistoryListsThePairsGamesWithTheOverUnderLine) {
+  backend_ = std::make_unique<ScriptedBackend>();
+  console_ = std::make_unique<Console>(*backend_);
+  backend_->RecordFrames(true);
+  for (char key : std::string("2\rC\rC\r\r")) backend_->Key(KeyText(1, key));
+  App app{.console = *console_, .tables = FixedTables()};
+  app.library = library_;
+  RunReview(app);
+  ASSERT_TRUE(backend_->ScriptDone());
+  // The last frame shown with the list up (the screen is cleared once it ends).
+  std::vector<std::string> frame;
+  for (const std::vector<Cell>& cells : backend_->Frames()) {
+    std::vector<std::string> rows;
+    for (std::size_t r = 0; r + kScreenColumns <= cells.size(); r += kScreenColumns) {
+      std::string row;
+      for (std::size_t c = 0; c < kScreenColumns; ++c)
+        row += static_cast<char>(CellChar(cells[r + c]));
+      rows.push_back(row);
+    }
+    if (rows.size() >= 23 && rows[17].starts_with("1991 match-up")) frame = rows;
+  }
+  ASSERT_GE(frame.size(), 23u);
+  // The count starts the next print zone, column 57.
+  EXPECT_EQ(frame[17].substr(0, 74),
+            "1991 match-up of Chicago Cubs vs Cincinnati Reds         1  Over  0  Under");
+  EXPECT_EQ(frame[5].substr(2, 66),
+            "Chicago Cubs             5  at  Cincinnati Reds          3 -110  8");
+  EXPECT_EQ(frame[6].substr(2, 40), "Chicago Cubs             9  at  Cincinna");
+  EXPECT_EQ(frame[22].substr(29, 17), "Enter to continue");
+}
+
+TEST_F(ReviewScenario, HistoryOfMoreThanThreeHundredGamesSaysSo) {
+  Season season(".");
+  for (int n = 6; n <= 305; ++n) season.WriteGame(n, Game(3, 2, 4, 1, -110, 8, 0, 0));
+  backend_ = std::make_unique<ScriptedBackend>();
+  console_ = std::make_unique<Console>(*backend_);
+  backend_->RecordFrames(true);
+  for (char key : std::string("2\rC\rC\r\r")) backend_->Key(KeyText(1, key));
+  App app{.console = *console_, .tables = FixedTables()};
+  app.library = library_;
+  RunReview(app);
+  bool said = false;
+  for (const std::vector<Cell>& cells : backend_->Frames()) {
+    std::string row;
+    for (std::size_t c = 0; c < kScreenColumns; ++c)
+      row += static_cast<char>(CellChar(cells[19 * kScreenColumns + c]));
+    said = said || row.starts_with("Listed: the first 300 of 302 games found");
+  }
+  EXPECT_TRUE(said);
+}
+
+TEST_F(ReviewScenario, HistoryOfATeamWithItselfFindsNoGames) {
+  Run("2\r\r\r\r");
+  EXPECT_EQ(Row(4).substr(0, 69),
+            "No match-ups for Atlanta Braves vs Atlanta Braves Enter to continue? ");
+}
+
+}  // namespace
+}  // namespace dugout
