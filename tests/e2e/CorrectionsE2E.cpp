@@ -5,32 +5,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/e2e/SeasonBytes.h"
 #include "tests/e2e/Tmux.h"
 
 namespace dugout::e2e {
 namespace {
-
-using Bytes = std::vector<unsigned char>;
-
-Bytes Le(std::initializer_list<int> fields) {
-  Bytes bytes;
-  for (int f : fields) {
-    bytes.push_back(static_cast<unsigned char>(f & 0xFF));
-    bytes.push_back(static_cast<unsigned char>((f >> 8) & 0xFF));
-  }
-  return bytes;
-}
-
-void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(CorrectionsE2E, OneCorrectionOfEachKind) {
   TmuxSession tmux("corrections");
