@@ -15,24 +15,12 @@
 #include <vector>
 
 #include "bench/DurabilityBench.h"
+#include "bench/Timing.h"
 #include "season/SeasonFiles.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Median milliseconds of the call over some runs, after one run that warms the page cache.
-double MedianMillis(const std::function<void()>& call, int runs = 15) {
-  call();
-  std::vector<double> times;
-  for (int run = 0; run < runs; ++run) {
-    auto start = Clock::now();
-    call();
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
+using dugout::bench::MedianMillis;
 
 void WriteFile(const std::filesystem::path& path, std::size_t recordLength) {
   std::vector<char> bytes(static_cast<std::size_t>(dugout::kMaxRecordNumber) * recordLength);

@@ -1,6 +1,6 @@
 // The season scoreboard and the match-up history read the whole game file once and count in
 // memory; on a full-size file (32,767 records, the most record numbers reach) their cost should
-// stay within twice that of reading the file's bytes once.
+// stay within twice that of one read of the file into records.
 #include "bench/ReviewBench.h"
 
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/Timing.h"
 #include "plays/Grading.h"
 #include "season/SeasonFiles.h"
 #include "shell/Tables.h"
@@ -20,19 +21,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double MedianMillis(const std::function<void()>& call, int runs = 15) {
-  call();
-  std::vector<double> times;
-  for (int run = 0; run < runs; ++run) {
-    auto start = Clock::now();
-    call();
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
+using dugout::bench::MedianMillis;
 
 // Decided games with lines, totals and plays, every pair of teams often, so every rule is taken.
 // Written in one go: a durable write per record would measure the disk, not the review.

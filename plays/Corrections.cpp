@@ -78,8 +78,7 @@ int ChooseChange(App& app) {
 int PickTeam(App& app, int position) {
   Console& console = app.console;
   console.PrintAt("Select team", kSelectTeamRow, kSelectTeamColumn, console.TextAttribute());
-  std::vector<std::string> names;
-  for (const Team& team : app.tables.teams) names.push_back(" " + team.fullName);
+  std::vector<std::string> names = app.tables.TeamNames(" ");
   app.pickChoice = position;
   const PickResult picked =
       PickShared(app, names, kTeamListRow, kTeamListColumn, kTeamListWidth, kTeamListBottom);

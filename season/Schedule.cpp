@@ -77,8 +77,7 @@ void ShowKeys(Console& console, std::string keys) {
 
 // The team list at the top-left corner, opening on the item of the previous list.
 PickResult PickTeam(App& app) {
-  std::vector<std::string> names;
-  for (const Team& team : app.tables.teams) names.push_back(team.fullName);
+  std::vector<std::string> names = app.tables.TeamNames();
   return PickShared(app, names, 1, 1, kTeamListWidth, kTeamListBottom);
 }
 

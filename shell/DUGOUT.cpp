@@ -15,6 +15,7 @@
 #include "season/SeasonFiles.h"
 #include "stats/Matchup.h"
 #include "stats/StatReview.h"
+#include "stats/StatScreens.h"
 #include "ui/Files.h"
 #include "ui/Flow.h"
 #include "ui/MenuColumn.h"
@@ -51,7 +52,6 @@ std::vector<std::string> MenuItems(const Tables& tables) {
 
 // The season lives in the current folder, as its files always have.
 constexpr const char* kSeasonFolder = ".";
-constexpr const char* kStatisticsFileNames[] = {"ball1.dat", "ball2.dat", "ball3.dat"};
 
 // The files of the season folder and the shipped files where this run reads them (the
 // statistics files wherever they would be found, even before they are there): a report printed
@@ -62,7 +62,11 @@ ProtectedFiles SeasonOwnFiles() {
   for (const char* name : {kDateIndexFileName, kGameFileName, kSeasonLockFileName}) {
     files.push_back(std::string(kSeasonFolder) + "/" + name);
   }
-  for (const char* name : kStatisticsFileNames) files.push_back(FindDataFile(name));
+  const StatisticsPaths statistics = FindStatisticsFiles();
+  for (const std::string& path :
+       {statistics.situations, statistics.totals, statistics.headToHead}) {
+    files.push_back(path);
+  }
   return files;
 }
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace dugout {
 
@@ -35,6 +36,13 @@ struct Tables {
   // The full name, or the empty text for a number that is not a team's.
   std::string FullName(int n) const {
     return n >= 1 && n <= static_cast<int>(teams.size()) ? TeamNumber(n).fullName : std::string();
+  }
+  // The items of every team list: the full names in team-number order, each after the prefix, so
+  // that the chosen item number is the team number.
+  std::vector<std::string> TeamNames(const std::string& prefix = "") const {
+    std::vector<std::string> names;
+    for (const Team& team : teams) names.push_back(prefix + team.fullName);
+    return names;
   }
 };
 

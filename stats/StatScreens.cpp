@@ -17,8 +17,7 @@ StatisticsPaths FindStatisticsFiles() {
 }
 
 PickResult PickStatTeam(App& app) {
-  std::vector<std::string> names;
-  for (const Team& team : app.tables.teams) names.push_back(team.fullName);
+  std::vector<std::string> names = app.tables.TeamNames();
   return PickShared(app, names, kTeamListRow, kTeamListColumn, kTeamListWidth, kTeamListBottom);
 }
 
