@@ -8,6 +8,7 @@
 #include "season/SeasonDateList.h"
 #include "shell/SharedPick.h"
 #include "ui/Flow.h"
+#include "ui/HelpBand.h"
 #include "ui/NumberForms.h"
 #include "ui/ReadLine.h"
 #include "ui/Refusal.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr int kTeamListWidth = 20;
 constexpr int kTeamListBottom = 24;
 // The game-entry screen's help band: row 25 from column 27, clear of the team list's shadow.
-constexpr int kHelpRow = 25, kHelpColumn = 27;
+constexpr int kHelpColumn = 27;
 constexpr const char* kDayOrNightKeys = " D day  any other key night";
 constexpr const char* kStoreKeys = " Y or Enter store  N or Esc drop";
 // Escape at the home list takes the highlighted team, so the band must not promise a way out.
@@ -70,9 +71,8 @@ void ClearPrompt(Console& console) {
 }
 
 // The help band tells the keys of the question on screen, not those of the list before it.
-void ShowKeys(Console& console, std::string keys) {
-  keys.resize(static_cast<std::size_t>(kScreenColumns - kHelpColumn + 1), ' ');
-  console.PrintAt(keys, kHelpRow, kHelpColumn, attr::kTitleBand);
+void ShowKeys(Console& console, const std::string& keys) {
+  ShowHelpBand(console, keys, kHelpColumn);
 }
 
 // The team list at the top-left corner, opening on the item of the previous list.
@@ -134,7 +134,8 @@ void RunSchedule(App& app) {
   const std::string date = SeasonDateList(app, DateListMode::kBuild).dateText;
   ShowEntryScreen(app, date);
   // The band as the entry screen has it, with the team list's keys, for each list after a question.
-  const CellImage listKeys = console.SaveRect(kHelpRow, kHelpColumn, kHelpRow, kScreenColumns);
+  const CellImage listKeys =
+      console.SaveRect(kHelpBandRow, kHelpColumn, kHelpBandRow, kScreenColumns);
 
   const SeasonEnd end = app.season.ReadSeasonEnd();
   const int firstGame = end.LastDay == 0 ? 1 : end.FirstGame + end.GameCount;
@@ -144,7 +145,7 @@ void RunSchedule(App& app) {
 
   while (true) {
     GameRecord game;
-    console.RestoreRect(kHelpRow, kHelpColumn, kHelpRow, kScreenColumns, listKeys);
+    console.RestoreRect(kHelpBandRow, kHelpColumn, kHelpBandRow, kScreenColumns, listKeys);
     Prompt(console, "Select away team ");
     PickResult away = PickTeam(app);
     if (IsKey(away.key, kEscape)) break;

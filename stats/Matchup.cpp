@@ -5,6 +5,7 @@
 #include "stats/StatReview.h"
 #include "stats/StatScreens.h"
 #include "ui/Flow.h"
+#include "ui/HelpBand.h"
 #include "ui/NumberForms.h"
 #include "ui/PrintPositions.h"
 #include "ui/ReadLine.h"
@@ -23,7 +24,6 @@ constexpr std::uint8_t kHomeTitleColours = Colours(31, 4);
 constexpr std::uint8_t kClearedTitleColours = Colours(7, 1);
 // The day-or-night question on "overlay4", its answer up to the box's edge.
 constexpr int kQuestionRow = 5, kQuestionColumn = 36, kAnswerLastColumn = 50;
-constexpr int kHelpRow = 25;
 
 // The match-up on "basebal2".
 constexpr int kGameRow = 3, kTimeColumn = 31, kSurfaceColumn = 44, kTeamsColumn = 62;
@@ -97,9 +97,7 @@ bool AskDayGame(App& app) {
   Console& console = app.console;
   ShowLibraryScreen(console, app.library, screen::kMatchupDayOrNight);
   console.PrintAt(Blanks(kTitleWidth), kTitleRow, kTitleColumn, kClearedTitleColours);
-  std::string keys = " D Enter  day game    anything else, Enter  night game";
-  keys.resize(kScreenColumns, ' ');
-  console.PrintAt(keys, kHelpRow, 1, attr::kTitleBand);
+  ShowHelpBand(console, " D Enter  day game    anything else, Enter  night game");
   console.PlaceCursor(kQuestionRow, kQuestionColumn);
   console.SetTextAttribute(kFigureColours);
   return IsDayAnswer(ReadLineText(console, " ", kAnswerLastColumn));

@@ -52,7 +52,6 @@ int ShowLibraryScreen(Console& console, const LibraryImage& library, std::string
 inline constexpr std::uint16_t kLibraryMarker = 26;
 inline constexpr int kEntryWords = 7;
 inline constexpr std::uint8_t kRunMark = 7;
-inline constexpr int kMaxScreenRows = 50;
 
 struct ScreenEntry {
   int index = 0;               // position in the directory, from 1
