@@ -66,6 +66,30 @@ void WritePlayLine(CursorWriter& out, const PlayLineColumns& columns, const Game
   out.EndLine();
 }
 
+namespace {
+const std::string kSheetRule(79, '=');
+
+void PutLine(CursorWriter& out, std::string_view text) {
+  out.Put(text);
+  out.EndLine();
+}
+}  // namespace
+
+void WritePlaySheetTitle(CursorWriter& sheet, const std::string& date) {
+  PutLine(sheet, "    BASEBALL PLAYS OF  " + date + " ");
+}
+
+void WritePlaySheetGame(CursorWriter& sheet, const GameRecord& game, const Tables& tables) {
+  PutLine(sheet, kSheetRule);
+  WritePlayLine(sheet, kPrinterPlayColumns, game, tables);
+}
+
+void WritePlaySheetEnd(CursorWriter& sheet) {
+  PutLine(sheet, kSheetRule);
+  PutLine(sheet, kPlaySheetFooter);
+  PutLine(sheet, kSheetRule);
+}
+
 Plays PlaysOf(const GameRecord& game, const Tables& tables) {
   if (!IsEvaluable(game.MoneyLine, game.Total)) return {};
   return ComputePlays(game.MoneyLine, game.Total, game.DayGame, game.AwayTeam, game.HomeTeam,
@@ -89,7 +113,7 @@ void RunPredictions(App& app) {
   PrintedReport sheet;
   console.ClearScreen();
   if (printing) {
-    sheet.PrintLine("    BASEBALL PLAYS OF  " + date + " ");
+    WritePlaySheetTitle(sheet, date);
   } else {
     console.PrintLine("              BASEBALL PLAYS OF  " + date + " ");
     console.PrintLine("");
@@ -115,10 +139,7 @@ void RunPredictions(App& app) {
       game.SidePlay = plays.SidePlay;
       app.season.WriteGame(entry.record, game);
       WritePlayLine(console, kScreenPlayColumns, game, app.tables);
-      if (printing) {
-        sheet.PrintLine(rule);
-        WritePlayLine(sheet, kPrinterPlayColumns, game, app.tables);
-      }
+      if (printing) WritePlaySheetGame(sheet, game, app.tables);
     }
     if (!printing && ++shownSincePause == kGamesPerPause) {
       ReadLineText(console, "Enter for next game");
@@ -130,9 +151,7 @@ void RunPredictions(App& app) {
   console.PrintLine("");
   bool gamesInView = true;
   if (printing) {
-    sheet.PrintLine(rule);
-    sheet.PrintLine(kPlaySheetFooter);
-    sheet.PrintLine(rule);
+    WritePlaySheetEnd(sheet);
     sheet.FormFeed();
     // The games stay on the screen while the sheet goes out, and until the user has read them;
     // a print that fails says so on a screen of its own.

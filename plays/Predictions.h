@@ -2,6 +2,8 @@
 // screen or printed as a play sheet.
 #pragma once
 
+#include <string>
+
 #include "plays/PlayRules.h"
 #include "season/SeasonFiles.h"
 #include "shell/App.h"
@@ -22,6 +24,12 @@ inline constexpr const char* kPlaySheetFooter =
 // One game's line, ended. The teams must be table numbers.
 void WritePlayLine(CursorWriter& out, const PlayLineColumns& columns, const GameRecord& game,
                    const Tables& tables);
+
+// The printed play sheet, less its closing form feed: the title, then each game after a rule,
+// then the footer between two rules.
+void WritePlaySheetTitle(CursorWriter& sheet, const std::string& date);
+void WritePlaySheetGame(CursorWriter& sheet, const GameRecord& game, const Tables& tables);
+void WritePlaySheetEnd(CursorWriter& sheet);
 
 // The plays a game gets: the rules when its line and total can be evaluated, none otherwise.
 Plays PlaysOf(const GameRecord& game, const Tables& tables);

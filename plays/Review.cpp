@@ -1,6 +1,7 @@
 #include "plays/Review.h"
 
 #include <string>
+#include <vector>
 
 #include "plays/PlayRules.h"
 #include "season/DATE2DAY.h"
@@ -22,6 +23,7 @@ constexpr int kAwayColumn = 14, kAwayScoreColumn = 19, kHomeColumn = 25, kHomeSc
 constexpr int kLineColumn = 36, kTotalColumn = 44, kSideColumn = 54;
 constexpr int kSideGradeColumn = 59, kGradedPlayColumn = 65, kTotalGradeColumn = 72;
 constexpr int kUngradedPlayColumn = 63, kDomeColumn = 73;
+constexpr int kPlaysHeadColumn = 53, kOverUnderHeadColumn = 62;
 constexpr int kRuleLength = 78;
 
 // The scoreboard's value columns, wins / losses / percent, for each half of the screen.
@@ -30,48 +32,85 @@ struct BoardColumns {
 };
 constexpr BoardColumns kAmericanColumns{17, 25, 33};
 constexpr BoardColumns kNationalColumns{53, 60, 68};
-// Row by row the category shown on the left (American League) and on the right (National).
-struct BoardRow {
-  int row, american, national;
-};
-constexpr BoardRow kBoardRows[] = {
-    {9, 9, 3}, {11, 10, 4}, {13, 7, 1}, {15, 8, 2}, {17, 11, 5}, {19, 12, 6},
-};
+// The row of the first scoreboard line; each next line is two rows down.
+constexpr int kFirstBoardRow = 9, kBoardRowStep = 2;
 constexpr int kTitleRow = 21, kTitleColumn = 60;
 constexpr int kDatesRow = 23, kStartDateColumn = 15, kEndDateColumn = 32;
-constexpr const char* kOpeningDay = "04-08-1991";
-
-void WriteListingHeads(Console& console, const std::string& date, int count) {
-  console.ClearScreen();
-  console.PrintLine("BASEBALL review  of  " + date + " " + PlainNumber(static_cast<float>(count)) +
-                    " GAMES");
-  console.PrintLine("");
-  console.PrintText("RECORD #");
-  PrintAtColumn(console, 14);
-  console.PrintText("AWAY");
-  PrintAtColumn(console, 25);
-  console.PrintText("HOME");
-  PrintAtColumn(console, 36);
-  console.PrintText("LINE");
-  PrintAtColumn(console, 44);
-  console.PrintText("TOTAL");
-  PrintAtColumn(console, 53);
-  console.PrintText("PLAYS");
-  PrintAtColumn(console, 62);
-  console.PrintLine("OVER/UNDER");
-  console.PrintLine(std::string(kRuleLength, '='));
-}
 
 void PrintBoardValues(Console& console, int row, const BoardColumns& columns, int wins,
                       int losses) {
   const int a = console.TextAttribute();
-  console.PrintAt(PictureNumber(wins, "####"), row, columns.wins, a);
-  console.PrintAt(PictureNumber(losses, "####"), row, columns.losses, a);
-  console.PrintAt(PictureNumber(ScoreboardTenths(wins, losses) / 10.0, "###.#") + "%", row,
-                  columns.percent, a);
+  const BoardFigures figures = BoardFiguresOf(wins, losses);
+  console.PrintAt(figures.wins, row, columns.wins, a);
+  console.PrintAt(figures.losses, row, columns.losses, a);
+  console.PrintAt(figures.percent, row, columns.percent, a);
 }
 
 }  // namespace
+
+BoardFigures BoardFiguresOf(int wins, int losses) {
+  return {PictureNumber(wins, "####"), PictureNumber(losses, "####"),
+          PictureNumber(ScoreboardTenths(wins, losses) / 10.0, "###.#") + "%"};
+}
+
+const char* ScoreboardTitle(Selection selection) {
+  switch (selection) {
+    case Selection::kDay:
+      return " DAY GAMES ";
+    case Selection::kNight:
+      return " NIGHT GAMES ";
+    case Selection::kAll:
+      break;
+  }
+  return " DAY & NIGHT ";
+}
+
+namespace {
+
+void WriteListingHeads(CursorWriter& out, const std::string& date, int count) {
+  out.Put("BASEBALL review  of  " + date + " " + PlainNumber(static_cast<float>(count)) + " GAMES");
+  out.EndLine();
+  out.EndLine();
+  out.Put("RECORD #");
+  PrintAtColumn(out, kAwayColumn);
+  out.Put("AWAY");
+  PrintAtColumn(out, kHomeColumn);
+  out.Put("HOME");
+  PrintAtColumn(out, kLineColumn);
+  out.Put("LINE");
+  PrintAtColumn(out, kTotalColumn);
+  out.Put("TOTAL");
+  PrintAtColumn(out, kPlaysHeadColumn);
+  out.Put("PLAYS");
+  PrintAtColumn(out, kOverUnderHeadColumn);
+  out.Put("OVER/UNDER");
+  out.EndLine();
+  out.Put(std::string(kRuleLength, '='));
+  out.EndLine();
+}
+
+}  // namespace
+
+void WriteDateListing(CursorWriter& out, const std::string& date, int firstRecord,
+                      std::span<const GameRecord> games, const Tables& tables) {
+  WriteListingHeads(out, date, static_cast<int>(games.size()));
+  int wins = 0, losses = 0;
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    const GameRecord& game = games[i];
+    if (!IsTeamNumber(game.AwayTeam) || !IsTeamNumber(game.HomeTeam)) continue;
+    WriteReviewLine(out, firstRecord + static_cast<int>(i), game, tables);
+    if (HasFinalScore(game)) {
+      const ListingGrades grades = GradeForListing(game);
+      wins += grades.wins;
+      losses += grades.losses;
+    }
+  }
+  out.Put(std::string(kRuleLength, '='));
+  out.EndLine();
+  out.EndLine();
+  WriteTallyLine(out, wins, losses);
+  out.EndLine();
+}
 
 void WriteReviewLine(CursorWriter& out, int record, const GameRecord& game, const Tables& tables) {
   const Team& away = tables.TeamNumber(game.AwayTeam);
@@ -129,28 +168,18 @@ void DateReview(App& app) {
   ShowLibraryScreen(console, app.library, screen::kReviewDates);
   const std::string date = SeasonDateList(app, DateListMode::kPick).dateText;
   const std::vector<DateGame> games = GamesOfDate(app, date);
+  std::vector<GameRecord> records;
+  records.reserve(games.size());
+  for (const DateGame& entry : games) records.push_back(entry.game);
 
-  WriteListingHeads(console, date, static_cast<int>(games.size()));
-  int wins = 0, losses = 0;
-  for (const DateGame& entry : games) {
-    const GameRecord& game = entry.game;
-    if (!IsTeamNumber(game.AwayTeam) || !IsTeamNumber(game.HomeTeam)) continue;
-    WriteReviewLine(console, entry.record, game, app.tables);
-    if (HasFinalScore(game)) {
-      const ListingGrades grades = GradeForListing(game);
-      wins += grades.wins;
-      losses += grades.losses;
-    }
-  }
-  console.PrintLine(std::string(kRuleLength, '='));
-  console.PrintLine("");
-  WriteTallyLine(console, wins, losses);
-  console.PrintLine("");
+  console.ClearScreen();
+  WriteDateListing(console, date, games.empty() ? 0 : games.front().record, records, app.tables);
   ReadLineText(console, "Enter for menu");
   app.season.CloseAll();
 }
 
-void SeasonScoreboard(App& app, Selection selection, const char* title) {
+void SeasonScoreboard(App& app, Selection selection) {
+  const char* title = ScoreboardTitle(selection);
   Console& console = app.console;
   ShowLibraryScreen(console, app.library, screen::kCounting);
   console.Present();
@@ -163,16 +192,16 @@ void SeasonScoreboard(App& app, Selection selection, const char* title) {
 
   ShowLibraryScreen(console, app.library, screen::kScoreboard);
   console.SetTextAttribute(attr::kBright);
-  for (const BoardRow& row : kBoardRows) {
-    const auto american = static_cast<std::size_t>(row.american - 1);
-    const auto national = static_cast<std::size_t>(row.national - 1);
-    PrintBoardValues(console, row.row, kAmericanColumns, board.wins[american],
-                     board.losses[american]);
-    PrintBoardValues(console, row.row, kNationalColumns, board.wins[national],
-                     board.losses[national]);
+  int row = kFirstBoardRow;
+  for (const ScoreboardLine& line : kScoreboardLines) {
+    const auto american = static_cast<std::size_t>(line.american - 1);
+    const auto national = static_cast<std::size_t>(line.national - 1);
+    PrintBoardValues(console, row, kAmericanColumns, board.wins[american], board.losses[american]);
+    PrintBoardValues(console, row, kNationalColumns, board.wins[national], board.losses[national]);
+    row += kBoardRowStep;
   }
   console.PrintAt(title, kTitleRow, kTitleColumn, console.TextAttribute());
-  console.PrintAt(kOpeningDay, kDatesRow, kStartDateColumn, console.TextAttribute());
+  console.PrintAt(kScoreboardFirstDate, kDatesRow, kStartDateColumn, console.TextAttribute());
   console.PrintAt(SeasonDayDate(seasonEnd), kDatesRow, kEndDateColumn, console.TextAttribute());
   console.SetTextAttribute(attr::kNormal);
   while (true) {
@@ -198,13 +227,13 @@ void RunReview(App& app) {
       RunMatchupHistory(app);
       break;
     case '3':
-      SeasonScoreboard(app, Selection::kAll, " DAY & NIGHT ");
+      SeasonScoreboard(app, Selection::kAll);
       break;
     case '4':
-      SeasonScoreboard(app, Selection::kDay, " DAY GAMES ");
+      SeasonScoreboard(app, Selection::kDay);
       break;
     case '5':
-      SeasonScoreboard(app, Selection::kNight, " NIGHT GAMES ");
+      SeasonScoreboard(app, Selection::kNight);
       break;
     default:
       break;

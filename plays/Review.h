@@ -2,6 +2,9 @@
 // date and as a season scoreboard by play category.
 #pragma once
 
+#include <span>
+#include <string>
+
 #include "plays/Grading.h"
 #include "shell/App.h"
 #include "ui/PrintPositions.h"
@@ -15,8 +18,35 @@ void WriteReviewLine(CursorWriter& out, int record, const GameRecord& game, cons
 // The tally line under the listing.
 void WriteTallyLine(CursorWriter& out, int wins, int losses);
 
+// The whole listing of a date whose games are records firstRecord on: heads, a line for each
+// game between two teams of the table, the rule and the tally, as the screen shows it.
+void WriteDateListing(CursorWriter& out, const std::string& date, int firstRecord,
+                      std::span<const GameRecord> games, const Tables& tables);
+
+// The scoreboard's lines from top to bottom: the label and the category counted on it for each
+// league.
+struct ScoreboardLine {
+  const char* label;
+  int american, national;
+};
+inline constexpr ScoreboardLine kScoreboardLines[] = {
+    {"Over", 9, 3},         {"Strong over", 10, 4},  {"Under", 7, 1},
+    {"Strong under", 8, 2}, {"Visitor side", 11, 5}, {"Home side", 12, 6},
+};
+// The scoreboard's season always starts on opening day.
+inline constexpr const char* kScoreboardFirstDate = "04-08-1991";
+
+// A category's wins, losses and percent in the scoreboard's number forms.
+struct BoardFigures {
+  std::string wins, losses, percent;
+};
+BoardFigures BoardFiguresOf(int wins, int losses);
+
+// " DAY & NIGHT ", " DAY GAMES ", " NIGHT GAMES ".
+const char* ScoreboardTitle(Selection selection);
+
 void DateReview(App& app);
-void SeasonScoreboard(App& app, Selection selection, const char* title);
+void SeasonScoreboard(App& app, Selection selection);
 
 // The review's menu screen; every way out leads to the main menu.
 void RunReview(App& app);

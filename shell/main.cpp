@@ -2,8 +2,13 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <string>
+#include <vector>
 
+#include "cli/Export.h"
+#include "cli/Reports.h"
+#include "season/SeasonFiles.h"
 #include "shell/DUGOUT.h"
 #include "ui/CursesBackend.h"
 #include "ui/Flow.h"
@@ -37,6 +42,18 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  // export / report, until the subcommand dispatcher takes them over.
+  if (argc >= 2 && (std::strcmp(argv[1], "export") == 0 || std::strcmp(argv[1], "report") == 0)) {
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    try {
+      const dugout::SeasonLock lock(".");
+      return std::strcmp(argv[1], "export") == 0 ? dugout::RunExport(args, std::cout, std::cerr)
+                                                 : dugout::RunReport(args, std::cout, std::cerr);
+    } catch (const std::exception& error) {
+      std::cerr << "dugout " << argv[1] << ": " << error.what() << '\n';
+      return 1;
+    }
+  }
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {

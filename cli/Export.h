@@ -1,0 +1,26 @@
+// `dugout export [--from DATE] [--to DATE]`: the stored games as CSV, one row a game.
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+
+#include "season/SeasonFiles.h"
+#include "shell/Tables.h"
+
+namespace dugout {
+
+inline constexpr const char* kExportHeader =
+    "date,away,home,daynight,line,total,away_score,home_score,total_play,side_play,total_grade,"
+    "side_grade";
+
+// One game's row, unended: every value in the form the import reads back to the same stored
+// value; a team outside the table as its stored number, with no plays or grades (the date
+// listing leaves such a game out).
+std::string ExportRow(const std::string& date, const GameRecord& game, const Tables& tables);
+
+// args are the words after "export". Exit status 0, 1 for a damaged or unreadable season (one
+// line on err, nothing on out), 2 for bad usage.
+int RunExport(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+}  // namespace dugout

@@ -1,0 +1,174 @@
+#include "cli/Reports.h"
+
+#include <stdexcept>
+
+#include "cli/StoredSeason.h"
+#include "plays/Predictions.h"
+#include "plays/Review.h"
+#include "season/DATE2DAY.h"
+#include "shell/Tables.h"
+#include "ui/Printer.h"
+
+namespace dugout {
+
+namespace {
+
+constexpr const char* kReportUsage =
+    "usage: dugout report plays DATE | review DATE | scoreboard [all|day|night]";
+
+// The scoreboard's text columns: the label, then wins, losses and percent right-aligned in the
+// picture widths the screen uses.
+constexpr int kBoardWinsColumn = 18, kBoardLossesColumn = 26, kBoardPercentColumn = 34;
+
+// A refusal that is the season's or the date's, not the command line's.
+struct Refused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+void PutLine(CursorWriter& out, const std::string& text) {
+  out.Put(text);
+  out.EndLine();
+}
+
+// The games of a date given on the command line, and the date as the screens write it.
+struct ChosenDate {
+  std::string date;
+  int firstRecord = 0;
+  std::span<const GameRecord> games;
+};
+
+ChosenDate GamesOfDateText(const StoredSeason& season, const std::string& text) {
+  const int day = SeasonDayOfText(text);
+  if (day == 0) {
+    throw Refused(text + ": " +
+                  (DateToSerial(text) == kErrorSerial
+                       ? std::string("not a date")
+                       : "not a date of the season (" + FixedTables().openingDay + " to " +
+                             FixedTables().lastTypedDate + ")"));
+  }
+  ChosenDate chosen{SeasonDayDate(day), season.FirstGameOfDay(day), season.GamesOfDay(day)};
+  if (chosen.games.empty()) throw Refused("no games are stored for " + chosen.date);
+  return chosen;
+}
+
+void WritePlays(CursorWriter& out, const ChosenDate& chosen, const Tables& tables) {
+  WritePlaySheetTitle(out, chosen.date);
+  for (GameRecord game : chosen.games) {
+    if (!IsTeamNumber(game.AwayTeam) || !IsTeamNumber(game.HomeTeam)) continue;
+    // The sheet shows the plays the rules give now, as predictions print them; nothing is
+    // stored.
+    const Plays plays = PlaysOf(game, tables);
+    game.TotalPlay = plays.TotalPlay;
+    game.SidePlay = plays.SidePlay;
+    WritePlaySheetGame(out, game, tables);
+  }
+  WritePlaySheetEnd(out);
+}
+
+void WriteBoardFigures(CursorWriter& out, const char* label, int wins, int losses) {
+  const BoardFigures figures = BoardFiguresOf(wins, losses);
+  out.Put("  ");
+  out.Put(label);
+  PrintAtColumn(out, kBoardWinsColumn);
+  out.Put(figures.wins);
+  PrintAtColumn(out, kBoardLossesColumn);
+  out.Put(figures.losses);
+  PrintAtColumn(out, kBoardPercentColumn);
+  out.Put(figures.percent);
+  out.EndLine();
+}
+
+void WriteLeagueHead(CursorWriter& out, const char* league) {
+  out.Put(league);
+  PrintAtColumn(out, kBoardWinsColumn);
+  out.Put(" Won");
+  PrintAtColumn(out, kBoardLossesColumn);
+  out.Put("Lost");
+  PrintAtColumn(out, kBoardPercentColumn);
+  out.Put("   Pct");
+  out.EndLine();
+}
+
+void WriteScoreboard(CursorWriter& out, const StoredSeason& season, Selection selection) {
+  const Scoreboard board = CountScoreboard(season.games, selection);
+  PutLine(out, std::string("Season scoreboard:") + ScoreboardTitle(selection));
+  PutLine(out, std::string("Season from ") + kScoreboardFirstDate + " to " +
+                   SeasonDayDate(season.LastDay()));
+  PutLine(out, "A push is a loss.");
+  struct League {
+    const char* name;
+    int ScoreboardLine::*category;
+  };
+  constexpr League kLeagues[] = {{"American League", &ScoreboardLine::american},
+                                 {"National League", &ScoreboardLine::national}};
+  for (const League& league : kLeagues) {
+    out.EndLine();
+    WriteLeagueHead(out, league.name);
+    for (const ScoreboardLine& line : kScoreboardLines) {
+      const auto k = static_cast<std::size_t>(line.*league.category - 1);
+      WriteBoardFigures(out, line.label, board.wins[k], board.losses[k]);
+    }
+  }
+}
+
+Selection SelectionWord(std::span<const std::string> args) {
+  if (args.size() > 2) throw std::invalid_argument(kReportUsage);
+  if (args.size() == 1 || args[1] == "all") return Selection::kAll;
+  if (args[1] == "day") return Selection::kDay;
+  if (args[1] == "night") return Selection::kNight;
+  throw std::invalid_argument("unknown selection " + args[1] + "; " + kReportUsage);
+}
+
+}  // namespace
+
+int RunReport(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  enum class Kind { kPlays, kReview, kScoreboard };
+  Kind kind = Kind::kPlays;
+  Selection selection = Selection::kAll;
+  try {
+    if (args.empty()) throw std::invalid_argument(kReportUsage);
+    if (args[0] == "plays" || args[0] == "review") {
+      if (args.size() != 2) throw std::invalid_argument(args[0] + " needs a DATE; " + kReportUsage);
+      kind = args[0] == "plays" ? Kind::kPlays : Kind::kReview;
+    } else if (args[0] == "scoreboard") {
+      kind = Kind::kScoreboard;
+      selection = SelectionWord(args);
+    } else {
+      throw std::invalid_argument("unknown report " + args[0] + "; " + kReportUsage);
+    }
+  } catch (const std::invalid_argument& bad) {
+    err << "dugout report: " << bad.what() << '\n';
+    return 2;
+  }
+
+  PrintedReport report;
+  try {
+    const StoredSeason season = ReadStoredSeason(".");
+    const Tables& tables = FixedTables();
+    if (kind == Kind::kScoreboard) {
+      // The screen counts every record of the game file; a damaged index is refused all the
+      // same, as the dates it gives would be.
+      for (int day = 1; day <= season.LastDay(); ++day) season.GamesOfDay(day);
+      WriteScoreboard(report, season, selection);
+    } else {
+      const ChosenDate chosen = GamesOfDateText(season, args[1]);
+      if (kind == Kind::kPlays) {
+        WritePlays(report, chosen, tables);
+      } else {
+        WriteDateListing(report, chosen.date, chosen.firstRecord, chosen.games, tables);
+      }
+    }
+  } catch (const std::exception& failure) {
+    err << "dugout report: " << failure.what() << '\n';
+    return 1;
+  }
+  out << report.Text();
+  out.flush();
+  if (!out) {
+    err << "dugout report: the output could not be written\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace dugout

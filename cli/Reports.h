@@ -1,0 +1,15 @@
+// `dugout report plays DATE`, `report review DATE`, `report scoreboard [all|day|night]`: the
+// figures of the play sheet, the date review and the season scoreboard as plain text.
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace dugout {
+
+// args are the words after "report". Exit status 0; 1 for a bad date, a date without games or
+// a damaged season (one line on err, nothing on out); 2 for bad usage.
+int RunReport(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+}  // namespace dugout

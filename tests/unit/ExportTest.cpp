@@ -1,0 +1,196 @@
+// The season as CSV: rows and grades against a small season worked by hand, the date range,
+// and the refusals of bad dates and damaged files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/Export.h"
+#include "season/RecordFile.h"
+#include "season/SeasonFiles.h"
+#include "tests/unit/TestSupport.h"
+
+namespace dugout {
+namespace {
+
+GameRecord Game(int away, int home, int awayScore, int homeScore, float line, float total,
+                int totalPlay, int sidePlay, int dayGame = 0) {
+  return {.AwayTeam = away,
+          .AwayScore = awayScore,
+          .HomeTeam = home,
+          .HomeScore = homeScore,
+          .MoneyLine = line,
+          .Total = total,
+          .DayGame = dayGame,
+          .TotalPlay = totalPlay,
+          .SidePlay = sidePlay};
+}
+
+constexpr const char* kHeader =
+    "date,away,home,daynight,line,total,away_score,home_score,total_play,side_play,total_grade,"
+    "side_grade\n";
+// Worked by hand: an over that pushes on 8 runs with the visitor's side won; a game not yet
+// scored; a team outside the table; an under lost on 9 runs against 8.5 with no line, the
+// visitor's side lost; (04-09 skipped); a 4-4 tie with no total, ungraded; a strong over won
+// on 8 against 7.5 with the home side lost; a shutout 3-0 whose under won.
+constexpr const char* kDay1 =
+    "04-08-1991,CHC,CIN,N,-110,8,5,3,Over,CHC,P,W\n"
+    "04-08-1991,NYY,MIN,N,110,8.5,,,Under *,,,\n"
+    "04-08-1991,27,CIN,N,-110,8,5,3,,,,\n"
+    "04-08-1991,PHI,SFG,N,,8.5,2,7,Under,PHI,L,L\n";
+constexpr const char* kDay3 =
+    "04-10-1991,LAD,ATL,D,130,,4,4,,ATL,,\n"
+    "04-10-1991,BOS,NYY,N,-150,7.5,6,2,Over *,NYY,W,L\n"
+    "04-10-1991,OAK,SEA,D,-220,5,3,0,Under *,,W,\n";
+
+class Export : public InScratchFolder {
+ protected:
+  void SetUp() override {
+    InScratchFolder::SetUp();
+    WriteSeason();
+  }
+
+  static void WriteSeason() {
+    std::filesystem::remove(kDateIndexFileName);
+    std::filesystem::remove(kGameFileName);
+    Season season(".");
+    season.WriteGame(1, Game(2, 3, 5, 3, -110, 8, 1, -1));
+    season.WriteGame(2, Game(22, 21, 0, 0, 110, 8.5f, -8, 0));
+    season.WriteGame(3, Game(27, 3, 5, 3, -110, 8, 1, -1));
+    season.WriteGame(4, Game(8, 12, 2, 7, kNoLine, 8.5f, -1, -1));
+    season.WriteGame(5, Game(5, 1, 4, 4, 130, kNoLine, 0, 1, 1));
+    season.WriteGame(6, Game(14, 22, 6, 2, -150, 7.5f, 2, 1));
+    season.WriteGame(7, Game(23, 24, 3, 0, -220, 5, -2, 0, 1));
+    season.WriteDateIndex(1, {1, 4});
+    season.WriteDateIndex(3, {5, 3});
+  }
+
+  struct Result {
+    int status;
+    std::string out, err;
+  };
+  static Result Run(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = RunExport(args, out, err);
+    return {status, out.str(), err.str()};
+  }
+
+  static void Append(const char* file, std::string_view bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::app) << bytes;
+  }
+};
+
+TEST_F(Export, EveryStoredGameGradedAsTheDateListingGradesIt) {
+  const Result result = Run({});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, std::string(kHeader) + kDay1 + kDay3);
+  EXPECT_EQ(result.err, "");
+}
+
+TEST_F(Export, FromAndToTakeAnyDateEntryFormAndBoundTheDays) {
+  const struct {
+    std::vector<std::string> args;
+    std::string rows;
+  } cases[] = {
+      {{"--from", "04-10-1991"}, kDay3},
+      {{"--to", "04/08/91"}, kDay1},
+      {{"--from=04-08-1991", "--to=04-08-1991"}, kDay1},
+      {{"--from", "04-09-1991", "--to", "04-09-1991"}, ""},
+      {{"--from", "04-11-1991"}, ""},
+      {{"--to", "11-19-1991"}, std::string(kDay1) + kDay3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const Result result = Run(c.args);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, kHeader + c.rows);
+  }
+}
+
+TEST_F(Export, BadUsageIsOneLineAndStatusTwo) {
+  const std::vector<std::string> cases[] = {
+      {"--from", "13-01-1991"},                        // not a date
+      {"--from", "04-07-1991"},                        // the day before opening day
+      {"--to", "11-20-1991"},                          // after the last day of the season
+      {"--from", "04-10-1991", "--to", "04-08-1991"},  // an empty range
+      {"--to"},
+      {"--bogus"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const Result result = Run(args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
+  }
+}
+
+TEST_F(Export, DamagedFilesAreRefusedInOneLineWithNoRows) {
+  const struct {
+    const char* what;
+    void (*damage)();
+  } cases[] = {
+      {"a torn index", [] { Append(kDateIndexFileName, "\x01"); }},
+      {"a torn game file", [] { Append(kGameFileName, std::string(5, '\0')); }},
+      {"an index record past the games",
+       [] {
+         Season(".").WriteDateIndex(4, {8, 3});
+       }},
+      {"an index record of 41 games",
+       [] {
+         Season(".").WriteDateIndex(4, {8, 41});
+       }},
+      {"an index record with no first game",
+       [] {
+         Season(".").WriteDateIndex(2, {0, 3});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteSeason();
+    c.damage();
+    const Result result = Run({});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  }
+}
+
+TEST_F(Export, AnEmptyFolderGivesTheHeaderAndIsLeftEmpty) {
+  std::filesystem::remove(kDateIndexFileName);
+  std::filesystem::remove(kGameFileName);
+  const Result result = Run({});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kHeader);
+  EXPECT_TRUE(std::filesystem::is_empty("."));
+}
+
+// Every line of the line list and every total of the total list written as text reads back to
+// the very field it came from.
+TEST_F(Export, EveryListedLineAndTotalReadsBackToItsStoredField) {
+  const Tables& tables = FixedTables();
+  std::vector<float> lines(tables.moneyLineValues.begin(), tables.moneyLineValues.end());
+  for (float line : lines) {
+    if (line == kNoLine) continue;
+    for (const std::string& choice : tables.totalChoices) {
+      if (choice.find_first_of("0123456789") == std::string::npos) continue;
+      const float total = std::stof(choice);
+      const GameRecord game = DecodeGame(EncodeGame(Game(1, 2, 0, 0, line, total, 0, 0)));
+      std::stringstream row(ExportRow("04-08-1991", game, tables));
+      std::vector<std::string> fields;
+      for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+      ASSERT_GE(fields.size(), 6u);
+      EXPECT_EQ(FitScaledField(std::stof(fields[4]), 10, "line"),
+                FitScaledField(game.MoneyLine, 10, "line"));
+      EXPECT_EQ(FitScaledField(std::stof(fields[5]), 10, "total"),
+                FitScaledField(game.Total, 10, "total"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dugout
