@@ -1,0 +1,68 @@
+// The real binary's export and reports typed at a shell, and their refusal while a full-screen
+// copy holds the season folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/e2e/SeasonBytes.h"
+#include "tests/e2e/Tmux.h"
+
+namespace dugout::e2e {
+namespace {
+
+class ExportE2E : public ::testing::Test {
+ protected:
+  TmuxSession tmux{std::string("export-") +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+
+  void SetUp() override {
+    // 04-08-1991: CHC at CIN 5-3, an over on 8 that pushes and the visitor's side won; NYY at
+    // MIN not yet scored, no line, no total.
+    Bytes games = Le({2, 5, 3, 3, -1100, 80, 0, 1, 1, -1, 0});
+    const Bytes second = Le({22, 0, 21, 0, 990, 990, 0, 1, 0, 0, 0});
+    games.insert(games.end(), second.begin(), second.end());
+    WriteFile(tmux.Folder() / "BASESCH.D91", games);
+    WriteFile(tmux.Folder() / "BASEDEX.D91", Le({1, 2}));
+  }
+
+  // Runs a shell line in the pane and waits for its exit status.
+  void Shell(const std::string& line, int status) {
+    const std::string mark = "status=" + std::to_string(status) + ".";
+    tmux.Line(line + "; echo \"status=$?.\"");
+    ASSERT_TRUE(tmux.WaitForText(mark)) << line << "\n" << tmux.Screen();
+    tmux.Line("clear");
+    ASSERT_TRUE(tmux.WaitForGone(mark));
+  }
+
+  std::string Slurp(const char* name) const {
+    const Bytes bytes = ReadFile(tmux.Folder() / name);
+    return std::string(bytes.begin(), bytes.end());
+  }
+};
+
+TEST_F(ExportE2E, ExportAndReportWriteTheirTextAndALockedFolderIsRefused) {
+  const std::string binary = DUGOUT_BINARY;
+  Shell(binary + " export > out.csv", 0);
+  EXPECT_EQ(Slurp("out.csv"),
+            "date,away,home,daynight,line,total,away_score,home_score,total_play,side_play,"
+            "total_grade,side_grade\n"
+            "04-08-1991,CHC,CIN,N,-110,8,5,3,Over,CHC,P,W\n"
+            "04-08-1991,NYY,MIN,N,,,,,,,,\n");
+  Shell(binary + " report review 04-08-1991 > review.txt", 0);
+  EXPECT_NE(Slurp("review.txt").find(" 2  Wins     0  Loses        100  Percent"),
+            std::string::npos)
+      << Slurp("review.txt");
+  Shell(binary + " export --to 04-07-1991 2> err.txt", 2);
+  const std::string err = Slurp("err.txt");
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+
+  // While the full-screen program works on the folder, a command is refused in one line.
+  tmux.StartProgram("", std::string("DUGOUT_DATA=") + DUGOUT_SHARE_DIR);
+  ASSERT_TRUE(tmux.WaitForText("Team Stat Review")) << tmux.Screen();
+  const std::string refused = e2e::Run("cd " + Quote(tmux.Folder().string()) + " && " + binary +
+                                       " export 2>&1 >/dev/null; echo \"status=$?\"");
+  EXPECT_EQ(refused, "dugout export: Another dugout is working on this season folder.\nstatus=1\n");
+}
+
+}  // namespace
+}  // namespace dugout::e2e

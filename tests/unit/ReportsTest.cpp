@@ -1,0 +1,200 @@
+// The reports without the screen, each against what its screen shows for the same season on the
+// scripted terminal: the printed play sheet, the date listing, the scoreboard.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/Reports.h"
+#include "plays/Predictions.h"
+#include "plays/Review.h"
+#include "season/SeasonFiles.h"
+#include "shell/App.h"
+#include "tests/unit/TestSupport.h"
+#include "ui/Flow.h"
+#include "ui/ScriptedBackend.h"
+
+namespace dugout {
+namespace {
+
+GameRecord Game(int away, int home, int awayScore, int homeScore, float line, float total,
+                int totalPlay, int sidePlay, int dayGame = 0) {
+  return {.AwayTeam = away,
+          .AwayScore = awayScore,
+          .HomeTeam = home,
+          .HomeScore = homeScore,
+          .MoneyLine = line,
+          .Total = total,
+          .DayGame = dayGame,
+          .DayNumber = 1,
+          .TotalPlay = totalPlay,
+          .SidePlay = sidePlay};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string TrimRight(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+class Reports : public InScratchFolder {
+ protected:
+  // 04-08-1991 graded and ungraded games, a team outside the table, no line; 04-10-1991 (after a
+  // skipped day) a day game and an American League one, so both leagues and both selections
+  // count something.
+  void SetUp() override {
+    InScratchFolder::SetUp();
+    Season season(".");
+    season.WriteGame(1, Game(2, 3, 5, 3, -110, 8, 1, -1));
+    season.WriteGame(2, Game(22, 21, 0, 0, 110, 8.5f, -8, 0));
+    season.WriteGame(3, Game(27, 3, 5, 3, -110, 8, 1, -1));
+    season.WriteGame(4, Game(8, 12, 2, 7, kNoLine, 8.5f, -1, -1));
+    season.WriteGame(5, Game(2, 3, 9, 3, -110, 8, 1, 0, 1));
+    season.WriteGame(6, Game(14, 22, 6, 2, -150, 7.5f, 2, 1));
+    season.WriteGame(7, Game(23, 24, 3, 0, -220, 5, -2, -1, 1));
+    season.WriteDateIndex(1, {1, 5});
+    season.WriteDateIndex(3, {6, 2});
+    ::setenv("DUGOUT_PRINTER", (folder_ / "sheet.txt").c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("DUGOUT_PRINTER");
+    InScratchFolder::TearDown();
+  }
+
+  // The keys before the date list, Up `up` times on it (its default is the last date), then
+  // the rest.
+  void RunScreen(void (*activity)(App&), std::string_view before, int up = 0,
+                 std::string_view after = "") {
+    backend_ = std::make_unique<ScriptedBackend>();
+    console_ = std::make_unique<Console>(*backend_);
+    for (char key : before) backend_->Key(KeyText(1, key));
+    for (int k = 0; k < up; ++k) backend_->Scan(scan::kUp);
+    for (char key : after) backend_->Key(KeyText(1, key));
+    App app{.console = *console_, .tables = FixedTables()};
+    app.library = library_;
+    app.seasonFiles = {kDateIndexFileName, kGameFileName};
+    activity(app);
+    EXPECT_TRUE(backend_->ScriptDone());
+  }
+
+  struct Result {
+    int status;
+    std::string out, err;
+  };
+  static Result Report(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = RunReport(args, out, err);
+    return {status, out.str(), err.str()};
+  }
+
+  static std::string Slurp(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::unique_ptr<ScriptedBackend> backend_;
+  std::unique_ptr<Console> console_;
+};
+
+TEST_F(Reports, PlaysIsThePrintedPlaySheetWithoutItsFormFeed) {
+  const Result report = Report({"plays", "04/08/91"});
+  ASSERT_EQ(report.status, 0) << report.err;
+  // Printed from predictions: "2" Enter for the printer, Enter on the date, Enter at the end.
+  RunScreen(RunPredictions, "2\r", 2, "\r\r");
+  std::string sheet = Slurp("sheet.txt");
+  ASSERT_TRUE(sheet.ends_with('\f'));
+  sheet.pop_back();
+  EXPECT_EQ(report.out, sheet);
+  EXPECT_TRUE(report.out.starts_with("    BASEBALL PLAYS OF  04-08-1991 \n"));
+}
+
+TEST_F(Reports, ReviewIsTheDateListingLineForLine) {
+  const Result report = Report({"review", "04-08-1991"});
+  ASSERT_EQ(report.status, 0) << report.err;
+  RunScreen(RunReview, "1", 2, "\r\r");
+  const std::vector<std::string> lines = Lines(report.out);
+  ASSERT_EQ(lines.size(), 12u);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(TrimRight(lines[i]), TrimRight(console_->RowText(static_cast<int>(i) + 1)));
+  }
+  EXPECT_TRUE(lines[10].starts_with(" 3  Wins     2  Loses        60  Percent"));
+}
+
+TEST_F(Reports, ScoreboardGivesTheScreensFiguresForEachSelection) {
+  const struct {
+    const char* word;
+    const char* key;
+    const char* title;
+  } cases[] = {
+      {"all", "3", " DAY & NIGHT "}, {"day", "4", " DAY GAMES "}, {"night", "5", " NIGHT GAMES "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    const Result report = Report({"scoreboard", c.word});
+    ASSERT_EQ(report.status, 0) << report.err;
+    RunScreen(RunReview, std::string(c.key) + "\r");
+    const std::vector<std::string> lines = Lines(report.out);
+    ASSERT_EQ(lines.size(), 19u);
+    EXPECT_EQ(lines[0], std::string("Season scoreboard:") + c.title);
+    EXPECT_EQ(lines[1], "Season from 04-08-1991 to 04-10-1991");
+    EXPECT_EQ(lines[4], "American League   Won    Lost       Pct");
+    EXPECT_EQ(lines[12], "National League   Won    Lost       Pct");
+    // Each line's figures, read off the screen's two halves.
+    for (std::size_t k = 0; k < std::size(kScoreboardLines); ++k) {
+      const int row = 9 + 2 * static_cast<int>(k);
+      const std::string screen = console_->RowText(row);
+      const std::string american = lines[5 + k], national = lines[13 + k];
+      EXPECT_EQ(american.substr(2, american.find("  ", 2) - 2), kScoreboardLines[k].label);
+      EXPECT_EQ(american.substr(17), screen.substr(16, 4) + "    " + screen.substr(24, 4) + "    " +
+                                         screen.substr(32, 6));
+      EXPECT_EQ(national.substr(17), screen.substr(52, 4) + "    " + screen.substr(59, 4) + "    " +
+                                         screen.substr(67, 6));
+    }
+  }
+  // Something is counted in both leagues, so the comparison is not of zeros alone.
+  EXPECT_NE(Report({"scoreboard"}).out.find(" 100.0%"), std::string::npos);
+}
+
+TEST_F(Reports, RefusalsAreOneLine) {
+  Season(".").WriteDateIndex(4, {20, 3});  // names games the game file does not hold
+  const struct {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"review", "13-45-1991"}, 1},  // not a date
+      {{"plays", "01-01-1990"}, 1},   // outside the season
+      {{"review", "04-09-1991"}, 1},  // a skipped day
+      {{"plays", "05-01-1991"}, 1},   // after the last day built
+      {{"review", "04-11-1991"}, 1},  // the damaged record
+      {{"scoreboard"}, 1},            // the same damage, anywhere in the season
+      {{"scoreboard", "evening"}, 2},
+      {{"plays"}, 2},
+      {{"standings"}, 2},
+      {{}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    const Result result = Report(c.args);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  }
+  // The undamaged date still reports.
+  EXPECT_EQ(Report({"review", "04-10-1991"}).status, 0);
+}
+
+}  // namespace
+}  // namespace dugout
