@@ -11,6 +11,7 @@
 //     spread over one tick;
 //   - reading a full-size index and game file whole against one read per record.
 // Run: build/dugout_bench [runs [binary]]   (prints figures; never fails on a slow machine).
+//      build/dugout_bench export [binary]   (the export figures alone).
 // Another build's binary can be named to measure it on the same machine; the in-process figures are
 // always of the code the benchmark was built with.
 #include <fcntl.h>
@@ -41,6 +42,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/ExportBench.h"
 #include "bench/RecordFileBench.h"
 #include "bench/ReviewBench.h"
 #include "shell/DUGOUT.h"
@@ -569,6 +571,10 @@ void TransitionFigures(int phases) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "export") == 0) {
+    ExportFigures(argc > 2 ? argv[2] : DUGOUT_BINARY);
+    return 0;
+  }
   int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
   if (argc > 2) g_binary = argv[2];
   ::signal(SIGPIPE, SIG_IGN);
@@ -582,5 +588,6 @@ int main(int argc, char** argv) {
   TransitionFigures(6);
   RecordFileFigures();
   ReviewFigures();
+  ExportFigures(Binary());
   return 0;
 }

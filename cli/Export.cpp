@@ -1,8 +1,11 @@
 #include "cli/Export.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -10,52 +13,68 @@
 #include "plays/Grading.h"
 #include "plays/PlayRules.h"
 #include "season/DATE2DAY.h"
+#include "season/RecordFile.h"
 #include "ui/NumberForms.h"
 
 namespace dugout {
 
 namespace {
 
+constexpr std::size_t kDateLength = 10;
+constexpr std::size_t kOutputBlock = 64 * 1024;  // "MM-DD-YYYY"
 constexpr const char* kExportUsage = "usage: dugout export [--from DATE] [--to DATE]";
 
+// One row composed in place: a row is a few dozen characters, and a season of them is
+// formatted fastest without a growing string per field.
+class Row {
+ public:
+  void Put(std::string_view text) {
+    std::memcpy(end_, text.data(), text.size());
+    end_ += text.size();
+  }
+  void Put(char c) { *end_++ = c; }
+  void Number(int value) { end_ = std::to_chars(end_, bytes_ + kCapacity, value).ptr; }
+  std::string_view Text() const { return {bytes_, static_cast<std::size_t>(end_ - bytes_)}; }
+
+ private:
+  // The longest row: a date, two 6-character team numbers, two 7-character decimals, two
+  // 6-character scores, the play texts and grades, with commas.
+  static constexpr std::size_t kCapacity = 128;
+  char bytes_[kCapacity];
+  char* end_ = bytes_;
+};
+
 // The stored tenths written back as a decimal: -130, 8.5. The stored field is what the import
-// must reproduce, so the text comes from it rather than from the real value's shortest form.
-std::string StoredTenthsText(float value) {
-  const long tenths = std::lround(RoundHalfEven(static_cast<double>(value) * 10.0));
-  std::string text = tenths < 0 ? "-" : "";
-  const long magnitude = std::labs(tenths);
-  text += std::to_string(magnitude / 10);
-  if (magnitude % 10 != 0) text += "." + std::to_string(magnitude % 10);
-  return text;
+// must reproduce, so the text comes from it (by the codec's own scaling) rather than from the
+// real value's shortest form.
+void PutStoredTenths(Row& row, float value, const char* name) {
+  const int tenths = FitScaledField(value, 10, name);
+  if (tenths < 0) row.Put('-');
+  const int magnitude = tenths < 0 ? -tenths : tenths;
+  row.Number(magnitude / 10);
+  if (magnitude % 10 != 0) {
+    row.Put('.');
+    row.Put(static_cast<char>('0' + magnitude % 10));
+  }
 }
 
-std::string OptionalTenths(float value) {
-  return value == kNoLine ? std::string() : StoredTenthsText(value);
+void PutOptionalTenths(Row& row, float value, const char* name) {
+  if (value != kNoLine) PutStoredTenths(row, value, name);
 }
 
-std::string TeamText(int team, const Tables& tables) {
-  return IsTeamNumber(team) ? tables.TeamNumber(team).abbreviation : std::to_string(team);
+void PutTeam(Row& row, int team, const Tables& tables) {
+  if (IsTeamNumber(team)) {
+    row.Put(tables.TeamNumber(team).abbreviation);
+  } else {
+    row.Number(team);
+  }
 }
 
 // The listing's " W" without its blank.
-std::string GradeLetter(Grade grade) {
-  std::string_view text = GradeText(grade);
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  return std::string(text);
-}
-
-// A value that holds a comma or a quote is quoted, doubling its quotes.
-void PutField(std::string& row, std::string_view value) {
-  if (value.find_first_of(",\"\n") == std::string_view::npos) {
-    row += value;
-    return;
+void PutGrade(Row& row, Grade grade) {
+  for (const char* c = GradeText(grade); *c != '\0'; ++c) {
+    if (*c != ' ') row.Put(*c);
   }
-  row += '"';
-  for (char c : value) {
-    if (c == '"') row += '"';
-    row += c;
-  }
-  row += '"';
 }
 
 [[noreturn]] void BadUsage(const std::string& line) {
@@ -108,44 +127,56 @@ Range ParseRange(std::span<const std::string> args) {
 
 }  // namespace
 
-std::string ExportRow(const std::string& date, const GameRecord& game, const Tables& tables) {
-  const bool teamsKnown = IsTeamNumber(game.AwayTeam) && IsTeamNumber(game.HomeTeam);
-  const bool scored = game.AwayScore != 0 || game.HomeScore != 0;
-  std::string row;
-  row.reserve(64);
-  PutField(row, date);
-  row += ',';
-  PutField(row, TeamText(game.AwayTeam, tables));
-  row += ',';
-  PutField(row, TeamText(game.HomeTeam, tables));
-  row += game.DayGame == 1 ? ",D," : ",N,";
-  row += OptionalTenths(game.MoneyLine);
-  row += ',';
-  row += OptionalTenths(game.Total);
-  row += ',';
-  if (scored)
-    row += std::to_string(game.AwayScore) + ',' + std::to_string(game.HomeScore);
-  else
-    row += ',';
-  row += ',';
-  if (teamsKnown) {
-    PutField(row, TotalPlayText(game.TotalPlay));
-    row += ',';
-    PutField(row, SidePlayText(game.SidePlay, game.AwayTeam, game.HomeTeam, tables));
-    row += ',';
+// No value can hold a comma or a quote (dates, the table's abbreviations, numbers and the play
+// texts), so none is quoted.
+void AppendExportRow(std::string& text, std::string_view date, const GameRecord& game,
+                     const Tables& tables) {
+  Row row;
+  row.Put(date.substr(0, kDateLength));
+  row.Put(',');
+  PutTeam(row, game.AwayTeam, tables);
+  row.Put(',');
+  PutTeam(row, game.HomeTeam, tables);
+  row.Put(game.DayGame == 1 ? ",D," : ",N,");
+  PutOptionalTenths(row, game.MoneyLine, "MoneyLine");
+  row.Put(',');
+  PutOptionalTenths(row, game.Total, "Total");
+  row.Put(',');
+  if (game.AwayScore != 0 || game.HomeScore != 0) {
+    row.Number(game.AwayScore);
+    row.Put(',');
+    row.Number(game.HomeScore);
+  } else {
+    row.Put(',');
+  }
+  row.Put(',');
+  if (IsTeamNumber(game.AwayTeam) && IsTeamNumber(game.HomeTeam)) {
+    row.Put(TotalPlayText(game.TotalPlay));
+    row.Put(',');
+    row.Put(SidePlayText(game.SidePlay, game.AwayTeam, game.HomeTeam, tables));
+    row.Put(',');
     if (HasFinalScore(game)) {
       const ListingGrades grades = GradeForListing(game);
-      row += GradeLetter(grades.total) + ',' + GradeLetter(grades.side);
+      PutGrade(row, grades.total);
+      row.Put(',');
+      PutGrade(row, grades.side);
     } else {
-      row += ',';
+      row.Put(',');
     }
   } else {
-    row += ",,,";
+    row.Put(",,,");
   }
-  return row;
+  row.Put('\n');
+  text += row.Text();
 }
 
 int RunExport(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      out << kExportUsage << '\n';
+      return 0;
+    }
+  }
   Range range;
   try {
     range = ParseRange(args);
@@ -154,28 +185,42 @@ int RunExport(std::span<const std::string> args, std::ostream& out, std::ostream
     return 2;
   }
 
-  std::string text;
+  std::optional<StoredSeason> season;
+  int last = 0;
   try {
-    const StoredSeason season = ReadStoredSeason(".");
-    const Tables& tables = FixedTables();
-    const int last = range.to == 0 ? season.LastDay() : std::min(range.to, season.LastDay());
-    text.reserve(static_cast<std::size_t>(season.games.size()) * 48 + 128);
-    text += kExportHeader;
-    text += '\n';
-    for (int day = range.from; day <= last; ++day) {
-      const std::span<const GameRecord> games = season.GamesOfDay(day);
-      if (games.empty()) continue;
-      const std::string date = SeasonDayDate(day);
-      for (const GameRecord& game : games) {
-        text += ExportRow(date, game, tables);
-        text += '\n';
-      }
-    }
+    season = StoredSeason::Read(".");
+    last = range.to == 0 ? season->LastDay() : std::min(range.to, season->LastDay());
+    // Every date of the range is checked before the first row goes out, so a damaged file
+    // gives no rows at all rather than a CSV that looks whole.
+    for (int day = range.from; day <= last; ++day) season->DayRecord(day);
   } catch (const std::exception& failure) {
-    // SeasonDamage and SeasonFileError alike: nothing is written to out, so no partial CSV is
-    // taken for a whole season.
     err << "dugout export: " << failure.what() << '\n';
     return 1;
+  }
+
+  // Written a block at a time: a whole season's text at once would cost more in fresh memory
+  // than the formatting does.
+  const Tables& tables = FixedTables();
+  std::string text;
+  text.reserve(kOutputBlock + 256);
+  text += kExportHeader;
+  text += '\n';
+  for (int day = range.from; day <= last && out; ++day) {
+    std::span<const GameRecord> games;
+    try {
+      games = season->GamesOfDay(day);
+    } catch (const std::exception& failure) {
+      // A read that fails after rows have gone out: the status says the CSV is not whole.
+      err << "dugout export: " << failure.what() << '\n';
+      return 1;
+    }
+    if (games.empty()) continue;
+    const std::string date = SeasonDayDate(day);
+    for (const GameRecord& game : games) AppendExportRow(text, date, game, tables);
+    if (text.size() >= kOutputBlock) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      text.clear();
+    }
   }
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.flush();

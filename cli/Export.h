@@ -4,6 +4,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "season/SeasonFiles.h"
 #include "shell/Tables.h"
@@ -14,10 +15,11 @@ inline constexpr const char* kExportHeader =
     "date,away,home,daynight,line,total,away_score,home_score,total_play,side_play,total_grade,"
     "side_grade";
 
-// One game's row, unended: every value in the form the import reads back to the same stored
-// value; a team outside the table as its stored number, with no plays or grades (the date
+// One game's row, ended, appended to row: every value in the form the import reads back to the same
+// stored value; a team outside the table as its stored number, with no plays or grades (the date
 // listing leaves such a game out).
-std::string ExportRow(const std::string& date, const GameRecord& game, const Tables& tables);
+void AppendExportRow(std::string& row, std::string_view date, const GameRecord& game,
+                     const Tables& tables);
 
 // args are the words after "export". Exit status 0, 1 for a damaged or unreadable season (one
 // line on err, nothing on out), 2 for bad usage.

@@ -1,5 +1,6 @@
 #include "cli/Reports.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "cli/StoredSeason.h"
@@ -18,6 +19,9 @@ constexpr const char* kReportUsage =
 
 // The scoreboard's text columns: the label, then wins, losses and percent right-aligned in the
 // picture widths the screen uses.
+// Game records counted at a time.
+constexpr int kCountingRun = 2048;
+
 constexpr int kBoardWinsColumn = 18, kBoardLossesColumn = 26, kBoardPercentColumn = 34;
 
 // A refusal that is the season's or the date's, not the command line's.
@@ -37,7 +41,7 @@ struct ChosenDate {
   std::span<const GameRecord> games;
 };
 
-ChosenDate GamesOfDateText(const StoredSeason& season, const std::string& text) {
+ChosenDate GamesOfDateText(StoredSeason& season, const std::string& text) {
   const int day = SeasonDayOfText(text);
   if (day == 0) {
     throw Refused(text + ": " +
@@ -46,7 +50,7 @@ ChosenDate GamesOfDateText(const StoredSeason& season, const std::string& text) 
                        : "not a date of the season (" + FixedTables().openingDay + " to " +
                              FixedTables().lastTypedDate + ")"));
   }
-  ChosenDate chosen{SeasonDayDate(day), season.FirstGameOfDay(day), season.GamesOfDay(day)};
+  ChosenDate chosen{SeasonDayDate(day), season.DayRecord(day).FirstGame, season.GamesOfDay(day)};
   if (chosen.games.empty()) throw Refused("no games are stored for " + chosen.date);
   return chosen;
 }
@@ -89,8 +93,15 @@ void WriteLeagueHead(CursorWriter& out, const char* league) {
   out.EndLine();
 }
 
-void WriteScoreboard(CursorWriter& out, const StoredSeason& season, Selection selection) {
-  const Scoreboard board = CountScoreboard(season.games, selection);
+void WriteScoreboard(CursorWriter& out, StoredSeason& season, Selection selection) {
+  // Every record of the game file, as the screen counts them.
+  Scoreboard board;
+  for (int first = 1; first <= season.GameCount(); first += kCountingRun) {
+    const int count = std::min(kCountingRun, season.GameCount() - first + 1);
+    for (const GameRecord& game : season.Games(first, count)) {
+      CountOnScoreboard(board, game, selection);
+    }
+  }
   PutLine(out, std::string("Season scoreboard:") + ScoreboardTitle(selection));
   PutLine(out, std::string("Season from ") + kScoreboardFirstDate + " to " +
                    SeasonDayDate(season.LastDay()));
@@ -122,6 +133,12 @@ Selection SelectionWord(std::span<const std::string> args) {
 }  // namespace
 
 int RunReport(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      out << kReportUsage << '\n';
+      return 0;
+    }
+  }
   enum class Kind { kPlays, kReview, kScoreboard };
   Kind kind = Kind::kPlays;
   Selection selection = Selection::kAll;
@@ -143,12 +160,12 @@ int RunReport(std::span<const std::string> args, std::ostream& out, std::ostream
 
   PrintedReport report;
   try {
-    const StoredSeason season = ReadStoredSeason(".");
+    StoredSeason season = StoredSeason::Read(".");
     const Tables& tables = FixedTables();
     if (kind == Kind::kScoreboard) {
       // The screen counts every record of the game file; a damaged index is refused all the
       // same, as the dates it gives would be.
-      for (int day = 1; day <= season.LastDay(); ++day) season.GamesOfDay(day);
+      for (int day = 1; day <= season.LastDay(); ++day) season.DayRecord(day);
       WriteScoreboard(report, season, selection);
     } else {
       const ChosenDate chosen = GamesOfDateText(season, args[1]);

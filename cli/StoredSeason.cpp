@@ -1,5 +1,6 @@
 #include "cli/StoredSeason.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "season/DATE2DAY.h"
@@ -9,7 +10,11 @@ namespace dugout {
 
 namespace {
 
-[[noreturn]] void RefuseDay(int day, const DateIndexRecord& record, const char* why) {
+// Records read at a time: enough that the reads are few, few enough that the memory is reused
+// rather than freshly mapped for every season.
+constexpr int kWindowRecords = 2048;
+
+[[noreturn]] void RefuseDay(int day, const DateIndexRecord& record, const std::string& why) {
   throw SeasonDamage(std::string(kDateIndexFileName) + ": the record of " + SeasonDayDate(day) +
                      " (first game " + std::to_string(record.FirstGame) + ", " +
                      std::to_string(record.GameCount) + " games) " + why);
@@ -22,46 +27,51 @@ bool Exists(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::span<const GameRecord> StoredSeason::GamesOfDay(int day) const {
-  if (day < 1 || day > LastDay()) return {};
-  const DateIndexRecord& record = index[static_cast<std::size_t>(day - 1)];
-  if (record == DateIndexRecord{}) return {};
-  if (!IsUsableIndexRecord(record)) RefuseDay(day, record, "is damaged");
-  const auto first = static_cast<std::size_t>(record.FirstGame - 1);
-  const auto count = static_cast<std::size_t>(record.GameCount);
-  if (first + count > games.size()) {
-    RefuseDay(day, record, ("names games that are not in " + std::string(kGameFileName)).c_str());
-  }
-  return std::span<const GameRecord>(games).subspan(first, count);
-}
-
-int StoredSeason::FirstGameOfDay(int day) const {
-  return GamesOfDay(day).empty() ? 0 : index[static_cast<std::size_t>(day - 1)].FirstGame;
-}
-
-StoredSeason ReadStoredSeason(const std::filesystem::path& folder) {
+StoredSeason StoredSeason::Read(const std::filesystem::path& folder) {
   StoredSeason stored;
   // Opening a season file creates it; a command that only reads must leave a folder as it was.
   const bool hasIndex = Exists(folder / kDateIndexFileName);
   const bool hasGames = Exists(folder / kGameFileName);
   if (!hasIndex && !hasGames) return stored;
-  Season season(folder);
+  Season& season = stored.season_.emplace(folder);
   if (hasIndex) {
     WholeDateIndex index = season.ReadWholeDateIndex();
     if (!index.wholeRecords) {
       throw SeasonDamage(std::string(kDateIndexFileName) + ": the file ends in part of a record");
     }
-    stored.index = std::move(index.records);
+    stored.index_ = std::move(index.records);
   }
   if (hasGames) {
-    const int count = season.GameRecordCount();
-    if (count != season.WholeGameRecordCount() ||
+    stored.gameCount_ = season.GameRecordCount();
+    if (stored.gameCount_ != season.WholeGameRecordCount() ||
         std::filesystem::file_size(folder / kGameFileName) % kGameRecordLength != 0) {
       throw SeasonDamage(std::string(kGameFileName) + ": the file ends in part of a record");
     }
-    if (count > 0) stored.games = season.ReadGames(1, count);
   }
   return stored;
+}
+
+DateIndexRecord StoredSeason::DayRecord(int day) const {
+  if (day < 1 || day > LastDay()) return {};
+  const DateIndexRecord& record = index_[static_cast<std::size_t>(day - 1)];
+  if (record == DateIndexRecord{}) return record;
+  if (!IsUsableIndexRecord(record)) RefuseDay(day, record, "is damaged");
+  if (static_cast<long long>(record.FirstGame) + record.GameCount - 1 > gameCount_) {
+    RefuseDay(day, record, "names games that are not in " + std::string(kGameFileName));
+  }
+  return record;
+}
+
+std::span<const GameRecord> StoredSeason::Games(int first, int count) {
+  if (count <= 0) return {};
+  const int windowEnd = windowFirst_ + static_cast<int>(window_.size());
+  if (first < windowFirst_ || first + count > windowEnd) {
+    windowFirst_ = first;
+    const int wanted = std::max(count, std::min(kWindowRecords, gameCount_ - first + 1));
+    window_ = season_->ReadGames(first, wanted);
+  }
+  return std::span<const GameRecord>(window_).subspan(
+      static_cast<std::size_t>(first - windowFirst_), static_cast<std::size_t>(count));
 }
 
 int SeasonDayOfText(std::string_view text) {

@@ -1,8 +1,10 @@
-// The season as the commands without a screen read it: both files in one read each, checked so
-// that a damaged file is refused in one line rather than shown as games it does not hold.
+// The season as the commands without a screen read it: the index in one read, the games in
+// large runs, and every record checked, so that a damaged file is refused in one line rather
+// than shown as games it does not hold.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -18,22 +20,37 @@ struct SeasonDamage : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct StoredSeason {
-  std::vector<DateIndexRecord> index;  // day n at index n - 1
-  std::vector<GameRecord> games;       // record n at index n - 1, every whole record of the file
+class StoredSeason {
+ public:
+  // Both files of the folder, read without creating them (a missing file reads as empty).
+  // SeasonDamage when a file ends in part of a record; SeasonFileError when one cannot be read.
+  static StoredSeason Read(const std::filesystem::path& folder);
 
-  int LastDay() const { return static_cast<int>(index.size()); }
-  // The games of season day `day` (none for a day without a schedule or past the last day);
-  // SeasonDamage when its index record is neither usable nor empty, or names games the game
-  // file does not hold.
-  std::span<const GameRecord> GamesOfDay(int day) const;
-  // The record number of the first game of `day` (0 for a day without games).
-  int FirstGameOfDay(int day) const;
+  int LastDay() const { return static_cast<int>(index_.size()); }
+  int GameCount() const { return gameCount_; }
+
+  // The index record of season day `day`: {0, 0} for a day without a schedule or past the last
+  // day. SeasonDamage when the record is neither usable nor empty, or names games the game file
+  // does not hold.
+  DateIndexRecord DayRecord(int day) const;
+
+  // Game records first..first + count - 1, all within the file. The span lasts until the next
+  // call: the file is read a run of records at a time, so a whole season never sits in memory
+  // at once.
+  std::span<const GameRecord> Games(int first, int count);
+  std::span<const GameRecord> GamesOfDay(int day) {
+    const DateIndexRecord record = DayRecord(day);
+    return record.GameCount == 0 ? std::span<const GameRecord>()
+                                 : Games(record.FirstGame, record.GameCount);
+  }
+
+ private:
+  std::optional<Season> season_;
+  std::vector<DateIndexRecord> index_;  // day n at index n - 1
+  int gameCount_ = 0;
+  std::vector<GameRecord> window_;  // records windowFirst_ on
+  int windowFirst_ = 1;
 };
-
-// Reads both files of the folder without creating them (a missing file reads as empty).
-// SeasonDamage when a file ends in part of a record; SeasonFileError when one cannot be read.
-StoredSeason ReadStoredSeason(const std::filesystem::path& folder);
 
 // The season day of a date text in any form the date entry takes, when it lies between opening
 // day and the last day a schedule may be built for; 0 otherwise.

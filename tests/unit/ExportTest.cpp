@@ -160,6 +160,12 @@ TEST_F(Export, DamagedFilesAreRefusedInOneLineWithNoRows) {
   }
 }
 
+TEST_F(Export, HelpGivesTheUsageLine) {
+  const Result result = Run({"--to", "04-08-1991", "--help"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "usage: dugout export [--from DATE] [--to DATE]\n");
+}
+
 TEST_F(Export, AnEmptyFolderGivesTheHeaderAndIsLeftEmpty) {
   std::filesystem::remove(kDateIndexFileName);
   std::filesystem::remove(kGameFileName);
@@ -180,7 +186,9 @@ TEST_F(Export, EveryListedLineAndTotalReadsBackToItsStoredField) {
       if (choice.find_first_of("0123456789") == std::string::npos) continue;
       const float total = std::stof(choice);
       const GameRecord game = DecodeGame(EncodeGame(Game(1, 2, 0, 0, line, total, 0, 0)));
-      std::stringstream row(ExportRow("04-08-1991", game, tables));
+      std::string text;
+      AppendExportRow(text, "04-08-1991", game, tables);
+      std::stringstream row(text);
       std::vector<std::string> fields;
       for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
       ASSERT_GE(fields.size(), 6u);
