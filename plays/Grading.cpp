@@ -145,8 +145,9 @@ bool Counted(const GameRecord& game) {
 
 }  // namespace
 
-void CountOnScoreboard(Scoreboard& board, const GameRecord& game, Selection selection) {
-  if (!Selected(game, selection) || !Counted(game)) return;
+CategoryPlays ScoreboardPlays(const GameRecord& game, Selection selection) {
+  CategoryPlays result;
+  if (!Selected(game, selection) || !Counted(game)) return result;
   const GameFacts facts{
       .league = game.HomeTeam <= kLastNationalHomeTeam ? League::kNational : League::kAmerican,
       .totalPlay = game.TotalPlay,
@@ -154,11 +155,26 @@ void CountOnScoreboard(Scoreboard& board, const GameRecord& game, Selection sele
       .totalWon = TotalWon(game),
       .sideWon = SideWon(game),
   };
+  const bool totalPushed = static_cast<float>(Runs(game)) == game.Total;
   const int offset = facts.league == League::kAmerican ? kAmericanCategoryOffset : 0;
   for (const Category& category : kCategoryTable) {
     if (!category.holds(facts)) continue;
-    const auto k = static_cast<std::size_t>(offset + category.number - 1);
-    (category.won(facts) ? board.wins[k] : board.losses[k]) += 1;
+    const bool side = category.won == SideCategoryWon;
+    Grade grade = category.won(facts) ? Grade::kWin : Grade::kLoss;
+    if (!side && totalPushed) grade = Grade::kPush;
+    result.plays[static_cast<std::size_t>(result.count++)] = {offset + category.number, grade,
+                                                              side};
+  }
+  return result;
+}
+
+void CountOnScoreboard(Scoreboard& board, const GameRecord& game, Selection selection) {
+  const CategoryPlays counted = ScoreboardPlays(game, selection);
+  for (int i = 0; i < counted.count; ++i) {
+    const CategoryPlay& play = counted.plays[static_cast<std::size_t>(i)];
+    const auto k = static_cast<std::size_t>(play.category - 1);
+    // The scoreboard's own rule: a push is a loss.
+    (play.grade == Grade::kWin ? board.wins[k] : board.losses[k]) += 1;
   }
 }
 
