@@ -43,6 +43,7 @@
 
 #include "bench/RecordFileBench.h"
 #include "bench/ReviewBench.h"
+#include "bench/UnitsBench.h"
 #include "shell/DUGOUT.h"
 #include "ui/Console.h"
 #include "ui/CursesBackend.h"
@@ -582,5 +583,6 @@ int main(int argc, char** argv) {
   TransitionFigures(6);
   RecordFileFigures();
   ReviewFigures();
+  UnitsFigures();
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "plays/Units.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -156,10 +157,15 @@ void UnitsTally::Add(Grade grade, float price) {
   switch (grade) {
     case Grade::kWin: {
       ++wins;
-      auto found = std::find_if(winsByPrice.begin(), winsByPrice.end(),
+      if (price >= -kMostWholePrice && price <= kMostWholePrice &&
+          price == static_cast<float>(static_cast<int>(price))) {
+        ++winsAtWholePrice[static_cast<std::size_t>(static_cast<int>(price) + kMostWholePrice)];
+        break;
+      }
+      auto found = std::find_if(winsAtOtherPrice.begin(), winsAtOtherPrice.end(),
                                 [&](const auto& entry) { return entry.first == price; });
-      if (found == winsByPrice.end()) {
-        winsByPrice.emplace_back(price, 1);
+      if (found == winsAtOtherPrice.end()) {
+        winsAtOtherPrice.emplace_back(price, 1);
       } else {
         ++found->second;
       }
@@ -178,7 +184,11 @@ void UnitsTally::Add(Grade grade, float price) {
 
 Units UnitsTally::Won() const {
   Units total = UnitsFraction(-losses, 1);
-  for (const auto& [price, count] : winsByPrice) total = total + WinAtPrice(price) * count;
+  for (int i = 0; i < static_cast<int>(winsAtWholePrice.size()); ++i) {
+    const int count = winsAtWholePrice[static_cast<std::size_t>(i)];
+    if (count != 0) total = total + WinAtPrice(static_cast<float>(i - kMostWholePrice)) * count;
+  }
+  for (const auto& [price, count] : winsAtOtherPrice) total = total + WinAtPrice(price) * count;
   return total;
 }
 
@@ -234,8 +244,8 @@ RuleFigures CountRules(std::span<const GameRecord> games, Selection selection,
     const Plays plays = ComputePlays(game.MoneyLine, game.Total, game.DayGame, game.AwayTeam,
                                      game.HomeTeam, tables, &trace);
     if (trace.fired == 0) continue;
-    for (int rule = 0; rule < kRuleCount; ++rule) {
-      if (trace.fired & (1u << rule)) ++figures.fired[static_cast<std::size_t>(rule)];
+    for (unsigned mask = trace.fired; mask != 0; mask &= mask - 1) {
+      ++figures.fired[static_cast<std::size_t>(std::countr_zero(mask))];
     }
     // The plays the rules made, graded as the scoreboard grades stored plays.
     GameRecord made = game;
@@ -246,10 +256,8 @@ RuleFigures CountRules(std::span<const GameRecord> games, Selection selection,
       const CategoryPlay& play = counted.plays[static_cast<std::size_t>(i)];
       const std::uint16_t changed = play.side ? trace.changedSide : trace.changedTotal;
       const float price = play.side ? SidePrice(made.MoneyLine, made.SidePlay) : kTotalPrice;
-      for (int rule = 0; rule < kRuleCount; ++rule) {
-        if (changed & (1u << rule)) {
-          figures.plays[static_cast<std::size_t>(rule)].Add(play.grade, price);
-        }
+      for (unsigned mask = changed; mask != 0; mask &= mask - 1) {
+        figures.plays[static_cast<std::size_t>(std::countr_zero(mask))].Add(play.grade, price);
       }
     }
   }

@@ -44,10 +44,13 @@ Units WinAtPrice(float price);
 std::string TenthsText(const Units& amount);
 
 // Plays graded for money: wins are kept by their price so that the sum is one exact sum per
-// price, not one fraction a play.
+// price, not one fraction a play. Whole prices up to 250 either way (every price of the line list)
+// are counted by index, any other in a list.
+inline constexpr int kMostWholePrice = 250;
 struct UnitsTally {
   int wins = 0, losses = 0, pushes = 0;
-  std::vector<std::pair<float, int>> winsByPrice;
+  std::array<int, 2 * kMostWholePrice + 1> winsAtWholePrice{};
+  std::vector<std::pair<float, int>> winsAtOtherPrice;
 
   void Add(Grade grade, float price);
   int Plays() const { return wins + losses + pushes; }
