@@ -45,6 +45,7 @@
 #include "bench/ExportBench.h"
 #include "bench/RecordFileBench.h"
 #include "bench/ReviewBench.h"
+#include "bench/UnitsBench.h"
 #include "shell/DUGOUT.h"
 #include "ui/Console.h"
 #include "ui/CursesBackend.h"
@@ -588,6 +589,7 @@ int main(int argc, char** argv) {
   TransitionFigures(6);
   RecordFileFigures();
   ReviewFigures();
+  UnitsFigures();
   ExportFigures(Binary());
   return 0;
 }

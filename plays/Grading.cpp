@@ -72,54 +72,21 @@ float ListingPercent(int wins, int losses) {
 
 namespace {
 
-enum class League { kNational, kAmerican };
-
-// What the categories look at, taken once from a counted game.
-struct GameFacts {
-  League league;
-  int totalPlay;
-  int sidePlay;
-  bool totalWon;  // a push is a loss on the scoreboard, for over and under alike
-  bool sideWon;
-};
-
-struct Category {
-  int number;
-  bool (*holds)(const GameFacts&);
-  bool (*won)(const GameFacts&);
-};
-
-bool Under(const GameFacts& f) {
-  return f.totalPlay == -1;
+// A game's categories within its league (the American League's are numbered six on from the
+// National's): under 1, strong under 2, over 3, strong over 4, then the side on the visitor 5 and
+// on the home team 6. 0 for no play.
+int TotalCategory(int totalPlay) {
+  if (totalPlay == -1) return 1;
+  if (totalPlay <= -2) return 2;
+  if (totalPlay == 1) return 3;
+  if (totalPlay >= 2) return 4;
+  return 0;
 }
-bool StrongUnder(const GameFacts& f) {
-  return f.totalPlay <= -2;
+int SideCategory(int sidePlay) {
+  if (sidePlay < 0) return 5;
+  if (sidePlay > 0) return 6;
+  return 0;
 }
-bool Over(const GameFacts& f) {
-  return f.totalPlay == 1;
-}
-bool StrongOver(const GameFacts& f) {
-  return f.totalPlay >= 2;
-}
-bool SideAway(const GameFacts& f) {
-  return f.sidePlay < 0;
-}
-bool SideHome(const GameFacts& f) {
-  return f.sidePlay > 0;
-}
-bool TotalCategoryWon(const GameFacts& f) {
-  return f.totalWon;
-}
-bool SideCategoryWon(const GameFacts& f) {
-  return f.sideWon;
-}
-
-// One league's six categories; the American League's are numbered six on from the National's.
-constexpr Category kCategoryTable[] = {
-    {1, Under, TotalCategoryWon},   {2, StrongUnder, TotalCategoryWon},
-    {3, Over, TotalCategoryWon},    {4, StrongOver, TotalCategoryWon},
-    {5, SideAway, SideCategoryWon}, {6, SideHome, SideCategoryWon},
-};
 constexpr int kAmericanCategoryOffset = 6;
 
 constexpr int kLastNationalHomeTeam = 12;
@@ -145,20 +112,31 @@ bool Counted(const GameRecord& game) {
 
 }  // namespace
 
+CategoryPlays ScoreboardPlays(const GameRecord& game, Selection selection) {
+  CategoryPlays result;
+  if (!Selected(game, selection) || !Counted(game)) return result;
+  const int offset = game.HomeTeam <= kLastNationalHomeTeam ? 0 : kAmericanCategoryOffset;
+  if (const int category = TotalCategory(game.TotalPlay); category != 0) {
+    // The money counts a push as one; the won-lost counters make it a loss.
+    const Grade grade = static_cast<float>(Runs(game)) == game.Total ? Grade::kPush
+                        : TotalWon(game)                             ? Grade::kWin
+                                                                     : Grade::kLoss;
+    result.plays[static_cast<std::size_t>(result.count++)] = {offset + category, grade, false};
+  }
+  if (const int category = SideCategory(game.SidePlay); category != 0) {
+    const Grade grade = SideWon(game) ? Grade::kWin : Grade::kLoss;
+    result.plays[static_cast<std::size_t>(result.count++)] = {offset + category, grade, true};
+  }
+  return result;
+}
+
 void CountOnScoreboard(Scoreboard& board, const GameRecord& game, Selection selection) {
-  if (!Selected(game, selection) || !Counted(game)) return;
-  const GameFacts facts{
-      .league = game.HomeTeam <= kLastNationalHomeTeam ? League::kNational : League::kAmerican,
-      .totalPlay = game.TotalPlay,
-      .sidePlay = game.SidePlay,
-      .totalWon = TotalWon(game),
-      .sideWon = SideWon(game),
-  };
-  const int offset = facts.league == League::kAmerican ? kAmericanCategoryOffset : 0;
-  for (const Category& category : kCategoryTable) {
-    if (!category.holds(facts)) continue;
-    const auto k = static_cast<std::size_t>(offset + category.number - 1);
-    (category.won(facts) ? board.wins[k] : board.losses[k]) += 1;
+  const CategoryPlays counted = ScoreboardPlays(game, selection);
+  for (int i = 0; i < counted.count; ++i) {
+    const CategoryPlay& play = counted.plays[static_cast<std::size_t>(i)];
+    const auto k = static_cast<std::size_t>(play.category - 1);
+    // The scoreboard's own rule: a push is a loss.
+    (play.grade == Grade::kWin ? board.wins[k] : board.losses[k]) += 1;
   }
 }
 

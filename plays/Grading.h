@@ -43,6 +43,22 @@ struct Scoreboard {
 // 0 all games, 1 day games only, -1 night games only.
 enum class Selection { kAll = 0, kDay = 1, kNight = -1 };
 
+// A play as the scoreboard sees it: its category (1..12) and its grade, a push told apart (the
+// won-lost counters count it as a loss; the money it made is nothing).
+struct CategoryPlay {
+  int category = 0;
+  Grade grade = Grade::kNone;
+  bool side = false;  // a side play, priced from the line; otherwise a total play
+};
+struct CategoryPlays {
+  std::array<CategoryPlay, 2> plays{};  // at most one total and one side play
+  int count = 0;
+};
+
+// The plays of one game the scoreboard counts, under the same selection and leaving out the same
+// games as CountOnScoreboard.
+CategoryPlays ScoreboardPlays(const GameRecord& game, Selection selection);
+
 // Counts one game; games the scoreboard leaves out (other time of day, teams not in the table,
 // no result or a negative score, no play, no line or no total) change nothing.
 void CountOnScoreboard(Scoreboard& board, const GameRecord& game, Selection selection);

@@ -1,5 +1,7 @@
 #include "plays/PlayRules.h"
 
+#include <iterator>
+
 #include "ui/NumberForms.h"
 
 namespace dugout {
@@ -122,26 +124,47 @@ constexpr Rule kAmericanRules[] = {
 
 }  // namespace
 
+const char* RuleName(int rule) {
+  static constexpr const char* kNames[kRuleCount] = {"N1", "N2", "N3", "N4", "N5", "N6", "N7", "A1",
+                                                     "A2", "A3", "A4", "A5", "A6", "A7", "A8"};
+  return rule >= 0 && rule < kRuleCount ? kNames[rule] : "";
+}
+
+static_assert(std::size(kNationalRules) == kNationalRuleCount);
+static_assert(std::size(kAmericanRules) == kAmericanRuleCount);
+
 Plays ComputePlays(float line, float total, int dayGame, int awayTeam, int homeTeam,
-                   const Tables& tables) {
+                   const Tables& tables, RuleTrace* trace) {
   const Team& away = tables.TeamNumber(awayTeam);
   const Team& home = tables.TeamNumber(homeTeam);
   const GameFacts facts{line, total, away.division != home.division, away.surface == kGrass};
   const Park park = home.surface == kGrass ? Park::kGrass : Park::kArtificial;
 
   Plays plays;
-  auto applyAll = [&](const auto& rules) {
+  auto applyAll = [&](const auto& rules, int firstIndex) {
+    int index = firstIndex;
     for (const Rule& rule : rules) {
       // A day/night flag other than 1 or 0 matches neither kind of rule.
       bool gameMatches =
           (rule.when == When::kDay && dayGame == 1) || (rule.when == When::kNight && dayGame == 0);
-      if (gameMatches && rule.homePark == park && rule.holds(facts)) rule.apply(plays);
+      if (gameMatches && rule.homePark == park && rule.holds(facts)) {
+        const Plays before = plays;
+        rule.apply(plays);
+        if (trace != nullptr) {
+          const auto bit = static_cast<std::uint16_t>(1u << index);
+          trace->fired |= bit;
+          if (plays.TotalPlay != before.TotalPlay) trace->changedTotal |= bit;
+          if (plays.SidePlay != before.SidePlay) trace->changedSide |= bit;
+        }
+      }
+      ++index;
     }
   };
+  if (trace != nullptr) *trace = {};
   if (IsNationalLeague(homeTeam)) {
-    applyAll(kNationalRules);
+    applyAll(kNationalRules, 0);
   } else {
-    applyAll(kAmericanRules);
+    applyAll(kAmericanRules, kNationalRuleCount);
   }
   return plays;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "plays/PlayRules.h"
+#include "plays/Units.h"
 #include "season/DATE2DAY.h"
 #include "season/SeasonDateList.h"
 #include "stats/MatchupHistory.h"
@@ -36,6 +37,22 @@ constexpr BoardColumns kNationalColumns{53, 60, 68};
 constexpr int kFirstBoardRow = 9, kBoardRowStep = 2;
 constexpr int kTitleRow = 21, kTitleColumn = 60;
 constexpr int kDatesRow = 23, kStartDateColumn = 15, kEndDateColumn = 32;
+// The units and rule pages: one value row a category or rule, the same columns on both.
+struct FigureField {
+  int column, width;
+};
+constexpr FigureField kCountField{24, 5}, kWonField{31, 5}, kLostField{37, 5}, kPushField{43, 5},
+    kUnitsField{50, 9}, kReturnField{62, 9};
+constexpr int kAmericanUnitsFirstRow = 7, kNationalUnitsFirstRow = 14;
+// Page order of the categories in each league, as on the first page: over, strong over, under,
+// strong under, visitor side, home side.
+constexpr int kCategoryOrder[] = {3, 4, 1, 2, 5, 6};
+constexpr int kAmericanOffset = 6;
+constexpr int kFirstRuleRow = 6;
+constexpr int kEvaluatedRow = 21;
+constexpr FigureField kEvaluatedField{20, 5};
+
+enum class BoardPage { kWinsLosses, kUnits, kRules };
 
 void PrintBoardValues(Console& console, int row, const BoardColumns& columns, int wins,
                       int losses) {
@@ -44,6 +61,54 @@ void PrintBoardValues(Console& console, int row, const BoardColumns& columns, in
   console.PrintAt(figures.wins, row, columns.wins, a);
   console.PrintAt(figures.losses, row, columns.losses, a);
   console.PrintAt(figures.percent, row, columns.percent, a);
+}
+
+// Right-aligned in the field; a value too wide for it shows as stars rather than run into the
+// next field.
+void PrintField(Console& console, int row, const FigureField& field, const std::string& text) {
+  const auto width = static_cast<std::size_t>(field.width);
+  const std::string shown = text.size() > width
+                                ? std::string(width, '*')
+                                : Blanks(field.width - static_cast<int>(text.size())) + text;
+  console.PrintAt(shown, row, field.column, console.TextAttribute());
+}
+
+void PrintTally(Console& console, int row, int count, const UnitsTally& tally) {
+  PrintField(console, row, kCountField, std::to_string(count));
+  PrintField(console, row, kWonField, std::to_string(tally.wins));
+  PrintField(console, row, kLostField, std::to_string(tally.losses));
+  PrintField(console, row, kPushField, std::to_string(tally.pushes));
+  PrintField(console, row, kUnitsField, TenthsText(tally.Won()));
+  PrintField(console, row, kReturnField, TenthsText(tally.ReturnPercent()) + "%");
+}
+
+void ShowWinsLosses(Console& console, const Scoreboard& board) {
+  int row = kFirstBoardRow;
+  for (const ScoreboardLine& line : kScoreboardLines) {
+    const auto american = static_cast<std::size_t>(line.american - 1);
+    const auto national = static_cast<std::size_t>(line.national - 1);
+    PrintBoardValues(console, row, kAmericanColumns, board.wins[american], board.losses[american]);
+    PrintBoardValues(console, row, kNationalColumns, board.wins[national], board.losses[national]);
+    row += kBoardRowStep;
+  }
+}
+
+void ShowUnits(Console& console, const UnitsBoard& board) {
+  for (int i = 0; i < static_cast<int>(std::size(kCategoryOrder)); ++i) {
+    const UnitsTally& american =
+        board[static_cast<std::size_t>(kAmericanOffset + kCategoryOrder[i] - 1)];
+    const UnitsTally& national = board[static_cast<std::size_t>(kCategoryOrder[i] - 1)];
+    PrintTally(console, kAmericanUnitsFirstRow + i, american.Plays(), american);
+    PrintTally(console, kNationalUnitsFirstRow + i, national.Plays(), national);
+  }
+}
+
+void ShowRules(Console& console, const RuleFigures& figures) {
+  for (int rule = 0; rule < kRuleCount; ++rule) {
+    const auto r = static_cast<std::size_t>(rule);
+    PrintTally(console, kFirstRuleRow + rule, figures.fired[r], figures.plays[r]);
+  }
+  PrintField(console, kEvaluatedRow, kEvaluatedField, std::to_string(figures.gamesEvaluated));
 }
 
 }  // namespace
@@ -189,24 +254,56 @@ void SeasonScoreboard(App& app, Selection selection) {
   // One read of the whole file; the counting is arithmetic in memory.
   const std::vector<GameRecord> games = app.season.ReadGames(1, app.season.GameRecordCount());
   const Scoreboard board = CountScoreboard(games, selection);
+  const UnitsBoard units = CountUnitsBoard(games, selection);
+  const RuleFigures rules = CountRules(games, selection, app.tables);
+  const std::string endDate = SeasonDayDate(seasonEnd);
 
-  ShowLibraryScreen(console, app.library, screen::kScoreboard);
-  console.SetTextAttribute(attr::kBright);
-  int row = kFirstBoardRow;
-  for (const ScoreboardLine& line : kScoreboardLines) {
-    const auto american = static_cast<std::size_t>(line.american - 1);
-    const auto national = static_cast<std::size_t>(line.national - 1);
-    PrintBoardValues(console, row, kAmericanColumns, board.wins[american], board.losses[american]);
-    PrintBoardValues(console, row, kNationalColumns, board.wins[national], board.losses[national]);
-    row += kBoardRowStep;
-  }
-  console.PrintAt(title, kTitleRow, kTitleColumn, console.TextAttribute());
-  console.PrintAt(kScoreboardFirstDate, kDatesRow, kStartDateColumn, console.TextAttribute());
-  console.PrintAt(SeasonDayDate(seasonEnd), kDatesRow, kEndDateColumn, console.TextAttribute());
-  console.SetTextAttribute(attr::kNormal);
+  BoardPage page = BoardPage::kWinsLosses;
   while (true) {
-    const KeyText key = console.WaitKeyText();
-    if (key == KeyText(1, kEnter) || key == KeyText(1, kEscape)) break;
+    switch (page) {
+      case BoardPage::kWinsLosses:
+        ShowLibraryScreen(console, app.library, screen::kScoreboard);
+        break;
+      case BoardPage::kUnits:
+        ShowLibraryScreen(console, app.library, screen::kScoreboardUnits);
+        break;
+      case BoardPage::kRules:
+        ShowLibraryScreen(console, app.library, screen::kScoreboardRules);
+        break;
+    }
+    console.SetTextAttribute(attr::kBright);
+    switch (page) {
+      case BoardPage::kWinsLosses:
+        ShowWinsLosses(console, board);
+        console.PrintAt(kScoreboardFirstDate, kDatesRow, kStartDateColumn, console.TextAttribute());
+        console.PrintAt(endDate, kDatesRow, kEndDateColumn, console.TextAttribute());
+        break;
+      case BoardPage::kUnits:
+        ShowUnits(console, units);
+        break;
+      case BoardPage::kRules:
+        ShowRules(console, rules);
+        break;
+    }
+    console.PrintAt(title, kTitleRow, kTitleColumn, console.TextAttribute());
+    console.SetTextAttribute(attr::kNormal);
+
+    // Other keys leave the page as it is.
+    const KeyText pageDown{'\0', static_cast<char>(scan::kPgDn)};
+    const KeyText pageUp{'\0', static_cast<char>(scan::kPgUp)};
+    KeyText key;
+    do {
+      key = console.WaitKeyText();
+    } while (key != KeyText(1, kEnter) && key != KeyText(1, kEscape) &&
+             !(key == pageDown && page != BoardPage::kRules) &&
+             !(key == pageUp && page != BoardPage::kWinsLosses));
+    if (key == pageDown) {
+      page = page == BoardPage::kWinsLosses ? BoardPage::kUnits : BoardPage::kRules;
+    } else if (key == pageUp) {
+      page = page == BoardPage::kRules ? BoardPage::kUnits : BoardPage::kWinsLosses;
+    } else {
+      break;
+    }
   }
   app.season.CloseAll();
 }

@@ -41,6 +41,8 @@ inline constexpr const char* kReviewMenu = "REVIEW1";
 inline constexpr const char* kReviewDates = "over29";
 inline constexpr const char* kCounting = "moment1";
 inline constexpr const char* kScoreboard = "scorebrd";
+inline constexpr const char* kScoreboardUnits = "scoreunt";
+inline constexpr const char* kScoreboardRules = "scorerul";
 // Corrections.
 inline constexpr const char* kCorrectionDates = "over28";
 // Match-up history: the two team picks.
@@ -49,36 +51,17 @@ inline constexpr const char* kHistorySecondTeam = "pickh";
 
 // Every name above; a new name goes into both places (a test reads this file to check).
 inline constexpr std::array kAll = {
-    kMainMenu,
-    kBuildDates,
-    kNewDate,
-    kScheduleEntry,
-    kInterLeague,
-    kDayOrNight,
-    kConfirmGame,
-    kPickDates,
-    kLineInputDates,
-    kMoneyLine,
-    kTotal,
-    kPredictionDates,
-    kScoreDates,
-    kScores,
-    kReviewPick,
-    kNationalReview,
-    kAmericanReview,
-    kMatchupPick,
-    kMatchupDayOrNight,
-    kMatchup,
-    kSummaryChoice,
-    kSummaryPrint,
-    kSummary,
-    kReviewMenu,
-    kReviewDates,
-    kCounting,
-    kScoreboard,
-    kHistoryFirstTeam,
-    kHistorySecondTeam,
-    kCorrectionDates,
+    kMainMenu,          kBuildDates,      kNewDate,
+    kScheduleEntry,     kInterLeague,     kDayOrNight,
+    kConfirmGame,       kPickDates,       kLineInputDates,
+    kMoneyLine,         kTotal,           kPredictionDates,
+    kScoreDates,        kScores,          kReviewPick,
+    kNationalReview,    kAmericanReview,  kMatchupPick,
+    kMatchupDayOrNight, kMatchup,         kSummaryChoice,
+    kSummaryPrint,      kSummary,         kReviewMenu,
+    kReviewDates,       kCounting,        kScoreboard,
+    kScoreboardUnits,   kScoreboardRules, kHistoryFirstTeam,
+    kHistorySecondTeam, kCorrectionDates,
 };
 
 }  // namespace dugout::screen

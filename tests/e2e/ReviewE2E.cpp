@@ -64,6 +64,52 @@ TEST_F(ReviewE2E, NightScoreboard) {
   Step(tmux, "Enter", "Team Stat Review");
 }
 
+// The scoreboard's pages, in colour and without: the night units page (the over that pushed
+// returned its stake, the visitor's side won at +110) and the rule page, then back and out.
+class ScoreboardPagesE2E : public ReviewE2E, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ScoreboardPagesE2E, PagesThroughUnitsAndRules) {
+  const std::string environment = GetParam();
+  TmuxSession tmux(std::string("review-pages-") + (environment.empty() ? "colour" : "nocolor"));
+  WriteSeason(tmux.Folder());
+  tmux.StartProgram("", environment + " DUGOUT_DATA=" + DUGOUT_SHARE_DIR);
+  Step(tmux, "", "Team Stat Review");
+  Step(tmux, "Down Down Down Down Down Down Enter", "Season scoreboard, night games only");
+  Step(tmux, "5", "PgDn units and rules");
+  Step(tmux, "NPage", "season units");
+  std::vector<std::string> rows = tmux.Rows();
+  ASSERT_GE(rows.size(), 25u);
+  // Each row begins with the frame (three bytes of UTF-8): column c is at byte c + 1.
+  EXPECT_EQ(rows[13].substr(25, 47), "    1      0     0     1        0.0        0.0%")
+      << tmux.Screen();
+  EXPECT_EQ(rows[17].substr(25, 47), "    1      1     0     0        1.1      110.0%")
+      << tmux.Screen();
+  EXPECT_NE(rows[20].find("NIGHT GAMES"), std::string::npos) << tmux.Screen();
+  // The values stand out from their labels: some attribute is switched on between a label and
+  // its figures, in colour and in monochrome alike.
+  const std::string coloured = tmux.Rows(true)[17];
+  const std::size_t label = coloured.find("Visitor side"), value = coloured.find("110.0%");
+  ASSERT_NE(label, std::string::npos) << coloured;
+  ASSERT_NE(value, std::string::npos) << coloured;
+  EXPECT_NE(coloured.substr(label, value - label).find('\x1b'), std::string::npos) << coloured;
+
+  Step(tmux, "NPage", "rule figures");
+  rows = tmux.Rows();
+  ASSERT_GE(rows.size(), 25u);
+  // The unscored NYY at MIN fires A1 and is graded nowhere; two games are evaluated.
+  EXPECT_EQ(rows[12].substr(25, 47), "    1      0     0     0        0.0        0.0%")
+      << tmux.Screen();
+  EXPECT_NE(rows[20].find("Games evaluated:     2"), std::string::npos) << tmux.Screen();
+  Step(tmux, "PPage", "season units");
+  Step(tmux, "PPage", "PgDn units and rules");
+  Step(tmux, "Escape", "Team Stat Review");
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, ScoreboardPagesE2E, ::testing::Values("", "NO_COLOR=1"),
+                         [](const auto& info) {
+                           return std::string(info.index == 0 ? "Colour" : "NoColor");
+                         });
+
 TEST_F(ReviewE2E, MatchupHistoryOfTwoTeams) {
   TmuxSession tmux("review-history");
   Start(tmux);

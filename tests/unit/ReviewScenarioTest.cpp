@@ -10,6 +10,7 @@
 #include "shell/App.h"
 #include "tests/unit/TestSupport.h"
 #include "ui/Flow.h"
+#include "ui/Keys.h"
 #include "ui/ScriptedBackend.h"
 
 namespace dugout {
@@ -49,9 +50,14 @@ class ReviewScenario : public InScratchFolder {
   }
 
   void Run(std::string_view keys) {
+    std::vector<KeyText> texts;
+    for (char key : keys) texts.emplace_back(1, key);
+    Run(texts);
+  }
+  void Run(const std::vector<KeyText>& keys) {
     backend_ = std::make_unique<ScriptedBackend>();
     console_ = std::make_unique<Console>(*backend_);
-    for (char key : keys) backend_->Key(KeyText(1, key));
+    for (const KeyText& key : keys) backend_->Key(key);
     App app{.console = *console_, .tables = FixedTables()};
     app.library = library_;
     RunReview(app);
@@ -103,6 +109,36 @@ TEST_F(ReviewScenario, NightScoreboardCountsTheOverPushAsALossAndSkipsNoLineGame
   EXPECT_EQ(Row(21).substr(59, 13), " NIGHT GAMES ");
   EXPECT_EQ(Row(23).substr(14, 10), "04-08-1991");
   EXPECT_EQ(Row(23).substr(31, 10), "04-08-1991");
+}
+
+const KeyText kPageDown{'\0', static_cast<char>(scan::kPgDn)};
+const KeyText kPageUp{'\0', static_cast<char>(scan::kPgUp)};
+
+TEST_F(ReviewScenario, ScoreboardPagesShowUnitsAndRuleFigures) {
+  // All games: the over of 1 pushed, the over of 5 won at -110 (10/11), the visitor's side of 1
+  // won at +110 (the home line -110 turned round).
+  Run({"3", kPageDown, "x", kEnterKey});
+  EXPECT_EQ(Row(1).substr(4, 32), " dugout \xFA Review \xFA season units ");
+  // National League over on row 14 and visitor side on row 18, from column 24.
+  EXPECT_EQ(Row(14).substr(23, 47), "    2      1     0     1        0.9       90.9%");
+  EXPECT_EQ(Row(18).substr(23, 47), "    1      1     0     0        1.1      110.0%");
+  EXPECT_EQ(Row(7).substr(23, 47), "    0      0     0     0        0.0        0.0%");
+  EXPECT_EQ(Row(21).substr(59, 13), " DAY & NIGHT ");
+  EXPECT_NE(Row(25).find("PgDn rules"), std::string::npos);
+
+  // The rules run again: N7 backs the home side of the day game, which lost; the unscored NYY at
+  // MIN fires five rules that no result grades; four games are evaluated (not the record with a
+  // team outside the table).
+  Run({"3", kPageDown, kPageDown, kPageDown, std::string(1, kEscape)});
+  EXPECT_EQ(Row(12).substr(0, 70),
+            "\xBA N7  day, turf            1      0     1     0       -1.0     -100.0%");
+  EXPECT_EQ(Row(13).substr(23, 47), "    1      0     0     0        0.0        0.0%");
+  EXPECT_EQ(Row(21).substr(19, 5), "    4");
+
+  // Back to the first page; Escape leaves from there as before.
+  Run({"3", kPageDown, kPageDown, kPageUp, kPageUp, kPageUp, std::string(1, kEscape)});
+  EXPECT_EQ(Row(9).substr(52, 11), "   1      1");
+  EXPECT_EQ(Row(23).substr(14, 10), "04-08-1991");
 }
 
 TEST_F(ReviewScenario, HistoryListsThePairsGamesWithTheOverUnderLine) {

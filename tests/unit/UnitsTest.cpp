@@ -1,0 +1,215 @@
+// Units won at one unit a play and the rule figures, against figures worked by hand: sides at the
+// stored money line (the home team's price), totals at -110, a push returning its stake.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "plays/Units.h"
+
+namespace dugout {
+namespace {
+
+constexpr int ATL = 1, CHC = 2, CIN = 3, HOU = 4, NYM = 7, PHI = 8, PIT = 9, STL = 10;
+constexpr int CAL = 15, KCR = 19, MIN = 21, NYY = 22;
+constexpr int kDay = 1, kNight = 0;
+
+GameRecord Game(int away, int home, int awayScore, int homeScore, float line, float total,
+                int dayGame, int totalPlay, int sidePlay) {
+  return {.AwayTeam = away,
+          .AwayScore = awayScore,
+          .HomeTeam = home,
+          .HomeScore = homeScore,
+          .MoneyLine = line,
+          .Total = total,
+          .DayGame = dayGame,
+          .DayNumber = 1,
+          .TotalPlay = totalPlay,
+          .SidePlay = sidePlay};
+}
+
+TEST(Units, MoneyLinesAndResults) {
+  struct Case {
+    const char* name;
+    GameRecord game;
+    std::string units;  // what the game's stored plays won; empty when left out
+  } const cases[] = {
+      {"home favourite at -160 won: 100/160", Game(CHC, CIN, 2, 5, -160, 8.5f, kNight, 0, 1),
+       "0.6"},
+      {"home favourite at -160 lost", Game(CHC, CIN, 5, 2, -160, 8.5f, kNight, 0, 1), "-1.0"},
+      {"visitor underdog at +160 (home -160) won", Game(CHC, CIN, 5, 2, -160, 8.5f, kNight, 0, -1),
+       "1.6"},
+      {"visitor favourite (home +135) won: 100/135", Game(CHC, CIN, 5, 2, 135, 8.5f, kNight, 0, -1),
+       "0.7"},
+      {"total won at -110 and side won at -110", Game(CHC, CIN, 2, 7, -110, 8.5f, kNight, 1, 1),
+       "1.8"},
+      {"under pushed: the stake back, the side lost", Game(CHC, CIN, 5, 3, -110, 8, kNight, -1, 1),
+       "-1.0"},
+      {"home at 100 is even money", Game(CHC, CIN, 2, 5, 100, 8.5f, kNight, 0, 1), "1.0"},
+      {"visitor of a home -100 line: +100, even", Game(CHC, CIN, 5, 2, -100, 8.5f, kNight, 0, -1),
+       "1.0"},
+      {"a price inside -100..100 is even", Game(CHC, CIN, 5, 2, 40, 8.5f, kNight, 0, -1), "1.0"},
+      {"no line (99)", Game(CHC, CIN, 5, 2, 99, 8.5f, kNight, 1, -1), ""},
+      {"no total (99)", Game(CHC, CIN, 5, 2, -110, 99, kNight, 1, -1), ""},
+      {"no score yet", Game(CHC, CIN, 0, 0, -110, 8.5f, kNight, 1, -1), ""},
+      {"no play", Game(CHC, CIN, 5, 2, -110, 8.5f, kNight, 0, 0), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GameUnitsText(c.game), c.units) << c.name;
+
+  EXPECT_EQ(WinAtPrice(-160), UnitsFraction(5, 8));
+  EXPECT_EQ(WinAtPrice(160), UnitsFraction(8, 5));
+  EXPECT_EQ(WinAtPrice(kTotalPrice), UnitsFraction(10, 11));
+  EXPECT_EQ(WinAtPrice(-100), UnitsFraction(1, 1));
+  EXPECT_EQ(SidePrice(-160, -1), 160);
+  EXPECT_EQ(SidePrice(-160, 1), -160);
+}
+
+TEST(Units, SumsExactlyAndRoundsOnceHalvesToEven) {
+  // Eleven wins at -110 are ten units exactly; a float sum of 10/11 falls short of 10.
+  UnitsTally tally;
+  for (int i = 0; i < 11; ++i) tally.Add(Grade::kWin, kTotalPrice);
+  EXPECT_EQ(tally.Won(), UnitsFraction(10, 1));
+  EXPECT_EQ(TenthsText(tally.Won()), "10.0");
+
+  const struct {
+    long long num, den;
+    const char* text;
+  } roundings[] = {{1, 20, "0.0"},   {3, 20, "0.2"},   {1, 4, "0.2"},    {-1, 20, "0.0"},
+                   {-3, 20, "-0.2"}, {-1, 11, "-0.1"}, {116, 55, "2.1"}, {123456, 1, "123456.0"}};
+  for (const auto& r : roundings) {
+    EXPECT_EQ(TenthsText(UnitsFraction(r.num, r.den)), r.text) << r.num << "/" << r.den;
+  }
+  // A push neither wins nor is risked.
+  UnitsTally pushed;
+  pushed.Add(Grade::kPush, kTotalPrice);
+  pushed.Add(Grade::kLoss, kTotalPrice);
+  EXPECT_EQ(pushed.Plays(), 2);
+  EXPECT_EQ(TenthsText(pushed.ReturnPercent()), "-100.0");
+}
+
+// Eight games, each a rule table worked by hand (stored plays as the rules make them):
+//  1 CHC at CIN day -110/7, 2-6: N2 N6 N7 -> strong over won, home side won (-110 each).
+//  2 PIT at PHI night -160/7.5, 5-3: N3 -> strong under lost.
+//  3 CHC at HOU night -150/6.5, 4-2: N3, N5 -> strong under won, visitor at +150 won.
+//  4 NYY at MIN night 110/8.5, 4-5: A1 A3 A4 A5 A6 -> strong under lost.
+//  5 CAL at KCR night -140/8, 5-3: A1 -> under pushed.
+//  6 NYY at MIN night 110/8.5, not scored: fires as game 4, graded nowhere.
+//  7 NYY at MIN night, line and total 99, 3-2: A5 fires; no line, graded nowhere.
+//  8 NYM at STL day +120/9, 1-4: N7 -> home side at +120 won.
+std::vector<GameRecord> CraftedSeason() {
+  return {
+      Game(CHC, CIN, 2, 6, -110, 7, kDay, 3, 1),
+      Game(PIT, PHI, 5, 3, -160, 7.5f, kNight, -2, 0),
+      Game(CHC, HOU, 4, 2, -150, 6.5f, kNight, -3, -1),
+      Game(NYY, MIN, 4, 5, 110, 8.5f, kNight, -8, 0),
+      Game(CAL, KCR, 5, 3, -140, 8, kNight, -1, 0),
+      Game(NYY, MIN, 0, 0, 110, 8.5f, kNight, -8, 0),
+      Game(NYY, MIN, 3, 2, 99, 99, kNight, -2, 0),
+      Game(NYM, STL, 1, 4, 120, 9, kDay, 0, 1),
+  };
+}
+
+struct Figures {
+  int count, wins, losses, pushes;
+  const char* units;
+  const char* percent;
+};
+
+void ExpectFigures(const UnitsTally& tally, int count, const Figures& f, const std::string& what) {
+  EXPECT_EQ(count, f.count) << what;
+  EXPECT_EQ(tally.wins, f.wins) << what;
+  EXPECT_EQ(tally.losses, f.losses) << what;
+  EXPECT_EQ(tally.pushes, f.pushes) << what;
+  EXPECT_EQ(TenthsText(tally.Won()), f.units) << what;
+  EXPECT_EQ(TenthsText(tally.ReturnPercent()), f.percent) << what;
+}
+
+TEST(Units, CraftedSeasonByCategory) {
+  const UnitsBoard board = CountUnitsBoard(CraftedSeason(), Selection::kAll);
+  const Figures expected[kCategories] = {
+      {0, 0, 0, 0, "0.0", "0.0"},
+      // Strong under: -1 + 10/11 over two risked.
+      {2, 1, 1, 0, "-0.1", "-4.5"},
+      {0, 0, 0, 0, "0.0", "0.0"},
+      {1, 1, 0, 0, "0.9", "90.9"},
+      {1, 1, 0, 0, "1.5", "150.0"},
+      // Home side: 10/11 + 6/5 = 116/55.
+      {2, 2, 0, 0, "2.1", "105.5"},
+      {1, 0, 0, 1, "0.0", "0.0"},
+      {1, 0, 1, 0, "-1.0", "-100.0"},
+      {0, 0, 0, 0, "0.0", "0.0"},
+      {0, 0, 0, 0, "0.0", "0.0"},
+      {0, 0, 0, 0, "0.0", "0.0"},
+      {0, 0, 0, 0, "0.0", "0.0"},
+  };
+  for (int k = 0; k < kCategories; ++k) {
+    const UnitsTally& tally = board[static_cast<std::size_t>(k)];
+    ExpectFigures(tally, tally.Plays(), expected[k], "category " + std::to_string(k + 1));
+  }
+  // Day games only: games 1 and 8.
+  const UnitsBoard day = CountUnitsBoard(CraftedSeason(), Selection::kDay);
+  EXPECT_EQ(day[5].wins, 2);
+  EXPECT_EQ(day[1].Plays(), 0);
+}
+
+TEST(Units, CraftedSeasonByRule) {
+  const RuleFigures figures = CountRules(CraftedSeason(), Selection::kAll, FixedTables());
+  EXPECT_EQ(figures.gamesEvaluated, 8);
+  const Figures expected[kRuleCount] = {
+      {0, 0, 0, 0, "0.0", "0.0"},      // N1
+      {1, 1, 0, 0, "0.9", "90.9"},     // N2
+      {2, 1, 1, 0, "-0.1", "-4.5"},    // N3
+      {0, 0, 0, 0, "0.0", "0.0"},      // N4
+      {1, 2, 0, 0, "2.4", "120.5"},    // N5: both plays of game 3, 10/11 + 3/2
+      {1, 1, 0, 0, "0.9", "90.9"},     // N6
+      {2, 2, 0, 0, "2.1", "105.5"},    // N7
+      {3, 0, 1, 1, "-1.0", "-100.0"},  // A1: games 4, 5, 6
+      {0, 0, 0, 0, "0.0", "0.0"},      // A2
+      {2, 0, 1, 0, "-1.0", "-100.0"},  // A3
+      {2, 0, 1, 0, "-1.0", "-100.0"},  // A4
+      {3, 0, 1, 0, "-1.0", "-100.0"},  // A5: games 4, 6, 7
+      {2, 0, 1, 0, "-1.0", "-100.0"},  // A6
+      {0, 0, 0, 0, "0.0", "0.0"},      // A7
+      {0, 0, 0, 0, "0.0", "0.0"},      // A8
+  };
+  for (int rule = 0; rule < kRuleCount; ++rule) {
+    const auto r = static_cast<std::size_t>(rule);
+    ExpectFigures(figures.plays[r], figures.fired[r], expected[r], RuleName(rule));
+  }
+}
+
+TEST(Units, TraceTellsFiredFromChanged) {
+  // N1 sets an under of 1; at CHC-ATL day -140/7 it fires on a fresh play and changes it.
+  RuleTrace trace;
+  ComputePlays(-140, 7, kDay, CHC, ATL, FixedTables(), &trace);
+  EXPECT_EQ(trace.fired, 1u << 0);
+  EXPECT_EQ(trace.changedTotal, 1u << 0);
+  EXPECT_EQ(trace.changedSide, 0u);
+  // The same game without a trace makes the same plays.
+  EXPECT_EQ(ComputePlays(-140, 7, kDay, CHC, ATL, FixedTables()).TotalPlay, -1);
+}
+
+struct Lines : CursorWriter {
+  std::vector<std::string> lines{std::string()};
+  void Put(std::string_view text) override { lines.back() += text; }
+  int Column() const override { return static_cast<int>(lines.back().size()) + 1; }
+  void EndLine() override { lines.emplace_back(); }
+};
+
+TEST(Units, ReportsCarryTheFiguresInTheirColumns) {
+  const auto season = CraftedSeason();
+  Lines units;
+  WriteUnitsReport(units, CountUnitsBoard(season, Selection::kAll), "DAY & NIGHT");
+  EXPECT_EQ(units.lines[0], "Season units: DAY & NIGHT");
+  // National League strong under, the fourth category of its block.
+  EXPECT_EQ(units.lines[3 + 6 + 1],
+            "National League Strong under      2      1     1     0      -0.1      -4.5%");
+  Lines rules;
+  WriteRulesReport(rules, CountRules(season, Selection::kAll, FixedTables()), "DAY & NIGHT");
+  EXPECT_EQ(rules.lines[0], "Rule figures: DAY & NIGHT (8 games evaluated)");
+  EXPECT_EQ(rules.lines[3 + 4],
+            "N5 National League                1      2     0     0       2.4     120.5%");
+}
+
+}  // namespace
+}  // namespace dugout
