@@ -12,6 +12,7 @@
 #include "cli/StoredSeason.h"
 #include "plays/Grading.h"
 #include "plays/PlayRules.h"
+#include "plays/Units.h"
 #include "season/DATE2DAY.h"
 #include "season/RecordFile.h"
 #include "ui/NumberForms.h"
@@ -163,8 +164,10 @@ void AppendExportRow(std::string& text, std::string_view date, const GameRecord&
     } else {
       row.Put(',');
     }
+    row.Put(',');
+    row.Put(GameUnitsText(game));
   } else {
-    row.Put(",,,");
+    row.Put(",,,,");
   }
   row.Put('\n');
   text += row.Text();

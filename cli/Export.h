@@ -13,7 +13,7 @@ namespace dugout {
 
 inline constexpr const char* kExportHeader =
     "date,away,home,daynight,line,total,away_score,home_score,total_play,side_play,total_grade,"
-    "side_grade";
+    "side_grade,units";
 
 // One game's row, ended, appended to row: every value in the form the import reads back to the same
 // stored value; a team outside the table as its stored number, with no plays or grades (the date

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "cli/StoredSeason.h"
 #include "plays/Predictions.h"
 #include "plays/Review.h"
+#include "plays/Units.h"
 #include "season/DATE2DAY.h"
 #include "shell/Tables.h"
 #include "ui/Printer.h"
@@ -15,7 +17,8 @@ namespace dugout {
 namespace {
 
 constexpr const char* kReportUsage =
-    "usage: dugout report plays DATE | review DATE | scoreboard [all|day|night]";
+    "usage: dugout report plays DATE | review DATE | scoreboard [all|day|night] [--units] | "
+    "rules [all|day|night]";
 
 // The scoreboard's text columns: the label, then wins, losses and percent right-aligned in the
 // picture widths the screen uses.
@@ -122,6 +125,26 @@ void WriteScoreboard(CursorWriter& out, StoredSeason& season, Selection selectio
   }
 }
 
+// Every record of the game file, for the counts that need the whole season at once.
+std::vector<GameRecord> AllGames(StoredSeason& season) {
+  std::vector<GameRecord> games;
+  games.reserve(static_cast<std::size_t>(season.GameCount()));
+  for (int first = 1; first <= season.GameCount(); first += kCountingRun) {
+    const int count = std::min(kCountingRun, season.GameCount() - first + 1);
+    const std::span<const GameRecord> run = season.Games(first, count);
+    games.insert(games.end(), run.begin(), run.end());
+  }
+  return games;
+}
+
+// " DAY & NIGHT " as a heading's words.
+std::string TitleWords(Selection selection) {
+  std::string title = ScoreboardTitle(selection);
+  title.erase(0, title.find_first_not_of(' '));
+  title.erase(title.find_last_not_of(' ') + 1);
+  return title;
+}
+
 Selection SelectionWord(std::span<const std::string> args) {
   if (args.size() > 2) throw std::invalid_argument(kReportUsage);
   if (args.size() == 1 || args[1] == "all") return Selection::kAll;
@@ -139,17 +162,26 @@ int RunReport(std::span<const std::string> args, std::ostream& out, std::ostream
       return 0;
     }
   }
-  enum class Kind { kPlays, kReview, kScoreboard };
+  enum class Kind { kPlays, kReview, kScoreboard, kRules };
   Kind kind = Kind::kPlays;
   Selection selection = Selection::kAll;
+  bool units = false;
   try {
     if (args.empty()) throw std::invalid_argument(kReportUsage);
     if (args[0] == "plays" || args[0] == "review") {
       if (args.size() != 2) throw std::invalid_argument(args[0] + " needs a DATE; " + kReportUsage);
       kind = args[0] == "plays" ? Kind::kPlays : Kind::kReview;
-    } else if (args[0] == "scoreboard") {
-      kind = Kind::kScoreboard;
-      selection = SelectionWord(args);
+    } else if (args[0] == "scoreboard" || args[0] == "rules") {
+      kind = args[0] == "rules" ? Kind::kRules : Kind::kScoreboard;
+      std::vector<std::string> words;
+      for (const std::string& arg : args) {
+        if (arg == "--units" && kind == Kind::kScoreboard) {
+          units = true;
+        } else {
+          words.push_back(arg);
+        }
+      }
+      selection = SelectionWord(words);
     } else {
       throw std::invalid_argument("unknown report " + args[0] + "; " + kReportUsage);
     }
@@ -162,11 +194,21 @@ int RunReport(std::span<const std::string> args, std::ostream& out, std::ostream
   try {
     StoredSeason season = StoredSeason::Read(".");
     const Tables& tables = FixedTables();
-    if (kind == Kind::kScoreboard) {
+    if (kind == Kind::kScoreboard || kind == Kind::kRules) {
       // The screen counts every record of the game file; a damaged index is refused all the
       // same, as the dates it gives would be.
       for (int day = 1; day <= season.LastDay(); ++day) season.DayRecord(day);
-      WriteScoreboard(report, season, selection);
+      if (kind == Kind::kRules) {
+        WriteRulesReport(report, CountRules(AllGames(season), selection, tables),
+                         TitleWords(selection));
+      } else {
+        WriteScoreboard(report, season, selection);
+        if (units) {
+          report.EndLine();
+          WriteUnitsReport(report, CountUnitsBoard(AllGames(season), selection),
+                           TitleWords(selection));
+        }
+      }
     } else {
       const ChosenDate chosen = GamesOfDateText(season, args[1]);
       if (kind == Kind::kPlays) {

@@ -128,29 +128,42 @@ Units WinAtPrice(float price) {
   return Reduced(scaled, num);
 }
 
-std::string TenthsText(const Units& amount) {
+std::string DecimalText(const Units& amount, int places) {
+  Int128 scale = 1;
+  for (int i = 0; i < places; ++i) scale *= 10;
   bool negative = false;
-  Int128 tenths = 0;
+  Int128 scaledUnits = 0;  // the amount in units of the last place, rounded
   Int128 scaled = 0;
-  if (amount.exact && !__builtin_mul_overflow(amount.num, static_cast<Int128>(10), &scaled)) {
+  if (amount.exact && !__builtin_mul_overflow(amount.num, scale, &scaled)) {
     negative = scaled < 0;
     const Int128 magnitude = negative ? -scaled : scaled;
-    tenths = magnitude / amount.den;
+    scaledUnits = magnitude / amount.den;
     const Int128 twiceRest = 2 * (magnitude % amount.den);
-    if (twiceRest > amount.den || (twiceRest == amount.den && tenths % 2 != 0)) ++tenths;
+    if (twiceRest > amount.den || (twiceRest == amount.den && scaledUnits % 2 != 0)) {
+      ++scaledUnits;
+    }
   } else {
-    const long double value = amount.Value() * 10;
+    const long double value = amount.Value() * static_cast<long double>(scale);
     if (!std::isfinite(value) || std::fabs(value) >= 1e30L) return negative ? "-***" : "***";
     const long double rounded = std::nearbyint(value);  // the default mode rounds halves to even
     negative = rounded < 0;
-    tenths = static_cast<Int128>(std::fabs(rounded));
+    scaledUnits = static_cast<Int128>(std::fabs(rounded));
   }
   std::string digits;
-  for (Int128 whole = tenths / 10; whole > 0 || digits.empty(); whole /= 10) {
+  for (Int128 whole = scaledUnits / scale; whole > 0 || digits.empty(); whole /= 10) {
     digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(whole % 10)));
   }
-  std::string text = (negative && tenths != 0) ? "-" : "";
-  return text + digits + "." + static_cast<char>('0' + static_cast<int>(tenths % 10));
+  std::string fraction;
+  Int128 rest = scaledUnits % scale;
+  for (int i = 0; i < places; ++i, rest /= 10) {
+    fraction.insert(fraction.begin(), static_cast<char>('0' + static_cast<int>(rest % 10)));
+  }
+  std::string text = (negative && scaledUnits != 0) ? "-" : "";
+  return places > 0 ? text + digits + "." + fraction : text + digits;
+}
+
+std::string TenthsText(const Units& amount) {
+  return DecimalText(amount, 1);
 }
 
 void UnitsTally::Add(Grade grade, float price) {
@@ -228,7 +241,7 @@ std::string GameUnitsText(const GameRecord& game) {
     const CategoryPlay& play = counted.plays[static_cast<std::size_t>(i)];
     tally.Add(play.grade, play.side ? SidePrice(game.MoneyLine, game.SidePlay) : kTotalPrice);
   }
-  return TenthsText(tally.Won());
+  return DecimalText(tally.Won(), kGameUnitsPlaces);
 }
 
 RuleFigures CountRules(std::span<const GameRecord> games, Selection selection,

@@ -40,7 +40,9 @@ inline constexpr float kTotalPrice = -110;
 // What a winning play of one unit at the price wins: 100/160 at -160, 1.60 at +160, 1 at even.
 Units WinAtPrice(float price);
 
-// The number to one decimal place, halves to even: "3.5", "-0.7", "0.0" (never "-0.0").
+// The number to `places` decimal places, rounded once, halves to even: "3.5", "-0.7", "0.0"
+// (never "-0.0") to one place.
+std::string DecimalText(const Units& amount, int places);
 std::string TenthsText(const Units& amount);
 
 // Plays graded for money: wins are kept by their price so that the sum is one exact sum per
@@ -67,8 +69,10 @@ using UnitsBoard = std::array<UnitsTally, kCategories>;
 void CountUnits(UnitsBoard& board, const GameRecord& game, Selection selection);
 UnitsBoard CountUnitsBoard(std::span<const GameRecord> games, Selection selection);
 
-// What the stored plays of one game won, both plays together; empty when the scoreboard leaves
-// the game out.
+// What the stored plays of one game won, both plays together, to two places (a side play at -160
+// wins 0.625: one place would make a column of games add up to another season); empty when the
+// scoreboard leaves the game out.
+inline constexpr int kGameUnitsPlaces = 2;
 std::string GameUnitsText(const GameRecord& game);
 
 // Per rule (index as RuleName): games it fired on, and the plays it changed graded for money. The

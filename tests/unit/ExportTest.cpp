@@ -32,20 +32,22 @@ GameRecord Game(int away, int home, int awayScore, int homeScore, float line, fl
 
 constexpr const char* kHeader =
     "date,away,home,daynight,line,total,away_score,home_score,total_play,side_play,total_grade,"
-    "side_grade\n";
+    "side_grade,units\n";
 // Worked by hand: an over that pushes on 8 runs with the visitor's side won; a game not yet
 // scored; a team outside the table; an under lost on 9 runs against 8.5 with no line, the
 // visitor's side lost; (04-09 skipped); a 4-4 tie with no total, ungraded; a strong over won
-// on 8 against 7.5 with the home side lost; a shutout 3-0 whose under won.
+// on 8 against 7.5 with the home side lost; a shutout 3-0 whose under won. Units at one a play:
+// the visitor's +110 won 1.10 with the push's stake back; 100/110 - 1 = -0.0909; 100/110 =
+// 0.909; none where the scoreboard leaves the game out (no score, no line, no total, a tie).
 constexpr const char* kDay1 =
-    "04-08-1991,CHC,CIN,N,-110,8,5,3,Over,CHC,P,W\n"
-    "04-08-1991,NYY,MIN,N,110,8.5,,,Under *,,,\n"
-    "04-08-1991,27,CIN,N,-110,8,5,3,,,,\n"
-    "04-08-1991,PHI,SFG,N,,8.5,2,7,Under,PHI,L,L\n";
+    "04-08-1991,CHC,CIN,N,-110,8,5,3,Over,CHC,P,W,1.10\n"
+    "04-08-1991,NYY,MIN,N,110,8.5,,,Under *,,,,\n"
+    "04-08-1991,27,CIN,N,-110,8,5,3,,,,,\n"
+    "04-08-1991,PHI,SFG,N,,8.5,2,7,Under,PHI,L,L,\n";
 constexpr const char* kDay3 =
-    "04-10-1991,LAD,ATL,D,130,,4,4,,ATL,,\n"
-    "04-10-1991,BOS,NYY,N,-150,7.5,6,2,Over *,NYY,W,L\n"
-    "04-10-1991,OAK,SEA,D,-220,5,3,0,Under *,,W,\n";
+    "04-10-1991,LAD,ATL,D,130,,4,4,,ATL,,,\n"
+    "04-10-1991,BOS,NYY,N,-150,7.5,6,2,Over *,NYY,W,L,-0.09\n"
+    "04-10-1991,OAK,SEA,D,-220,5,3,0,Under *,,W,,0.91\n";
 
 class Export : public InScratchFolder {
  protected:

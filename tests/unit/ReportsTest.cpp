@@ -13,6 +13,7 @@
 #include "cli/Reports.h"
 #include "plays/Predictions.h"
 #include "plays/Review.h"
+#include "plays/Units.h"
 #include "season/SeasonFiles.h"
 #include "shell/App.h"
 #include "tests/unit/TestSupport.h"
@@ -168,6 +169,70 @@ TEST_F(Reports, ScoreboardGivesTheScreensFiguresForEachSelection) {
   EXPECT_NE(Report({"scoreboard"}).out.find(" 100.0%"), std::string::npos);
 }
 
+// The words of a text from a column on: a report line's figures or a screen row's values (up to
+// the frame, at column 80).
+std::vector<std::string> WordsFrom(const std::string& text, std::size_t column) {
+  std::vector<std::string> words;
+  std::stringstream in(text.size() > column ? text.substr(column, 78 - column) : std::string());
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+TEST_F(Reports, UnitsAndRulesGiveTheScreensPagesFigures) {
+  const Result units = Report({"scoreboard", "--units"});
+  ASSERT_EQ(units.status, 0) << units.err;
+  const Result rules = Report({"rules", "all"});
+  ASSERT_EQ(rules.status, 0) << rules.err;
+  EXPECT_TRUE(units.out.starts_with(Report({"scoreboard"}).out)) << "the won-lost figures first";
+  const std::vector<std::string> unitLines = Lines(units.out), ruleLines = Lines(rules.out);
+
+  // The units page: each league's six categories in the page's order.
+  backend_ = std::make_unique<ScriptedBackend>();
+  console_ = std::make_unique<Console>(*backend_);
+  backend_->Key("3");
+  backend_->Scan(scan::kPgDn);
+  backend_->Key("\r");
+  App app{.console = *console_, .tables = FixedTables()};
+  app.library = library_;
+  RunReview(app);
+  constexpr int kPageOrder[] = {3, 4, 1, 2, 5, 6};
+  int compared = 0;
+  for (const auto& [league, firstRow] :
+       {std::pair<std::string, int>{"American League ", 7}, {"National League ", 14}}) {
+    for (int i = 0; i < 6; ++i) {
+      const std::string label = league + CategoryName(kPageOrder[i]);
+      const auto line = std::find_if(unitLines.begin(), unitLines.end(), [&](const auto& l) {
+        return TrimRight(l.substr(0, 30)) == label;
+      });
+      ASSERT_NE(line, unitLines.end()) << label << "\n" << units.out;
+      EXPECT_EQ(WordsFrom(*line, 30), WordsFrom(console_->RowText(firstRow + i), 23)) << label;
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 12);
+  // CHC won at +110 (the home line -110): 1.10 units on one risked.
+  EXPECT_NE(units.out.find("Visitor side      1      1     0     0       1.1     110.0%"),
+            std::string::npos)
+      << units.out;
+
+  // The rule page: one row a rule from row 6.
+  backend_ = std::make_unique<ScriptedBackend>();
+  console_ = std::make_unique<Console>(*backend_);
+  backend_->Key("3");
+  backend_->Scan(scan::kPgDn);
+  backend_->Scan(scan::kPgDn);
+  backend_->Key("\r");
+  App rulesApp{.console = *console_, .tables = FixedTables()};
+  rulesApp.library = library_;
+  RunReview(rulesApp);
+  for (int rule = 0; rule < kRuleCount; ++rule) {
+    const auto line = std::find_if(ruleLines.begin(), ruleLines.end(),
+                                   [&](const auto& l) { return l.starts_with(RuleName(rule)); });
+    ASSERT_NE(line, ruleLines.end()) << RuleName(rule) << "\n" << rules.out;
+    EXPECT_EQ(WordsFrom(*line, 30), WordsFrom(console_->RowText(6 + rule), 23)) << RuleName(rule);
+  }
+}
+
 TEST_F(Reports, RefusalsAreOneLine) {
   Season(".").WriteDateIndex(4, {20, 3});  // names games the game file does not hold
   const struct {
@@ -181,6 +246,7 @@ TEST_F(Reports, RefusalsAreOneLine) {
       {{"review", "04-11-1991"}, 1},  // the damaged record
       {{"scoreboard"}, 1},            // the same damage, anywhere in the season
       {{"scoreboard", "evening"}, 2},
+      {{"rules", "--units"}, 2},
       {{"plays"}, 2},
       {{"standings"}, 2},
       {{}, 2},
