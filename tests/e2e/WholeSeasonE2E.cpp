@@ -482,6 +482,22 @@ std::string Read(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The game file as the whole season leaves it: every field of every game.
+Bytes SeasonRecords() {
+  Bytes games;
+  for (const Date& date : kSeason)
+    for (const SeasonGame& g : date.games) {
+      const Bytes record = Le({g.away, g.awayRuns, g.home, g.homeRuns, g.line * 10, g.total,
+                               g.day ? 1 : 0, date.day, g.totalPlay, g.sidePlay, 0});
+      games.insert(games.end(), record.begin(), record.end());
+    }
+  return games;
+}
+
+// The program's own closing line of the play sheet (its wording is the program's choice).
+constexpr const char* kFooter =
+    "  Plays from line, total, day/night and parks only.   * = strong play";
+
 class WholeSeasonE2E : public ::testing::Test {
  protected:
   TmuxSession tmux{"season"};
@@ -567,6 +583,120 @@ TEST_F(WholeSeasonE2E, OneSeasonThroughEveryScreen) {
         games.insert(games.end(), record.begin(), record.end());
       }
     EXPECT_EQ(ReadFile(tmux.Folder() / "BASESCH.D91"), games);
+  }
+
+  {
+    SCOPED_TRACE("lines and totals");
+    for (const Date& date : kSeason) {
+      Menu(4, "Choose a date for line input");
+      tmux.Keys(Item(date.day));
+      for (const SeasonGame& g : date.games) {
+        // Each list waits for its own game's names, so no key lands on the game before.
+        auto shows = [&](const std::string& list) {
+          return tmux.WaitFor([&](const std::string&) {
+            const auto rows = tmux.Rows();
+            return tmux.Screen().find(list) != std::string::npos &&
+                   TextAt(rows, 10, 45, 25) == Padded(kTeams[g.away].name, 25) &&
+                   TextAt(rows, 12, 45, 25) == Padded(kTeams[g.home].name, 25);
+          });
+        };
+        ASSERT_TRUE(shows("NO LINE")) << tmux.Screen();
+        tmux.Keys(Item(MoneyLineItem(g.line)));
+        ASSERT_TRUE(shows("No total")) << tmux.Screen();
+        tmux.Keys(Item(TotalItem(g.total)));
+      }
+      AtMenu();
+    }
+    const Bytes stored = ReadFile(tmux.Folder() / "BASESCH.D91");
+    std::size_t at = 0;
+    for (const Date& date : kSeason)
+      for (const SeasonGame& g : date.games) {
+        ASSERT_GE(stored.size(), at + 22);
+        EXPECT_EQ(Bytes(stored.begin() + at, stored.begin() + at + 22),
+                  Le({g.away, 0, g.home, 0, g.line * 10, g.total, g.day ? 1 : 0, date.day, 0, 0, 0}))
+            << "record " << at / 22 + 1;
+        at += 22;
+      }
+  }
+
+  {
+    SCOPED_TRACE("plays on the screen");
+    for (std::size_t d = 0; d < kSeason.size(); ++d) {
+      const Date& date = kSeason[d];
+      Menu(5, "Enter selection");
+      tmux.Line("1");
+      Step("", "Choose a date for predictions");
+      tmux.Keys(Item(date.day));
+      std::vector<std::string> expected = {
+          "              BASEBALL PLAYS OF  " + DateText(date.day), "", std::string(79, '=')};
+      for (std::size_t i = 0; i < date.games.size(); ++i) {
+        expected.push_back(WithoutTrailingBlanks(PlayLine(date.games[i], kScreenColumns)));
+        if (i + 1 == 14) {
+          // The pause after the fourteenth game, with every game so far in view.
+          expected.push_back("Enter for next game?");
+          Step("", "Enter for next game?");
+          const auto rows = tmux.Rows();
+          for (std::size_t r = 0; r < expected.size(); ++r)
+            EXPECT_EQ(WithoutTrailingBlanks(rows[r]), expected[r]) << "row " << r + 1;
+          tmux.Keys("Enter");
+        }
+      }
+      expected.push_back(std::string(79, '='));
+      expected.push_back("");
+      expected.push_back(" Enter to return to menu?");
+      Step("", "Enter to return to menu?");
+      const auto rows = tmux.Rows();
+      ASSERT_GE(rows.size(), expected.size());
+      for (std::size_t r = 0; r < expected.size(); ++r)
+        EXPECT_EQ(WithoutTrailingBlanks(rows[r]), expected[r]) << DateText(date.day) << " row "
+                                                               << r + 1;
+      Step("Enter", "Team Stat Review");
+    }
+    const Bytes stored = ReadFile(tmux.Folder() / "BASESCH.D91");
+    std::size_t at = 0;
+    for (const Date& date : kSeason)
+      for (const SeasonGame& g : date.games) {
+        EXPECT_EQ(Bytes(stored.begin() + at + 16, stored.begin() + at + 22),
+                  Le({g.totalPlay, g.sidePlay, 0}))
+            << "record " << at / 22 + 1;
+        at += 22;
+      }
+  }
+
+  {
+    SCOPED_TRACE("plays on paper");
+    // The first date and the typed one go to the print file.
+    std::string sheets;
+    for (const std::size_t d : {std::size_t{0}, kSeason.size() - 1}) {
+      const Date& date = kSeason[d];
+      Menu(5, "Enter selection");
+      tmux.Line("2");
+      Step("", "Choose a date for predictions");
+      tmux.Keys(Item(date.day));
+      Step("", "Enter to return to menu?");
+      Step("Enter", "Team Stat Review");
+      sheets += "    BASEBALL PLAYS OF  " + DateText(date.day) + " \n";
+      for (const SeasonGame& g : date.games)
+        sheets += std::string(79, '=') + "\n" + PlayLine(g, kPaperColumns) + "\n";
+      sheets += std::string(79, '=') + "\n" + kFooter + "\n" + std::string(79, '=') + "\n\f";
+    }
+    EXPECT_EQ(Read(paper), sheets);
+  }
+
+  {
+    SCOPED_TRACE("scores");
+    for (const Date& date : kSeason) {
+      Menu(6, "Choose a date for score update");
+      tmux.Keys(Item(date.day));
+      Step("", "SCORE ?");
+      if (date.day == 1) tmux.Line("31");  // refused with the bell, and asked again
+      for (const SeasonGame& g : date.games) {
+        tmux.Line(std::to_string(g.awayRuns));
+        tmux.Line(std::to_string(g.homeRuns));
+      }
+      AtMenu();
+    }
+    EXPECT_EQ(ReadFile(tmux.Folder() / "BASESCH.D91"), SeasonRecords());
   }
 }
 
