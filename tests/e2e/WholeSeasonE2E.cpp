@@ -425,7 +425,7 @@ void WriteStatistics(const fs::path& folder) {
     WriteField(situations, 12, (b - 1) * 26 + CHC, 6, chc[b - 1][2]);
   }
   for (int b = 1; b <= 4; ++b)
-    for (int f = 1; f <= 6; ++f) WriteField(situations, 12, (b - 1) * 26 + CIN, f, cin[b - 1][f]);
+    for (int f = 1; f <= 6; ++f) WriteField(situations, 12, (b - 1) * 26 + CIN, f, cin[b - 1][f - 1]);
   // ball2: field 3 (CIN's park) of every NL team's record in blocks 3..5: 7.0 + team/10 + 2 per
   // block after the third; CHC's own figures 8.5, 9.0, 9.2 (so the average total is 8.9).
   for (int b = 3; b <= 5; ++b)
@@ -494,6 +494,10 @@ Bytes SeasonRecords() {
   return games;
 }
 
+// Where the scoreboard's units page will be checked, for the same selection, once the scoreboard
+// has one; until then the board's own page is all there is to see.
+void ExpectUnitsPage(int /*selection*/) {}
+
 // The program's own closing line of the play sheet (its wording is the program's choice).
 constexpr const char* kFooter =
     "  Plays from line, total, day/night and parks only.   * = strong play";
@@ -540,6 +544,7 @@ TEST_F(WholeSeasonE2E, OneSeasonThroughEveryScreen) {
                             " DUGOUT_PRINTER=" + paper.string());
   AtMenu();
   const std::vector<int> first = FirstRecords();
+  std::string printed;  // what the print file must hold so far
 
   {
     SCOPED_TRACE("schedule");
@@ -681,6 +686,7 @@ TEST_F(WholeSeasonE2E, OneSeasonThroughEveryScreen) {
       sheets += std::string(79, '=') + "\n" + kFooter + "\n" + std::string(79, '=') + "\n\f";
     }
     EXPECT_EQ(Read(paper), sheets);
+    printed = sheets;
   }
 
   {
@@ -698,6 +704,309 @@ TEST_F(WholeSeasonE2E, OneSeasonThroughEveryScreen) {
     }
     EXPECT_EQ(ReadFile(tmux.Folder() / "BASESCH.D91"), SeasonRecords());
   }
+
+  {
+    SCOPED_TRACE("the graded date");
+    const std::size_t d = 7;  // the fourteen games of 04-20-1991
+    const Date& date = kSeason[d];
+    ASSERT_EQ(date.games.size(), 14u);
+    Menu(7, "Season scoreboard, night games only");
+    Step("1", "Choose a date to review");
+    tmux.Keys(Item(date.day));
+    Step("", "Enter for menu?");
+    const Listing listing = DateListing(date.games, first[d]);
+    std::vector<std::string> expected = {
+        "BASEBALL review  of  " + DateText(date.day) + " " + Number(14) + " GAMES", "",
+        AtColumns({{1, "RECORD #"},
+                   {14, "AWAY"},
+                   {25, "HOME"},
+                   {36, "LINE"},
+                   {44, "TOTAL"},
+                   {53, "PLAYS"},
+                   {62, "OVER/UNDER"}}),
+        std::string(78, '=')};
+    for (const std::string& line : listing.lines) expected.push_back(WithoutTrailingBlanks(line));
+    expected.push_back(std::string(78, '='));
+    expected.push_back("");
+    // The percentage: the share as a single-precision number, times 1000 rounded the same way,
+    // cut to whole tenths.
+    const float share = static_cast<float>(listing.wins) /
+                        static_cast<float>(listing.wins + listing.losses);
+    const double percent = std::trunc(static_cast<float>(share * 1000.0f)) / 10;
+    std::string tally = Number(listing.wins) + " Wins    " + Number(listing.losses) + " Loses ";
+    tally.resize(28, ' ');  // the next print zone, at column 29
+    expected.push_back(tally + Number(percent) + " Percent");
+    expected.push_back("");
+    expected.push_back("Enter for menu?");
+    const auto rows = tmux.Rows();
+    ASSERT_GE(rows.size(), expected.size());
+    for (std::size_t r = 0; r < expected.size(); ++r)
+      EXPECT_EQ(WithoutTrailingBlanks(rows[r]), expected[r]) << "row " << r + 1;
+    // By hand: wins ATL-NYY, STL-MON, LAD's side, NYY-KCR's push (a win for the over here) and
+    // BOS-MIN; losses LAD-CIN's under, SDP-CHC, MIL-TOR, CAL-BAL, TEX-SEA and HOU's side against
+    // NYM. So every grade is there (W, L, P, and CIN-SDP without a result), and 5 / 11 gives
+    // 454.5 -> 45.4 percent.
+    EXPECT_EQ(listing.wins, 5);
+    EXPECT_EQ(listing.losses, 6);
+    Step("Enter", "Team Stat Review");
+  }
+
+  {
+    SCOPED_TRACE("scoreboards");
+    // Rows of the board, each with its left (American League) and right (National) category.
+    const int kRows[6][3] = {{9, 9, 3}, {11, 10, 4}, {13, 7, 1}, {15, 8, 2}, {17, 11, 5},
+                             {19, 12, 6}};
+    const struct {
+      const char* key;
+      int selection;
+      const char* title;
+    } kBoards[] = {{"3", 0, " DAY & NIGHT "}, {"4", 1, " DAY GAMES "}, {"5", -1, " NIGHT GAMES "}};
+    int counted = 0;
+    for (const auto& kind : kBoards) {
+      SCOPED_TRACE(kind.title);
+      Menu(7, "Season scoreboard, night games only");
+      Step(kind.key, kind.title);
+      const Board board = Scoreboard(kind.selection);
+      const auto rows = tmux.Rows();
+      for (const auto& [row, left, right] : kRows) {
+        for (const auto& [category, column] : {std::pair{left, 17}, std::pair{right, 53}}) {
+          const int wins = board.wins[category], losses = board.losses[category];
+          counted += wins + losses;
+          EXPECT_EQ(TextAt(rows, row, column, 4), RightAligned(wins, 4))
+              << "category " << category;
+          EXPECT_EQ(TextAt(rows, row, column + (column == 17 ? 8 : 7), 4),
+                    RightAligned(losses, 4))
+              << "category " << category;
+          EXPECT_EQ(TextAt(rows, row, column + (column == 17 ? 16 : 15), 6),
+                    BoardPercent(wins, losses))
+              << "category " << category;
+        }
+      }
+      EXPECT_EQ(TextAt(rows, 21, 60, static_cast<int>(std::string(kind.title).size())),
+                kind.title);
+      EXPECT_EQ(TextAt(rows, 23, 15, 10), "04-08-1991");
+      EXPECT_EQ(TextAt(rows, 23, 32, 10), DateText(kSeason.back().day));
+      ExpectUnitsPage(kind.selection);
+      Step("Enter", "Team Stat Review");
+    }
+    EXPECT_GT(counted, 0);
+    // By hand, all games (a push is a loss; BOS-MIN and CHC-ATL have no line or total; CIN-SDP
+    // has no result; five games have no play):
+    //   NL under       W NYM-STL                  L SDP-CHC, CIN-CHC (push)
+    //   NL strong under W PIT-PHI, STL-MON        L LAD-CIN, CHC-CIN
+    //   NL over        W SFG-LAD
+    //   NL strong over                            L CHC-CIN, PHI-PIT
+    //   NL away side   W NYM, LAD                 L CHC
+    //   NL home side   W HOU (SDP-HOU)            L CIN (CHC-CIN), HOU (NYM-HOU)
+    //   AL under       W CWS-KCR, CLE-DET         L CAL-OAK
+    //   AL strong under W DET-OAK, TEX-MIN, ATL-NYY
+    //                  L NYY-MIN, BOS-SEA (push), MIL-TOR, CAL-BAL, TEX-SEA
+    //   AL strong over W BAL-TOR                  L NYY-KCR (push)
+    const Board all = Scoreboard(0);
+    EXPECT_EQ(std::vector<int>(all.wins + 1, all.wins + 13),
+              (std::vector<int>{1, 2, 1, 0, 2, 1, 2, 3, 0, 1, 0, 0}));
+    EXPECT_EQ(std::vector<int>(all.losses + 1, all.losses + 13),
+              (std::vector<int>{2, 2, 0, 2, 1, 2, 1, 5, 0, 1, 0, 0}));
+  }
+
+  {
+    SCOPED_TRACE("match-up history");
+    Menu(7, "Season scoreboard, night games only");
+    Step("2", "return to menu.");
+    Step("Enter", "Pick the first team");
+    Step(Item(CHC), "Pick the second team");
+    Step(Item(CIN), " Under");
+    int overs = 0, unders = 0;
+    std::vector<std::string> lines;
+    for (const Date& date : kSeason)
+      for (const SeasonGame& g : date.games) {
+        const bool pair = (g.away == CHC && g.home == CIN) || (g.away == CIN && g.home == CHC);
+        if (!pair || g.awayRuns == g.homeRuns) continue;
+        const int runs = g.awayRuns + g.homeRuns;
+        if (g.total >= 40 && g.total <= 160) {
+          if (runs * 10 > g.total) ++overs;
+          if (runs * 10 < g.total) ++unders;
+        }
+        lines.push_back(Padded(kTeams[g.away].name, 22) + RightAligned(g.awayRuns, 4) +
+                        "  at  " + Padded(kTeams[g.home].name, 22) +
+                        RightAligned(g.homeRuns, 4) + " " + Chopped(Number(g.line)) + " " +
+                        Chopped(Number(Runs(g.total))));
+      }
+    // By hand: 4-2 under 7, 1-8 over 6.5, and 5-2 on 7 for neither.
+    EXPECT_EQ(lines.size(), 3u);
+    EXPECT_EQ(overs, 1);
+    EXPECT_EQ(unders, 1);
+    const auto rows = tmux.Rows();
+    std::string heading = "1991 match-up of Chicago Cubs vs Cincinnati Reds";
+    heading.resize(56, ' ');  // the next print zone, at column 57
+    EXPECT_EQ(WithoutTrailingBlanks(rows[17]),
+              heading + Number(overs) + " Over " + Number(unders) + " Under");
+    const std::string screen = tmux.Screen();
+    std::size_t last = 0;
+    for (const std::string& line : lines) {
+      const std::size_t at = screen.find(line);
+      EXPECT_NE(at, std::string::npos) << line << "\n" << screen;
+      EXPECT_GT(at, last) << "in the order of the game file: " << line;
+      last = at;
+    }
+    Step("Enter", "Team Stat Review");
+  }
+
+  {
+    SCOPED_TRACE("match-up and its printed summary");
+    Menu(2, "SELECT AWAY TEAM");
+    Step(Item(CHC), "SELECT HOME TEAM");
+    Step(Item(CIN), "Day or night");
+    tmux.Line("d");
+    Step("", "CHC at CIN");
+    const auto rows = tmux.Rows();
+    EXPECT_EQ(TextAt(rows, 3, 31, 3), "Day");
+    EXPECT_EQ(TextAt(rows, 3, 44, 10), "Artificial");
+    for (const int column : {18, 40}) EXPECT_EQ(TextAt(rows, 7, column, 3), "Day");
+    for (const int column : {26, 47}) EXPECT_EQ(TextAt(rows, 7, column, 3), "Art");
+    // CHC on the road, by day, on turf; CIN at home, by day, on turf: the figures written above.
+    const char* situations[4][6] = {{"45.0", "52.0", "48.0", "60.0", "61.0", "62.0"},
+                                    {"47.0", "54.0", "50.0", "62.0", "63.0", "64.0"},
+                                    {"49.0", "57.0", "52.0", "64.0", "65.0", "66.0"},
+                                    // means: 141 x 10 / 3 = 470; 163 x 10 / 3 = 543.3 -> 543;
+                                    // 150 -> 500; 186 -> 620; 189 -> 630; 192 -> 640
+                                    {"47.0", "54.3", "50.0", "62.0", "63.0", "64.0"}};
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(TextAt(rows, r < 3 ? 9 + r : 13, 12 + 7 * c, 4), situations[r][c])
+            << "row " << (r < 3 ? 9 + r : 13) << " column " << 12 + 7 * c;
+    // Head to head: 3-1 is 75.0/25.0; 1-2 is 333.3 tenths -> 33.3 and 66.7; 2-0 is 100.0 and 0.0.
+    const char* headToHead[3][4] = {
+        {" 3 ", " 1 ", "75.0", "25.0"}, {" 1 ", " 2 ", "33.3", "66.7"}, {" 2 ", " 0 ", "%100.0", " 0.0"}};
+    for (int b = 0; b < 3; ++b) {
+      EXPECT_EQ(TextAt(rows, 19 + b, 17, 3), headToHead[b][0]);
+      EXPECT_EQ(TextAt(rows, 19 + b, 24, 3), headToHead[b][1]);
+      EXPECT_EQ(TextAt(rows, 19 + b, 44, static_cast<int>(std::string(headToHead[b][2]).size())),
+                headToHead[b][2]);
+      EXPECT_EQ(TextAt(rows, 19 + b, 56, 4), headToHead[b][3]);
+    }
+    // Sums 6 and 3; means 208.3 x 10 / 3 = 694.3 -> 69.4 and 91.7 x 10 / 3 = 305.7 -> 30.6.
+    EXPECT_EQ(TextAt(rows, 23, 16, 3), " 6 ");
+    EXPECT_EQ(TextAt(rows, 23, 25, 3), " 3 ");
+    EXPECT_EQ(TextAt(rows, 23, 44, 4), "69.4");
+    EXPECT_EQ(TextAt(rows, 23, 56, 4), "30.6");
+    // Ratings: (47.0 + 54.3 + 50.0 + 69.4) x 10 / 4 = 551.75 -> 55.2;
+    // (62.0 + 63.0 + 64.0 + 30.6) x 10 / 4 = 549 -> 54.9.
+    EXPECT_EQ(TextAt(rows, 7, 67, 4), "55.2");
+    EXPECT_EQ(TextAt(rows, 9, 67, 4), "54.9");
+    // CHC's totals at CIN: 8.5, 9.0, 9.2; 267 / 3 = 89 -> 8.9.
+    EXPECT_EQ(TextAt(rows, 18, 71, 4), " 8.5");
+    EXPECT_EQ(TextAt(rows, 19, 71, 4), " 9.0");
+    EXPECT_EQ(TextAt(rows, 20, 71, 4), " 9.2");
+    EXPECT_EQ(TextAt(rows, 22, 71, 4), " 8.9");
+
+    Step("Enter", "Esc team stat review");
+    Step("Enter", "Print the summary?");
+    Step("Enter", "Enter another match-up");
+    const auto summary = tmux.Rows();
+    EXPECT_EQ(TextAt(summary, 16, 42, 12), "Chicago Cubs");
+    EXPECT_EQ(TextAt(summary, 16, 66, 6), " 55.2 ");
+    EXPECT_EQ(TextAt(summary, 17, 42, 15), "Cincinnati Reds");
+    EXPECT_EQ(TextAt(summary, 17, 66, 6), " 54.9 ");
+    EXPECT_EQ(TextAt(summary, 20, 54, 5), " 8.9 ");
+    EXPECT_EQ(TextAt(summary, 21, 42, 3), "Day");
+    EXPECT_EQ(TextAt(summary, 22, 42, 10), "Artificial");
+    printed += AtColumns({{1, "Chicago Cubs"}, {23, " 55.2 %"}, {32, "Day"}}) + "\n" +
+               AtColumns({{1, "Cincinnati Reds"},
+                          {23, " 54.9 %"},
+                          {32, "Artificial "},
+                          {50, " Ave total =  8.9 "}}) +
+               "\n" + std::string(77, '=') + "\n";
+    EXPECT_EQ(Read(paper), printed);
+    Step("Escape", "Team Stat Review");
+  }
+
+  {
+    SCOPED_TRACE("stat review");
+    Menu(1, "Pick a team to review");
+    Step(Item(CIN), "NL - West");
+    const auto rows = tmux.Rows();
+    EXPECT_EQ(TextAt(rows, 2, 13, 15), "Cincinnati Reds");
+    EXPECT_EQ(TextAt(rows, 3, 30, 10), "Artificial");
+    // Every NL team's average total at CIN, blocks 3 to 5: 7.0 + team / 10, 2 more a block,
+    // CHC's own 8.5, 9.0 and 9.2.
+    for (int b = 3; b <= 5; ++b)
+      for (int o = 1; o <= 12; ++o) {
+        const int tenths = o == CHC ? (b == 3 ? 85 : b == 4 ? 90 : 92) : 70 + o + 20 * (b - 3);
+        char figure[8];
+        std::snprintf(figure, sizeof figure, "%4.1f", tenths / 10.0);
+        EXPECT_EQ(TextAt(rows, 8 + 2 * (b - 3), 16 + 5 * (o - 1), 4), figure)
+            << "block " << b << " team " << o;
+      }
+    // CIN's own figures, blocks 2 to 4: home, road, day, night, grass, turf.
+    const char* own[3][6] = {{"62.0", "45.5", "63.0", "50.5", " 0.0", "64.0"},
+                             {"64.0", "47.5", "65.0", "52.5", " 0.0", "66.0"},
+                             {"58.1", "39.2", "61.3", "40.8", " 0.0", "57.7"}};
+    for (int b = 0; b < 3; ++b)
+      for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(TextAt(rows, 19 + 2 * b, 16 + 10 * c, 4), own[b][c])
+            << "block " << b + 2 << " figure " << c + 1;
+    Step("Escape", "Team Stat Review");
+  }
+
+  {
+    SCOPED_TRACE("corrections");
+    // Every kind on the one game of 04-21-1991, record 29: CLE at DET by day, -105, 8.5, 3-5.
+    const std::size_t d = 8;
+    const int record = first[d];
+    auto toChange = [&](int entry, const std::string& expected) {
+      Menu(8, "Choose a date to correct");
+      tmux.Keys(Item(kSeason[d].day));
+      Step("", "Enter when game to correct is highlighted");
+      Step(Item(1), "Highlight your selection then press enter");
+      std::string keys;
+      for (int i = 1; i < entry; ++i) keys += "Down ";
+      Step(keys + "Enter", expected);
+    };
+    auto more = [&]() { Step("", "ENTER for more corrections"); };
+    toChange(1, "Select team");
+    Step(Item(NYY), "ENTER for more corrections");
+    Step("Escape", "Team Stat Review");
+    toChange(2, "NEW AWAY SCORE ?");
+    tmux.Line("4");
+    more();
+    Step("Escape", "Team Stat Review");
+    toChange(3, "Select team");
+    Step(Item(BOS), "ENTER for more corrections");
+    Step("Escape", "Team Stat Review");
+    toChange(4, "NEW HOME SCORE ?");
+    tmux.Line("9");
+    more();
+    Step("Escape", "Team Stat Review");
+    toChange(5, "-115");
+    Step(Item(MoneyLineItem(-130)), "ENTER for more corrections");
+    Step("Escape", "Team Stat Review");
+    toChange(6, "No total");
+    Step(Item(TotalItem(95)), "ENTER for more corrections");
+    Step("Escape", "Team Stat Review");
+    // The game list shows the six changes before the last one.
+    Menu(8, "Choose a date to correct");
+    tmux.Keys(Item(kSeason[d].day));
+    Step("", "Enter when game to correct is highlighted");
+    const std::string entry = " " + std::to_string(record) + "  " + Padded("New York Yankees", 22) +
+                              RightAligned(4, 4) + "  at  " + Padded("Boston Red Sox", 22) +
+                              RightAligned(9, 4) + " -130  9.5";
+    EXPECT_NE(tmux.Screen().find(entry), std::string::npos) << entry << "\n" << tmux.Screen();
+    Step(Item(1), "Highlight your selection then press enter");
+    Step("Down Down Down Down Down Down Enter", "<D>ay or <N>ight ?");
+    tmux.Line("n");
+    more();
+    Step("Escape", "Team Stat Review");
+  }
+
+  Step("Right Enter", "status=0");
+  // Nothing else moved: the plays stay as predicted, the index as built, the paper as printed.
+  Bytes season = SeasonRecords();
+  const Bytes corrected = Le({NYY, 4, BOS, 9, -1300, 95, 0, 14, -1, 0, 0});
+  std::copy(corrected.begin(), corrected.end(), season.begin() + 22 * (first[8] - 1));
+  EXPECT_EQ(ReadFile(tmux.Folder() / "BASESCH.D91"), season);
+  EXPECT_EQ(ReadFile(tmux.Folder() / "BASEDEX.D91").size(), 4u * 24);
+  EXPECT_EQ(Read(paper), printed);
 }
 
 }  // namespace
