@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -76,21 +77,22 @@ constexpr int kNoTotal = 990;  // in tenths, as the total is kept below
 struct SeasonGame {
   int away, home;
   bool day;
-  int line;     // the money line; kNoLine for none
-  int total;    // tenths of a run; kNoTotal for none
+  int line;   // the money line; kNoLine for none
+  int total;  // tenths of a run; kNoTotal for none
   int awayRuns, homeRuns;
   int totalPlay, sidePlay;  // by hand, from the rule tables; the model must agree
 };
 
 struct Date {
-  int day;  // season day number: 1 is 04-08-1991
+  int day;     // season day number: 1 is 04-08-1991
   bool typed;  // entered through the new-date window instead of picked from the list
   std::vector<SeasonGame> games;
 };
 
 // The season. Every game carries, in its comment, the rules that fire on it and its grades.
 const std::vector<Date> kSeason = {
-    {1, false,
+    {1,
+     false,
      {
          // day, artificial NL park, CHC's park grass: N2 0->2, N6 3, N7 side CIN.
          // 6 runs under 7: the over loses; CIN 2-4 loses.
@@ -99,7 +101,8 @@ const std::vector<Date> kSeason = {
          // A1 -1, A3 -2, A4 -4, A5 -6, A6 -8. 9 runs over 8.5: the under loses.
          {NYY, MIN, false, 110, 85, 2, 7, -8, 0},
      }},
-    {2, false,
+    {2,
+     false,
      {
          // night, artificial: N3 0->-2 only (PIT's park is artificial, so no N5). 5 < 7.5: win.
          {PIT, PHI, false, -160, 75, 3, 2, -2, 0},
@@ -108,7 +111,8 @@ const std::vector<Date> kSeason = {
          {CHC, ATL, true, kNoLine, 70, 2, 5, -1, 0},
      }},
     // Day 3 is skipped.
-    {4, false,
+    {4,
+     false,
      {
          // night, grass, -160, 6.5: N4 +1. 9 runs: the over wins.
          {SFG, LAD, false, -160, 65, 5, 4, 1, 0},
@@ -116,7 +120,8 @@ const std::vector<Date> kSeason = {
          // 7 < 8: the under wins; NYM 6-1 wins.
          {NYM, STL, false, -150, 80, 6, 1, -1, -1},
      }},
-    {5, false,
+    {5,
+     false,
      {
          // day, artificial, PHI's park artificial: N2 only, 2. 4 < 6: the over loses.
          {PHI, PIT, true, -120, 60, 1, 3, 2, 0},
@@ -124,14 +129,16 @@ const std::vector<Date> kSeason = {
          {SDP, HOU, true, 105, 90, 2, 6, 0, 1},
      }},
     // Days 6 and 7 are skipped.
-    {8, false,
+    {8,
+     false,
      {
          // night, artificial AL, -130, 8, both West: A1 -1 only. 7 < 8: win.
          {CWS, KCR, false, -130, 80, 3, 4, -1, 0},
          // night, artificial, -150, total 9: A2 0->2 (A1 needs > -145). 11 > 9: win.
          {BAL, TOR, false, -150, 90, 6, 5, 2, 0},
      }},
-    {9, false,
+    {9,
+     false,
      {
          // night, artificial, -140 (> -145), divisions differ: A5 0->-2 (A2 needs < -140).
          // 7 runs on 7: push, a loss for the under.
@@ -139,7 +146,8 @@ const std::vector<Date> kSeason = {
          // day, grass, 9.5, both West: A7 -1 only. 13 > 9.5: the under loses.
          {CAL, OAK, true, -125, 95, 7, 6, -1, 0},
      }},
-    {10, false,
+    {10,
+     false,
      {
          // day, grass, 8.5, divisions differ: A7 -1, A8 -1->-2. 3 < 8.5: win.
          {DET, OAK, true, 120, 85, 2, 1, -2, 0},
@@ -147,7 +155,8 @@ const std::vector<Date> kSeason = {
          {TEX, MIN, false, 120, 70, 3, 2, -4, 0},
      }},
     // Days 11 and 12 are skipped.
-    {13, false,
+    {13,
+     false,
      {
          // Inter-league, kept: NYY's grass park by day, 8.5, divisions differ: A7 -1, A8 -2.
          // 7 < 8.5: win.
@@ -183,13 +192,15 @@ const std::vector<Date> kSeason = {
          // NYM wins 2-0: the side loses.
          {NYM, HOU, true, 100, 50, 2, 0, 0, 1},
      }},
-    {14, false,
+    {14,
+     false,
      {
          // day, grass, 8.5, both East: A7 -1 only. 8 < 8.5: win.
          {CLE, DET, true, -105, 85, 3, 5, -1, 0},
      }},
     // Days 15 to 23 are skipped; day 24 (05-01-1991) is typed.
-    {24, true,
+    {24,
+     true,
      {
          // night, artificial, CHC's park grass, -155, 6.5: N3 -2, N5 -3 and side CHC.
          // 9 > 6.5: loss; CHC 1-8: loss.
@@ -203,10 +214,14 @@ const std::vector<Date> kSeason = {
 // The handicapper's rules and grading, written out again.
 
 // Tenths of a run as the real number the rules compare.
-double Runs(int tenths) { return tenths / 10.0; }
+double Runs(int tenths) {
+  return tenths / 10.0;
+}
 
 // A step of one and a half, rounded to the nearest whole play with halves to even.
-int HalfStep(int play, double step) { return static_cast<int>(std::nearbyint(play + step)); }
+int HalfStep(int play, double step) {
+  return static_cast<int>(std::nearbyint(play + step));
+}
 
 std::pair<int, int> Plays(const SeasonGame& g) {
   const double line = g.line;
@@ -425,11 +440,13 @@ void WriteStatistics(const fs::path& folder) {
     WriteField(situations, 12, (b - 1) * 26 + CHC, 6, chc[b - 1][2]);
   }
   for (int b = 1; b <= 4; ++b)
-    for (int f = 1; f <= 6; ++f) WriteField(situations, 12, (b - 1) * 26 + CIN, f, cin[b - 1][f - 1]);
+    for (int f = 1; f <= 6; ++f)
+      WriteField(situations, 12, (b - 1) * 26 + CIN, f, cin[b - 1][f - 1]);
   // ball2: field 3 (CIN's park) of every NL team's record in blocks 3..5: 7.0 + team/10 + 2 per
   // block after the third; CHC's own figures 8.5, 9.0, 9.2 (so the average total is 8.9).
   for (int b = 3; b <= 5; ++b)
-    for (int o = 1; o <= 12; ++o) WriteField(totals, 28, (b - 1) * 26 + o, 3, 70 + o + 20 * (b - 3));
+    for (int o = 1; o <= 12; ++o)
+      WriteField(totals, 28, (b - 1) * 26 + o, 3, 70 + o + 20 * (b - 3));
   WriteField(totals, 28, 2 * 26 + CHC, 3, 85);
   WriteField(totals, 28, 3 * 26 + CHC, 3, 90);
   WriteField(totals, 28, 4 * 26 + CHC, 3, 92);
@@ -475,7 +492,9 @@ int MoneyLineItem(int line) {
   if (line == kNoLine) return 50;
   return line < 0 ? (line + 220) / 5 + 1 : 25 + (line - 100) / 5;
 }
-int TotalItem(int total) { return total == kNoTotal ? 20 : (total - 45) / 5; }
+int TotalItem(int total) {
+  return total == kNoTotal ? 20 : (total - 45) / 5;
+}
 
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -507,9 +526,16 @@ class WholeSeasonE2E : public ::testing::Test {
   TmuxSession tmux{"season"};
   fs::path paper = tmux.Folder() / "printed.txt";
 
+  // A screen that does not come ends the walk there: every later step would only wait out its
+  // time on the wrong screen.
   void Step(const std::string& keys, const std::string& expected) {
     if (!keys.empty()) tmux.Keys(keys);
-    ASSERT_TRUE(tmux.WaitForText(expected)) << "waiting for " << expected << "\n" << tmux.Screen();
+    Expect(tmux.WaitForText(expected), "waiting for " + expected);
+  }
+  void Expect(bool came, const std::string& what) {
+    if (came) return;
+    ADD_FAILURE() << what << "\n" << tmux.Screen();
+    throw std::runtime_error("the walk is lost: " + what);
   }
   // From the main menu: the item's number, 1 to 9.
   void Menu(int item, const std::string& expected) {
@@ -540,11 +566,12 @@ TEST_F(WholeSeasonE2E, OneSeasonThroughEveryScreen) {
 
   fs::copy_file(fs::path(DUGOUT_SHARE_DIR) / "baseS91.TSL", tmux.Folder() / "baseS91.TSL");
   WriteStatistics(tmux.Folder());
-  tmux.StartProgram("", "DUGOUT_DATA=" + tmux.Folder().string() +
-                            " DUGOUT_PRINTER=" + paper.string());
+  tmux.StartProgram("",
+                    "DUGOUT_DATA=" + tmux.Folder().string() + " DUGOUT_PRINTER=" + paper.string());
   AtMenu();
   const std::vector<int> first = FirstRecords();
   std::string printed;  // what the print file must hold so far
+  Bytes index;          // the date index as the schedule leaves it
 
   {
     SCOPED_TRACE("schedule");
@@ -564,7 +591,7 @@ TEST_F(WholeSeasonE2E, OneSeasonThroughEveryScreen) {
         Step("", "Select home team");
         tmux.Keys(Item(g.home));
         if ((g.away <= 12) != (g.home <= 12)) {
-          ASSERT_TRUE(tmux.WaitForGone("Select home team")) << tmux.Screen();
+          Step("", "Teams from different leagues");
           tmux.Line("x");
         }
         Step("", "Day or night");
@@ -575,7 +602,7 @@ TEST_F(WholeSeasonE2E, OneSeasonThroughEveryScreen) {
       built = date.day;
     }
     // The index: each built day holds its first game and count, every skipped day zeros.
-    Bytes index(4 * static_cast<std::size_t>(built), 0);
+    index.assign(4 * static_cast<std::size_t>(built), 0);
     for (std::size_t d = 0; d < kSeason.size(); ++d) {
       const Bytes record = Le({first[d], static_cast<int>(kSeason[d].games.size())});
       std::copy(record.begin(), record.end(), index.begin() + 4 * (kSeason[d].day - 1));
@@ -605,9 +632,9 @@ TEST_F(WholeSeasonE2E, OneSeasonThroughEveryScreen) {
                    TextAt(rows, 12, 45, 25) == Padded(kTeams[g.home].name, 25);
           });
         };
-        ASSERT_TRUE(shows("NO LINE")) << tmux.Screen();
+        Expect(shows("NO LINE"), "the money lines of " + std::string(kTeams[g.away].name));
         tmux.Keys(Item(MoneyLineItem(g.line)));
-        ASSERT_TRUE(shows("No total")) << tmux.Screen();
+        Expect(shows("No total"), "the totals of " + std::string(kTeams[g.away].name));
         tmux.Keys(Item(TotalItem(g.total)));
       }
       AtMenu();
@@ -617,8 +644,9 @@ TEST_F(WholeSeasonE2E, OneSeasonThroughEveryScreen) {
     for (const Date& date : kSeason)
       for (const SeasonGame& g : date.games) {
         ASSERT_GE(stored.size(), at + 22);
-        EXPECT_EQ(Bytes(stored.begin() + at, stored.begin() + at + 22),
-                  Le({g.away, 0, g.home, 0, g.line * 10, g.total, g.day ? 1 : 0, date.day, 0, 0, 0}))
+        EXPECT_EQ(
+            Bytes(stored.begin() + at, stored.begin() + at + 22),
+            Le({g.away, 0, g.home, 0, g.line * 10, g.total, g.day ? 1 : 0, date.day, 0, 0, 0}))
             << "record " << at / 22 + 1;
         at += 22;
       }
@@ -632,8 +660,8 @@ TEST_F(WholeSeasonE2E, OneSeasonThroughEveryScreen) {
       tmux.Line("1");
       Step("", "Choose a date for predictions");
       tmux.Keys(Item(date.day));
-      std::vector<std::string> expected = {
-          "              BASEBALL PLAYS OF  " + DateText(date.day), "", std::string(79, '=')};
+      std::vector<std::string> expected = {"              BASEBALL PLAYS OF  " + DateText(date.day),
+                                           "", std::string(79, '=')};
       for (std::size_t i = 0; i < date.games.size(); ++i) {
         expected.push_back(WithoutTrailingBlanks(PlayLine(date.games[i], kScreenColumns)));
         if (i + 1 == 14) {
@@ -653,8 +681,8 @@ TEST_F(WholeSeasonE2E, OneSeasonThroughEveryScreen) {
       const auto rows = tmux.Rows();
       ASSERT_GE(rows.size(), expected.size());
       for (std::size_t r = 0; r < expected.size(); ++r)
-        EXPECT_EQ(WithoutTrailingBlanks(rows[r]), expected[r]) << DateText(date.day) << " row "
-                                                               << r + 1;
+        EXPECT_EQ(WithoutTrailingBlanks(rows[r]), expected[r])
+            << DateText(date.day) << " row " << r + 1;
       Step("Enter", "Team Stat Review");
     }
     const Bytes stored = ReadFile(tmux.Folder() / "BASESCH.D91");
@@ -730,11 +758,12 @@ TEST_F(WholeSeasonE2E, OneSeasonThroughEveryScreen) {
     expected.push_back("");
     // The percentage: the share as a single-precision number, times 1000 rounded the same way,
     // cut to whole tenths.
-    const float share = static_cast<float>(listing.wins) /
-                        static_cast<float>(listing.wins + listing.losses);
+    const float share =
+        static_cast<float>(listing.wins) / static_cast<float>(listing.wins + listing.losses);
     const double percent = std::trunc(static_cast<float>(share * 1000.0f)) / 10;
     std::string tally = Number(listing.wins) + " Wins    " + Number(listing.losses) + " Loses ";
     tally.resize(28, ' ');  // the next print zone, at column 29
+    EXPECT_EQ(Number(percent), " 45.4 ");
     expected.push_back(tally + Number(percent) + " Percent");
     expected.push_back("");
     expected.push_back("Enter for menu?");
@@ -754,8 +783,8 @@ TEST_F(WholeSeasonE2E, OneSeasonThroughEveryScreen) {
   {
     SCOPED_TRACE("scoreboards");
     // Rows of the board, each with its left (American League) and right (National) category.
-    const int kRows[6][3] = {{9, 9, 3}, {11, 10, 4}, {13, 7, 1}, {15, 8, 2}, {17, 11, 5},
-                             {19, 12, 6}};
+    const int kRows[6][3] = {{9, 9, 3},  {11, 10, 4}, {13, 7, 1},
+                             {15, 8, 2}, {17, 11, 5}, {19, 12, 6}};
     const struct {
       const char* key;
       int selection;
@@ -772,20 +801,18 @@ TEST_F(WholeSeasonE2E, OneSeasonThroughEveryScreen) {
         for (const auto& [category, column] : {std::pair{left, 17}, std::pair{right, 53}}) {
           const int wins = board.wins[category], losses = board.losses[category];
           counted += wins + losses;
-          EXPECT_EQ(TextAt(rows, row, column, 4), RightAligned(wins, 4))
-              << "category " << category;
-          EXPECT_EQ(TextAt(rows, row, column + (column == 17 ? 8 : 7), 4),
-                    RightAligned(losses, 4))
+          EXPECT_EQ(TextAt(rows, row, column, 4), RightAligned(wins, 4)) << "category " << category;
+          EXPECT_EQ(TextAt(rows, row, column + (column == 17 ? 8 : 7), 4), RightAligned(losses, 4))
               << "category " << category;
           EXPECT_EQ(TextAt(rows, row, column + (column == 17 ? 16 : 15), 6),
                     BoardPercent(wins, losses))
               << "category " << category;
         }
       }
-      EXPECT_EQ(TextAt(rows, 21, 60, static_cast<int>(std::string(kind.title).size())),
-                kind.title);
+      EXPECT_EQ(TextAt(rows, 21, 60, static_cast<int>(std::string(kind.title).size())), kind.title);
       EXPECT_EQ(TextAt(rows, 23, 15, 10), "04-08-1991");
       EXPECT_EQ(TextAt(rows, 23, 32, 10), DateText(kSeason.back().day));
+      // The units page of this board: still to come.
       ExpectUnitsPage(kind.selection);
       Step("Enter", "Team Stat Review");
     }
@@ -827,10 +854,9 @@ TEST_F(WholeSeasonE2E, OneSeasonThroughEveryScreen) {
           if (runs * 10 > g.total) ++overs;
           if (runs * 10 < g.total) ++unders;
         }
-        lines.push_back(Padded(kTeams[g.away].name, 22) + RightAligned(g.awayRuns, 4) +
-                        "  at  " + Padded(kTeams[g.home].name, 22) +
-                        RightAligned(g.homeRuns, 4) + " " + Chopped(Number(g.line)) + " " +
-                        Chopped(Number(Runs(g.total))));
+        lines.push_back(Padded(kTeams[g.away].name, 22) + RightAligned(g.awayRuns, 4) + "  at  " +
+                        Padded(kTeams[g.home].name, 22) + RightAligned(g.homeRuns, 4) + " " +
+                        Chopped(Number(g.line)) + " " + Chopped(Number(Runs(g.total))));
       }
     // By hand: 4-2 under 7, 1-8 over 6.5, and 5-2 on 7 for neither.
     EXPECT_EQ(lines.size(), 3u);
@@ -876,8 +902,9 @@ TEST_F(WholeSeasonE2E, OneSeasonThroughEveryScreen) {
         EXPECT_EQ(TextAt(rows, r < 3 ? 9 + r : 13, 12 + 7 * c, 4), situations[r][c])
             << "row " << (r < 3 ? 9 + r : 13) << " column " << 12 + 7 * c;
     // Head to head: 3-1 is 75.0/25.0; 1-2 is 333.3 tenths -> 33.3 and 66.7; 2-0 is 100.0 and 0.0.
-    const char* headToHead[3][4] = {
-        {" 3 ", " 1 ", "75.0", "25.0"}, {" 1 ", " 2 ", "33.3", "66.7"}, {" 2 ", " 0 ", "%100.0", " 0.0"}};
+    const char* headToHead[3][4] = {{" 3 ", " 1 ", "75.0", "25.0"},
+                                    {" 1 ", " 2 ", "33.3", "66.7"},
+                                    {" 2 ", " 0 ", "%100.0", " 0.0"}};
     for (int b = 0; b < 3; ++b) {
       EXPECT_EQ(TextAt(rows, 19 + b, 17, 3), headToHead[b][0]);
       EXPECT_EQ(TextAt(rows, 19 + b, 24, 3), headToHead[b][1]);
@@ -1005,7 +1032,7 @@ TEST_F(WholeSeasonE2E, OneSeasonThroughEveryScreen) {
   const Bytes corrected = Le({NYY, 4, BOS, 9, -1300, 95, 0, 14, -1, 0, 0});
   std::copy(corrected.begin(), corrected.end(), season.begin() + 22 * (first[8] - 1));
   EXPECT_EQ(ReadFile(tmux.Folder() / "BASESCH.D91"), season);
-  EXPECT_EQ(ReadFile(tmux.Folder() / "BASEDEX.D91").size(), 4u * 24);
+  EXPECT_EQ(ReadFile(tmux.Folder() / "BASEDEX.D91"), index);
   EXPECT_EQ(Read(paper), printed);
 }
 
