@@ -269,6 +269,7 @@ std::string Number(double value) {
   std::snprintf(text, sizeof text, "%g", value);
   return (value < 0 ? "" : " ") + std::string(text) + " ";
 }
+// A number's text without its trailing blank.
 std::string Chopped(std::string text) {
   text.pop_back();
   return text;
@@ -295,13 +296,10 @@ std::string WithoutTrailingBlanks(std::string text) {
 }
 
 std::string DateText(int day) {
-  // Season day 1 is 04-08-1991; the walk stays within April and May.
-  static const int kMonthStart[] = {0, 23 /* day of 04-30 */, 54 /* 05-31 */};
-  int month = day <= kMonthStart[1] ? 4 : 5;
-  int dayOfMonth = month == 4 ? day + 7 : day - kMonthStart[1];
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d-%02d-1991", month, dayOfMonth);
-  return text;
+  // Season day 1 is 04-08-1991 and day 23 is 04-30-1991; the walk stays within April and May.
+  const int dayOfMonth = day <= 23 ? day + 7 : day - 23;
+  return std::string(day <= 23 ? "04-" : "05-") + (dayOfMonth < 10 ? "0" : "") +
+         std::to_string(dayOfMonth) + "-1991";
 }
 
 std::string PlayLine(const SeasonGame& g, const int (&columns)[9]) {
