@@ -1,5 +1,6 @@
 #include "plays/Review.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -254,8 +255,10 @@ void SeasonScoreboard(App& app, Selection selection) {
   // One read of the whole file; the counting is arithmetic in memory.
   const std::vector<GameRecord> games = app.season.ReadGames(1, app.season.GameRecordCount());
   const Scoreboard board = CountScoreboard(games, selection);
-  const UnitsBoard units = CountUnitsBoard(games, selection);
-  const RuleFigures rules = CountRules(games, selection, app.tables);
+  // The money pages are counted when first asked for, so the scoreboard itself costs what it
+  // did before they came.
+  std::optional<UnitsBoard> units;
+  std::optional<RuleFigures> rules;
   const std::string endDate = SeasonDayDate(seasonEnd);
 
   BoardPage page = BoardPage::kWinsLosses;
@@ -279,10 +282,12 @@ void SeasonScoreboard(App& app, Selection selection) {
         console.PrintAt(endDate, kDatesRow, kEndDateColumn, console.TextAttribute());
         break;
       case BoardPage::kUnits:
-        ShowUnits(console, units);
+        if (!units) units = CountUnitsBoard(games, selection);
+        ShowUnits(console, *units);
         break;
       case BoardPage::kRules:
-        ShowRules(console, rules);
+        if (!rules) rules = CountRules(games, selection, app.tables);
+        ShowRules(console, *rules);
         break;
     }
     console.PrintAt(title, kTitleRow, kTitleColumn, console.TextAttribute());
