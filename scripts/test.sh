@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests lack (Debian packages), checks the layout of the C++ files,
 # builds everything with warnings as errors and runs every test: the unit and scenario tests and
-# the end-to-end runs in tmux, the unit and scenario tests again in a Release build (-O3, what a
+# the end-to-end runs in tmux, the manual page's check, the Debian package's check (with an install
+# and removal when run as root), the unit and scenario tests again in a Release build (-O3, what a
 # package build uses), all of them again under AddressSanitizer and UBSan (the end-to-end runs
 # with the sanitized program in the terminal), and then each fuzz target for a few seconds.
 set -euo pipefail
@@ -16,6 +17,8 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUGOUT_WERROR=ON -DDUGOU
   -DDUGOUT_E2E=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+# The Debian package of that build: its file list, and as root an install and removal with apt.
+bash scripts/package.sh build
 
 # -O3 inlines more and so warns where -O2 does not.
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DDUGOUT_WERROR=ON -DDUGOUT_TESTS=ON \

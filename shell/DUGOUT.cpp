@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include "plays/Corrections.h"
@@ -116,8 +118,9 @@ void RunActivity(App& app, int choice) {
 // that is nowhere says where it was looked for; one that is there but unusable is not a library.
 std::string LoadScreenLibrary(App& app) {
   const char* configured = std::getenv("DUGOUT_DATA");
-  std::optional<std::string> path = LocateDataFile(kLibraryFileName, configured, DUGOUT_DATA_DIR);
-  if (!path) return DataFileMissingLine(kLibraryFileName, configured, DUGOUT_DATA_DIR);
+  const std::vector<std::string> installed = InstalledDataFolders();
+  std::optional<std::string> path = LocateDataFile(kLibraryFileName, configured, installed);
+  if (!path) return DataFileMissingLine(kLibraryFileName, configured, installed);
   app.seasonFiles.push_back(*path);
   int words = LibraryWords(*path);
   app.library.assign(static_cast<std::size_t>(words) + 1, 0);
@@ -155,10 +158,12 @@ ColourSet ChooseColourSet(int displayKind, bool monochromeSwitch) {
 }
 
 std::optional<std::string> LocateDataFile(const std::string& name, const char* configured,
-                                          const std::string& installed) {
+                                          const std::vector<std::string>& installed) {
   if (FileExists(name)) return name;
   // A DUGOUT_DATA that lacks the file does not hide the installed one.
-  for (const std::string& folder : {std::string(configured ? configured : ""), installed}) {
+  std::vector<std::string> folders{configured ? configured : ""};
+  folders.insert(folders.end(), installed.begin(), installed.end());
+  for (const std::string& folder : folders) {
     if (folder.empty()) continue;
     std::string candidate = folder + "/" + name;
     if (FileExists(candidate)) return candidate;
@@ -166,15 +171,41 @@ std::optional<std::string> LocateDataFile(const std::string& name, const char* c
   return std::nullopt;
 }
 
+std::string DataFolderBesideProgram(const std::string& program, const std::string& relative) {
+  std::filesystem::path folder = std::filesystem::path(program).parent_path();
+  if (folder.empty()) return {};
+  return (folder / relative).lexically_normal().string();
+}
+
+std::vector<std::string> InstalledDataFolders() {
+  std::vector<std::string> folders;
+  // The kernel's link names the program itself, whatever folder or symbolic link started it.
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    std::string beside = DataFolderBesideProgram(program.string(), DUGOUT_DATA_FROM_PROGRAM);
+    if (!beside.empty()) folders.push_back(beside);
+  }
+  std::string compiled = std::filesystem::path(DUGOUT_DATA_DIR).lexically_normal().string();
+  if (std::find(folders.begin(), folders.end(), compiled) == folders.end()) {
+    folders.push_back(compiled);
+  }
+  return folders;
+}
+
 std::string FindDataFile(const std::string& name) {
-  return LocateDataFile(name, std::getenv("DUGOUT_DATA"), DUGOUT_DATA_DIR).value_or(name);
+  return LocateDataFile(name, std::getenv("DUGOUT_DATA"), InstalledDataFolders()).value_or(name);
 }
 
 std::string DataFileMissingLine(const std::string& name, const char* configured,
-                                const std::string& installed) {
+                                const std::vector<std::string>& installed) {
   std::string setting = configured && *configured ? configured : "not set";
-  return name + " was not found: looked in the current folder, in DUGOUT_DATA (" + setting +
-         ") and in " + installed + ".";
+  std::string line =
+      name + " was not found: looked in the current folder, in DUGOUT_DATA (" + setting + ")";
+  for (std::size_t i = 0; i < installed.size(); ++i) {
+    line += (i + 1 == installed.size() ? " and in " : ", in ") + installed[i];
+  }
+  return line + ".";
 }
 
 int ShowMainMenu(App& app) {

@@ -28,8 +28,10 @@ constexpr const char* kUsage =
     "Settings:\n"
     "  DUGOUT_DATA     folder of the shipped files (screen library, statistics) when\n"
     "                  they are not in the current folder; the installed folder\n"
+    "                  (" DUGOUT_DATA_FROM_PROGRAM
+    " from the program's folder, then\n"
     "                  " DUGOUT_DATA_DIR
-    " comes after it\n"
+    ") comes after it\n"
     "  DUGOUT_PRINTER  printer 1: a file or device, or '|command args' to pipe reports\n"
     "                  to a print command (default: append to PRINTER.TXT). The words\n"
     "                  split as a shell splits them, without running one: '...' and\n"

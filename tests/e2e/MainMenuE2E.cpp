@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/e2e/Tmux.h"
@@ -149,13 +150,16 @@ TEST(MainMenuE2E, MissingLibraryNamesWhereItWasLookedForAndFails) {
     shown += row + std::string(80 - std::min<std::size_t>(row.size(), 80), ' ');
   }
   while (!shown.empty() && shown.back() == ' ') shown.pop_back();
-  const std::string start =
-      "baseS91.TSL was not found: looked in the current folder, in "
-      "DUGOUT_DATA (" +
-      tmux.Folder().string() + ") and in ";
-  EXPECT_EQ(shown.rfind(start, 0), 0u) << shown;
-  EXPECT_GE(shown.size(), start.size() + 14);
-  EXPECT_EQ(shown.substr(shown.size() - 14), "/share/dugout.") << shown;
+  // The installed folders: the one beside the program (the kernel names it by its real path),
+  // then the one of the configured prefix, each once.
+  const std::string beside =
+      (std::filesystem::canonical(DUGOUT_BINARY).parent_path() / "../share/dugout")
+          .lexically_normal()
+          .string();
+  const std::string compiled = std::filesystem::path(DUGOUT_DATA_DIR).lexically_normal().string();
+  EXPECT_EQ(shown, "baseS91.TSL was not found: looked in the current folder, in DUGOUT_DATA (" +
+                       tmux.Folder().string() + ")" + (beside == compiled ? "" : ", in " + beside) +
+                       " and in " + compiled + ".");
   ExpectTerminalRestored(tmux);
 }
 

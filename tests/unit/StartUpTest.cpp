@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 
 #include "season/SeasonFiles.h"
 #include "shell/DUGOUT.h"
@@ -70,10 +71,13 @@ class ProgramTest : public InScratchFolder {
 
 using DataFiles = InScratchFolder;
 
-TEST_F(DataFiles, CurrentFolderThenDugoutDataThenTheInstalledFolder) {
+TEST_F(DataFiles, CurrentFolderThenDugoutDataThenTheInstalledFolders) {
   namespace fs = std::filesystem;
-  for (const char* folder : {"configured", "installed", "empty"}) fs::create_directory(folder);
+  for (const char* folder : {"configured", "beside", "installed", "empty"}) {
+    fs::create_directory(folder);
+  }
   const std::string configured = (folder_ / "configured").string();
+  const std::string beside = (folder_ / "beside").string();
   const std::string installed = (folder_ / "installed").string();
   const std::string empty = (folder_ / "empty").string();
   struct Case {
@@ -85,43 +89,73 @@ TEST_F(DataFiles, CurrentFolderThenDugoutDataThenTheInstalledFolder) {
   const Case cases[] = {
       {"the current folder wins", {".", "configured"}, configured.c_str(), "ball1.dat"},
       {"then DUGOUT_DATA",
-       {"configured", "installed"},
+       {"configured", "beside", "installed"},
        configured.c_str(),
        configured + "/ball1.dat"},
       {"a DUGOUT_DATA without the file still lets the installed one be found",
        {"installed"},
        empty.c_str(),
        installed + "/ball1.dat"},
+      {"the folder beside the program before the compiled-in one",
+       {"beside", "installed"},
+       nullptr,
+       beside + "/ball1.dat"},
       {"DUGOUT_DATA unset", {"installed"}, nullptr, installed + "/ball1.dat"},
       {"DUGOUT_DATA empty", {"installed"}, "", installed + "/ball1.dat"},
       {"nowhere", {}, configured.c_str(), std::nullopt},
   };
   for (const Case& c : cases) {
-    for (const char* folder : {".", "configured", "installed"}) {
+    for (const char* folder : {".", "configured", "beside", "installed"}) {
       fs::remove(fs::path(folder) / "ball1.dat");
     }
     for (const fs::path& folder : c.holding) std::ofstream(folder / "ball1.dat") << "x";
-    EXPECT_EQ(LocateDataFile("ball1.dat", c.setting, installed), c.found) << c.name;
+    EXPECT_EQ(LocateDataFile("ball1.dat", c.setting, {beside, installed}), c.found) << c.name;
   }
 
-  EXPECT_EQ(DataFileMissingLine("baseS91.TSL", "/opt/data", "/usr/share/dugout"),
+  EXPECT_EQ(DataFileMissingLine("baseS91.TSL", "/opt/data", {"/usr/share/dugout"}),
             "baseS91.TSL was not found: looked in the current folder, in DUGOUT_DATA (/opt/data) "
             "and in /usr/share/dugout.");
-  EXPECT_EQ(DataFileMissingLine("baseS91.TSL", nullptr, "/usr/share/dugout"),
-            "baseS91.TSL was not found: looked in the current folder, in DUGOUT_DATA (not set) "
-            "and in /usr/share/dugout.");
+  EXPECT_EQ(
+      DataFileMissingLine("baseS91.TSL", nullptr, {"/opt/d/share/dugout", "/usr/share/dugout"}),
+      "baseS91.TSL was not found: looked in the current folder, in DUGOUT_DATA (not set), "
+      "in /opt/d/share/dugout and in /usr/share/dugout.");
+}
+
+TEST(InstalledData, TheFolderBesideTheProgramFollowsWhereItRuns) {
+  struct Case {
+    const char* program;
+    const char* relative;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"/usr/bin/dugout", "../share/dugout", "/usr/share/dugout"},
+      {"/tmp/p q/bin/dugout", "../share/dugout", "/tmp/p q/share/dugout"},
+      {"/opt/dugout/dugout", "data", "/opt/dugout/data"},
+      {"dugout", "../share/dugout", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DataFolderBesideProgram(c.program, c.relative), c.folder) << c.program;
+  }
+  // The running test program is not installed: its own folder's share/dugout comes first, the
+  // configured prefix's last, and nothing twice.
+  std::vector<std::string> folders = InstalledDataFolders();
+  ASSERT_FALSE(folders.empty());
+  EXPECT_EQ(folders.back(), std::filesystem::path(DUGOUT_DATA_DIR).lexically_normal().string());
+  EXPECT_EQ(std::set<std::string>(folders.begin(), folders.end()).size(), folders.size());
 }
 
 TEST_F(ProgramTest, MissingLibraryNamesWhereItWasLookedForOnAClearedScreen) {
-  if (FileExists(std::string(DUGOUT_DATA_DIR) + "/baseS91.TSL")) {
-    GTEST_SKIP() << "a screen library is installed in " << DUGOUT_DATA_DIR;
+  for (const std::string& installed : InstalledDataFolders()) {
+    if (FileExists(installed + "/baseS91.TSL")) {
+      GTEST_SKIP() << "a screen library is installed in " << installed;
+    }
   }
   ::setenv("DUGOUT_DATA", folder_.c_str(), 1);
   ScriptedBackend backend;
   Console console(backend);
   console.PrintAt("old text", 12, 1, 31);
   EXPECT_EQ(RunDugout(console, ""), 1);
-  std::string line = DataFileMissingLine("baseS91.TSL", folder_.c_str(), DUGOUT_DATA_DIR);
+  std::string line = DataFileMissingLine("baseS91.TSL", folder_.c_str(), InstalledDataFolders());
   line.resize((line.size() + 79) / 80 * 80, ' ');  // one line, however many rows it takes
   std::string shown;
   for (Cell cell : backend.LastFrame()) shown.push_back(static_cast<char>(CellChar(cell)));
