@@ -4,12 +4,14 @@
 // of the virtual clock. The activity must end (leave, return, or wait for a key the script does
 // not hold) with the index as it was and every game record it was not asked to correct as it
 // was, byte for byte; a corrected record keeps its date and its plays, and no pass writes more
-// than one field.
+// than one field. Which records were chosen, and how many writes were made, is read off the
+// frames the terminal was shown, as a user would see them.
 #include "plays/Corrections.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +25,7 @@
 #include "shell/Tables.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "ui/Cell.h"
+#include "ui/ColourSet.h"
 #include "ui/Console.h"
 #include "ui/Flow.h"
 #include "ui/Keys.h"
@@ -37,12 +40,19 @@ constexpr std::size_t kLengthBytes = 4;
 // Fields 8..11 of a game record: its day number, its plays and the reserved field, which no
 // correction changes.
 constexpr std::size_t kFirstKeptByte = 14;
-constexpr int kScreenWidth = 80;
+constexpr int kScreenWidth = kScreenColumns;
 // Team numbers of the table.
 constexpr int kStatTeamCount = 26;
 // What the screen shows once a record has been written, and where.
 constexpr const char* kWrittenText = "ENTER for more corrections";
 constexpr int kWrittenRow = 8, kWrittenColumn = 22;
+// The game list and the change menu that follows the choice of a game, known by their hints; the
+// game list's entries lie inside its box, the highlighted one painted across it.
+constexpr const char* kGameListText = "Enter when game to correct is highlighted";
+constexpr int kGameListRow = 24, kGameListColumn = 18;
+constexpr const char* kChangeMenuText = "Highlight your selection then press enter";
+constexpr int kChangeMenuRow = 23, kChangeMenuColumn = 20;
+constexpr int kListTop = 6, kListBottom = 18, kListInside = 2, kListRight = 77;
 
 const LibraryImage& Library() {
   static const LibraryImage library = [] {
@@ -80,22 +90,61 @@ void AddKey(ScriptedBackend& backend, std::uint8_t byte) {
   }
 }
 
-// How many times the screen went to the question that follows a write.
-int Writes(const ScriptedBackend& backend) {
-  const std::size_t length = std::strlen(kWrittenText);
-  int writes = 0;
-  bool shown = false;
-  for (const std::vector<Cell>& frame : backend.Frames()) {
-    const std::size_t at =
-        static_cast<std::size_t>((kWrittenRow - 1) * kScreenWidth + (kWrittenColumn - 1));
-    bool now = frame.size() >= at + length;
-    for (std::size_t i = 0; now && i < length; ++i) {
-      now = CellChar(frame[at + i]) == static_cast<std::uint8_t>(kWrittenText[i]);
-    }
-    if (now && !shown) ++writes;
-    shown = now;
+bool Shows(const std::vector<Cell>& frame, const char* text, int row, int column) {
+  const std::size_t at = static_cast<std::size_t>((row - 1) * kScreenWidth + (column - 1));
+  const std::size_t length = std::strlen(text);
+  if (frame.size() < at + length) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (CellChar(frame[at + i]) != static_cast<std::uint8_t>(text[i])) return false;
   }
-  return writes;
+  return true;
+}
+
+// The record number the highlighted entry of a game list starts with; 0 for an entry without
+// one (the separator, the exit entry, "?").
+int HighlightedRecord(const std::vector<Cell>& frame) {
+  for (int row = kListTop; row <= kListBottom; ++row) {
+    const std::size_t at = static_cast<std::size_t>((row - 1) * kScreenWidth + (kListInside - 1));
+    if (frame.size() < at + kListRight || CellAttr(frame[at]) != kColourDisplaySet.highlight) {
+      continue;
+    }
+    std::string text;
+    for (int c = kListInside; c <= kListRight; ++c) {
+      text.push_back(static_cast<char>(CellChar(frame[at + static_cast<std::size_t>(c - 2)])));
+    }
+    const std::size_t digits = text.find_first_not_of(' ');
+    if (digits == std::string::npos || text[digits] < '0' || text[digits] > '9') return 0;
+    return std::atoi(text.c_str() + digits);
+  }
+  return 0;
+}
+
+struct Seen {
+  int writes = 0;            // times the screen went to the question that follows a write
+  std::vector<bool> chosen;  // by record number: the games taken from a game list
+};
+
+Seen WhatWasShown(const ScriptedBackend& backend, std::size_t records) {
+  Seen seen;
+  seen.chosen.assign(records + 1, false);
+  bool written = false;
+  int highlighted = 0;
+  bool inGameList = false;
+  for (const std::vector<Cell>& frame : backend.Frames()) {
+    const bool now = Shows(frame, kWrittenText, kWrittenRow, kWrittenColumn);
+    if (now && !written) ++seen.writes;
+    written = now;
+    if (Shows(frame, kGameListText, kGameListRow, kGameListColumn)) {
+      inGameList = true;
+      highlighted = HighlightedRecord(frame);
+    } else if (inGameList && Shows(frame, kChangeMenuText, kChangeMenuRow, kChangeMenuColumn)) {
+      inGameList = false;
+      if (highlighted >= 1 && static_cast<std::size_t>(highlighted) <= records) {
+        seen.chosen[static_cast<std::size_t>(highlighted)] = true;
+      }
+    }
+  }
+  return seen;
 }
 
 int FieldAt(std::span<const std::uint8_t> bytes, std::size_t at) {
@@ -152,6 +201,7 @@ void RunOne(std::span<const std::uint8_t> index, std::span<const std::uint8_t> g
              std::vector<std::uint8_t>(index.begin(), index.end()));
   const std::vector<bool> listable = Listable(index, games);
   const std::vector<std::uint8_t> after = ReadBytes(kGameFileName);
+  const Seen seen = WhatWasShown(backend, games.size() / kGameRecordLength);
   FUZZ_CHECK(after.size() == games.size());
   // Fields that differ, over every record: each write changes one field of one record at most,
   // and a record changed back again counts for nothing.
@@ -169,11 +219,12 @@ void RunOne(std::span<const std::uint8_t> index, std::span<const std::uint8_t> g
           after[at + field] == games[at + field] && after[at + field + 1] == games[at + field + 1];
       if (same) continue;
       FUZZ_CHECK(listable[at / kGameRecordLength + 1]);
+      FUZZ_CHECK(seen.chosen[at / kGameRecordLength + 1]);
       FUZZ_CHECK(field < kFirstKeptByte);
       ++changedFields;
     }
   }
-  FUZZ_CHECK(changedFields <= Writes(backend));
+  FUZZ_CHECK(changedFields <= seen.writes);
 }
 
 }  // namespace
