@@ -1,7 +1,9 @@
 // The shipped statistics files, and the season's game file the match-up history counts, as any
 // bytes. The input is a mode byte, two team bytes, three little-endian 16-bit lengths, then that
 // many bytes of ball1.dat, ball2.dat and ball3.dat and the rest as BASESCH.D91. Bits 0-2 of the
-// mode leave that statistics file out altogether, bit 3 makes the match-up a day game.
+// mode leave that statistics file out altogether, bit 3 makes the match-up a day game, and bit 4
+// makes every file huge: its bytes, then a hole of zeros up to a length past what any record
+// number reaches.
 //
 // Every record is read alone and field by field (which must agree with each other and with the
 // bytes given: zeros past the end); the review of every team and the match-up of the two teams
@@ -46,6 +48,8 @@ constexpr std::size_t kRecordLengths[] = {kSituationRecordLength, kPairRecordLen
                                           kPairRecordLength};
 // A field is a 16-bit count of tenths: every figure lies within these, whatever the bytes.
 constexpr float kLeastFigure = -3276.8f, kGreatestFigure = 3276.7f;
+// Past the 32767th record of either length, and past 2 GiB; the hole takes no room on disk.
+constexpr std::uintmax_t kHugeLength = (std::uintmax_t{1} << 31) + 3;
 
 const KeyText kEnterKey(1, kEnter), kEscapeKey(1, kEscape);
 
@@ -77,12 +81,16 @@ void ReadEveryRecord(const std::string& name, std::span<const std::uint8_t> byte
   const StatisticsFile file(name, recordLength);
   FUZZ_CHECK(file.Opened() == present);
   const int fields = static_cast<int>(recordLength / 2);
-  const int records = static_cast<int>(bytes.size() / recordLength) + 2;
-  for (int n = 0; n <= records; ++n) {
+  std::vector<int> records;
+  for (int n = 0; n <= static_cast<int>(bytes.size() / recordLength) + 2; ++n) records.push_back(n);
+  // The last records a number reaches, and the first none does.
+  for (int n = kMaxRecordNumber - 1; n <= kMaxRecordNumber + 1; ++n) records.push_back(n);
+  for (int n : records) {
     const std::vector<int> all = file.Fields(n, fields + 1);
     FUZZ_CHECK(static_cast<int>(all.size()) == fields + 1 && all.back() == 0);
     for (int f = 0; f < fields; ++f) {
-      const int wanted = present && n >= 1 ? Expected(bytes, recordLength, n, f) : 0;
+      const int wanted =
+          present && n >= 1 && n <= kMaxRecordNumber ? Expected(bytes, recordLength, n, f) : 0;
       FUZZ_CHECK(all[static_cast<std::size_t>(f)] == wanted);
       FUZZ_CHECK(file.Field(n, f) == wanted);
     }
@@ -186,6 +194,7 @@ void RunOne(const std::uint8_t* data, std::size_t size) {
   const int first = national ? 1 : 13, teams = national ? 12 : 14;
   const int home = first + (visitor - first + 1 + data[2] % (teams - 1)) % teams;
   const bool dayGame = (mode & 0x08) != 0;
+  const bool huge = (mode & 0x10) != 0;
 
   std::span<const std::uint8_t> rest(data + kHeaderLength, size - kHeaderLength);
   std::span<const std::uint8_t> files[3];
@@ -201,6 +210,12 @@ void RunOne(const std::uint8_t* data, std::size_t size) {
     if ((mode & (1u << i)) == 0) fuzz::WriteFile(kFileNames[i], files[i]);
   }
   fuzz::WriteFile(kGameFileName, rest);
+  if (huge) {
+    for (const char* name : kFileNames) {
+      if (std::filesystem::exists(name)) std::filesystem::resize_file(name, kHugeLength);
+    }
+    std::filesystem::resize_file(kGameFileName, kHugeLength);
+  }
 
   for (std::size_t i = 0; i < 3; ++i) {
     ReadEveryRecord(kFileNames[i], files[i], kRecordLengths[i], (mode & (1u << i)) == 0);
