@@ -60,7 +60,7 @@ for target in "${targets[@]}"; do
     done
   fi
   if ((${#regressions[@]})) &&
-    ! "$program" -artifact_prefix="$run/" "${regressions[@]}" >"$run/regressions.log" 2>&1; then
+    ! "$program" -artifact_prefix="$PWD/$run/" "${regressions[@]}" >"$run/regressions.log" 2>&1; then
     tail -n 40 "$run/regressions.log" >&2
     echo "$target: a kept regression input fails again (log: $run/regressions.log)" >&2
     failed+=("$target")
@@ -69,7 +69,7 @@ for target in "${targets[@]}"; do
 
   # -timeout: an input that takes this many seconds is a hang, and kept as a crash is.
   if "$program" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$run/" "$run/corpus" >"$run/fuzz.log" 2>&1; then
+    -artifact_prefix="$PWD/$run/" "$run/corpus" >"$run/fuzz.log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$run/fuzz.log")
     seeds=$(find "tests/fuzz/corpus/$target" -type f | wc -l)
     grown=$(find "$run/corpus" -type f | wc -l)

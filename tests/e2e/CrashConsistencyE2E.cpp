@@ -1,8 +1,9 @@
 // The real binary killed with SIGKILL at random moments while keys are typed into schedule
-// building, line input and score update. After every kill the season files must be whole
-// records, every usable index record must lie inside the game file, and nothing the screen had
-// confirmed may be missing: a game whose "GAME #" was shown, the lines or scores of a game once
-// the next game (or the menu) was on the screen.
+// building, line input, score update and corrections. After every kill the season files must be
+// whole records, every usable index record must lie inside the game file, and nothing the screen
+// had confirmed may be missing: a game whose "GAME #" was shown, the lines or scores of a game
+// once the next game (or the menu) was on the screen, a correction once the question after it
+// was. A correction is in whole or not at all, and no other game changes.
 //
 // The rounds come from a seeded generator: the activity, the date, the games and values typed,
 // the pauses between keys and the key after which the program is killed. The moment the kill
@@ -107,11 +108,14 @@ struct SeasonOnDisk {
 };
 
 // What one round typed, and the values it meant to store.
-enum class Activity { kSchedule, kLines, kScores };
+enum class Activity { kSchedule, kLines, kScores, kCorrections };
+constexpr int kActivities = 4;
 struct Round {
   Activity activity = Activity::kSchedule;
   int day = 0;                    // the date worked on
-  std::vector<Game> typed;        // schedule: the games; lines and scores: the new values per game
+  int game = 0;                   // corrections: the game of the date corrected, from 1
+  std::vector<Game> typed;        // schedule: the games; lines and scores: the new values per game;
+                                  // corrections: the corrected game whole
   std::vector<std::string> keys;  // tmux key names or, after "=", literal text
   std::vector<int> storing;       // the keys after which the program writes a record
 };
@@ -178,12 +182,17 @@ class CrashConsistency : public ::testing::Test {
   Round Plan(const SeasonOnDisk& season) {
     Round round;
     const int lastDay = static_cast<int>(season.index.size());
-    // Schedule building half the time: it writes two files, in an order that matters.
-    const int choice = lastDay == 0 ? 0 : std::max(Uniform(-2, 2), 0);
+    // Schedule building about half the time: it writes two files, in an order that matters.
+    int choice = lastDay == 0 ? 0 : std::max(Uniform(-(kActivities - 1), kActivities - 1), 0);
+    // A correction needs a date with games; a date killed before its first game has none.
+    const bool anyGames = std::any_of(season.index.begin(), season.index.end(),
+                                      [](const IndexRecord& r) { return r.count >= 1; });
+    if (choice == static_cast<int>(Activity::kCorrections) && !anyGames) choice = 0;
     round.activity = static_cast<Activity>(choice);
     auto add = [&](const std::string& key, int times = 1) {
       for (int i = 0; i < times; ++i) round.keys.push_back(key);
     };
+    if (round.activity == Activity::kCorrections) return PlanCorrection(season, round, add);
     if (round.activity == Activity::kSchedule) {
       round.day = lastDay + 1;
       add("Down", 2), add("Enter");  // Schedule
@@ -227,6 +236,50 @@ class CrashConsistency : public ::testing::Test {
     return round;
   }
 
+  // One change to one game of a date that has games: a score, the line, the total or the day
+  // flag. The teams stay, since the other rounds know a game on screen by its teams.
+  template <typename Add>
+  Round PlanCorrection(const SeasonOnDisk& season, Round& round, Add add) {
+    std::vector<int> days;
+    for (std::size_t d = 0; d < season.index.size(); ++d) {
+      if (season.index[d].count >= 1) days.push_back(static_cast<int>(d) + 1);
+    }
+    const int lastDay = static_cast<int>(season.index.size());
+    round.day = days[static_cast<std::size_t>(Uniform(0, static_cast<int>(days.size()) - 1))];
+    const IndexRecord date = season.index[static_cast<std::size_t>(round.day - 1)];
+    round.game = Uniform(1, date.count);
+    Game wanted = season.games[static_cast<std::size_t>(date.first + round.game - 2)];
+    add("Down", 7), add("Enter");                            // Corrections
+    add("Up", lastDay - round.day), add("Enter");            // the date
+    add("Home"), add("Down", round.game - 1), add("Enter");  // the game
+    // The change menu's entries from the top: away team, away score, home team, home score,
+    // line, total, day/night.
+    enum { kAwayScore, kHomeScore, kLine, kTotal, kDayNight };
+    constexpr int kMenuDowns[] = {1, 3, 4, 5, 6};
+    const int change = Uniform(kAwayScore, kDayNight);
+    add("Down", kMenuDowns[change]), add("Enter");
+    if (change == kAwayScore || change == kHomeScore) {
+      const int runs = Uniform(0, 15);
+      (change == kAwayScore ? wanted.awayScore : wanted.homeScore) = runs;
+      add("=" + std::to_string(runs)), add("Enter");
+    } else if (change == kLine) {
+      const int moves = Uniform(-5, 5);
+      wanted.line = MoneyLineOfItem(22 + moves) * 10;
+      add(moves < 0 ? "Up" : "Down", std::abs(moves)), add("Enter");
+    } else if (change == kTotal) {
+      const int moves = Uniform(-3, 3);
+      wanted.total = 45 + 5 * (8 + moves);
+      add(moves < 0 ? "Up" : "Down", std::abs(moves)), add("Enter");
+    } else {
+      wanted.dayGame = Uniform(0, 1);
+      add(wanted.dayGame == 1 ? "=d" : "=n"), add("Enter");
+    }
+    round.storing.push_back(static_cast<int>(round.keys.size()));
+    round.typed.push_back(wanted);
+    add("Escape");  // back to the menu from the question after the write
+    return round;
+  }
+
   // How much of the round the screen has confirmed so far: schedule, the highest "GAME #" shown;
   // lines and scores, the games before the one on screen, or all of them once the menu is back
   // after a game was shown.
@@ -236,6 +289,10 @@ class CrashConsistency : public ::testing::Test {
   };
   static void Observe(const std::string& screen, const Round& round, Evidence& evidence) {
     const int games = static_cast<int>(round.typed.size());
+    if (round.activity == Activity::kCorrections) {
+      if (screen.find("ENTER for more corrections") != std::string::npos) evidence.confirmed = 1;
+      return;
+    }
     if (round.activity == Activity::kSchedule) {
       const std::size_t at = screen.find("GAME # ");
       if (at != std::string::npos) {
@@ -275,6 +332,24 @@ class CrashConsistency : public ::testing::Test {
       }
     }
     const int beforeEnd = before.NextFree() - 1;  // the season's games before the round
+    if (round.activity == Activity::kCorrections) {
+      if (after.index != before.index) wrong << "the index changed; ";
+      if (beforeEnd > gameRecords) wrong << "stored games are gone; ";
+      const int corrected =
+          before.index[static_cast<std::size_t>(round.day - 1)].first + round.game - 1;
+      for (int n = 1; n <= beforeEnd && n <= gameRecords; ++n) {
+        const Game& old = before.games[static_cast<std::size_t>(n - 1)];
+        const Game& now = after.games[static_cast<std::size_t>(n - 1)];
+        if (n != corrected) {
+          if (!(now == old)) wrong << "game " << n << " changed, not the one corrected; ";
+        } else if (!(now == old) && !(now == round.typed[0])) {
+          wrong << "the corrected game " << n << " holds neither its old nor its new values; ";
+        } else if (confirmed > 0 && !(now == round.typed[0])) {
+          wrong << "the screen confirmed the correction of game " << n << ", the file lacks it; ";
+        }
+      }
+      return wrong.str();
+    }
     for (int n = 1; n <= beforeEnd && n <= gameRecords; ++n) {
       const Game& old = before.games[static_cast<std::size_t>(n - 1)];
       const Game& now = after.games[static_cast<std::size_t>(n - 1)];
@@ -374,7 +449,7 @@ TEST_F(CrashConsistency, KilledAnywhereTheFilesStayWholeAndKeepWhatWasConfirmed)
 
   int kills = 0;
   // Rounds per activity, and how many of them were killed with part of their work confirmed.
-  int ofActivity[3] = {}, partway[3] = {};
+  int ofActivity[kActivities] = {}, partway[kActivities] = {}, confirmedCorrections = 0;
   for (int r = 1; r <= rounds; ++r) {
     SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(r) +
                  " (DUGOUT_CRASH_SEED=" + std::to_string(seed) + " repeats the script)");
@@ -419,13 +494,15 @@ TEST_F(CrashConsistency, KilledAnywhereTheFilesStayWholeAndKeepWhatWasConfirmed)
     if (evidence.confirmed > 0 && evidence.confirmed < static_cast<int>(round.typed.size())) {
       ++partway[which];
     }
+    if (round.activity == Activity::kCorrections && evidence.confirmed > 0) ++confirmedCorrections;
 
     const SeasonOnDisk after = SeasonOnDisk::Read(tmux.Folder());
     const std::string wrong = Check(season, after, round, evidence.confirmed);
     ASSERT_EQ(wrong, "") << "after " << killAfter << " of " << round.keys.size() << " keys of "
                          << (round.activity == Activity::kSchedule ? "schedule building"
                              : round.activity == Activity::kLines  ? "line input"
-                                                                   : "score update")
+                             : round.activity == Activity::kScores ? "score update"
+                                                                   : "corrections")
                          << " on day " << round.day;
     // The next round starts from what the files hold, the games past the index left out.
     season = after;
@@ -434,8 +511,9 @@ TEST_F(CrashConsistency, KilledAnywhereTheFilesStayWholeAndKeepWhatWasConfirmed)
   EXPECT_EQ(kills, rounds);
   std::printf(
       "seed %u: %d kills; schedule building %d (%d part-way), line input %d (%d), score update "
-      "%d (%d)\n",
-      seed, kills, ofActivity[0], partway[0], ofActivity[1], partway[1], ofActivity[2], partway[2]);
+      "%d (%d), corrections %d (%d confirmed)\n",
+      seed, kills, ofActivity[0], partway[0], ofActivity[1], partway[1], ofActivity[2], partway[2],
+      ofActivity[3], confirmedCorrections);
 }
 
 }  // namespace

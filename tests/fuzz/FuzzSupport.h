@@ -46,6 +46,21 @@ inline void RemoveScratchFolder() {
   std::filesystem::remove_all(ScratchFolder(), ignored);
 }
 
+// The current folder is the given one while this lives, and the one before again after.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder)
+      : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() { std::filesystem::current_path(previous_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
 // Replaces the file's contents with the bytes.
 inline void WriteFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
