@@ -43,7 +43,24 @@ struct Activity {
   std::vector<Step> toStore;   // from there to the first thing stored (none for the readers)
   std::string leave;           // from the middle back to the menu
   std::string firstScreen;     // the first library screen the activity shows
+  // For the activities that store: the piece toStore stores, as it lands in the season files'
+  // bytes. The last step of toStore shows what comes once it is stored.
+  void (*store)(Bytes& games, Bytes& index) = nullptr;
 };
+
+// Sets a 16-bit field of a record (both numbered from 1) in a file's bytes, growing them as
+// needed.
+void PutField(Bytes& bytes, int recordLength, int record, int field, int value) {
+  const std::size_t at =
+      static_cast<std::size_t>(record - 1) * static_cast<std::size_t>(recordLength) +
+      static_cast<std::size_t>(field - 1) * 2;
+  if (bytes.size() < at + 2) bytes.resize(at + 2, 0);
+  bytes[at] = static_cast<unsigned char>(value & 0xFF);
+  bytes[at + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
+}
+void PutGameField(Bytes& games, int record, int field, int value) {
+  PutField(games, 22, record, field, value);
+}
 
 // The season: 51 dates of 40 games from 04-08-1991, and 8 games on 05-29-1991, day 52. The game
 // file is 2048 records, exactly 11 pages of 4096 bytes, so on a full disk the next record needs a
@@ -52,17 +69,29 @@ constexpr int kDays = 52;
 constexpr int kGames = 2048;
 constexpr int kLastFirstGame = 2041;
 
-const Activity kSchedule{"Schedule",
-                         {{"Down Down Enter", "", "05-30-1991"}, {"Enter", "", "Select away team"}},
-                         {{"Enter", "", "Select home team"}, {"Down Down Enter d Enter", "", ""}},
-                         "Escape",
-                         "over16"};
-const Activity kLineInput{"LineInput",
-                          {{"Down Down Down Enter", "", "Choose a date for line input"},
-                           {"Enter", "", "step 1 of 2"}},
-                          {{"Enter", "", "step 2 of 2"}, {"Enter", "", ""}},
-                          "Escape",
-                          "over20"};
+const Activity kSchedule{
+    "Schedule",
+    {{"Down Down Enter", "", "05-30-1991"}, {"Enter", "", "Select away team"}},
+    {{"Enter", "", "Select home team"}, {"Down Down Enter d Enter", "", "ATL AT CIN"}},
+    "Escape",
+    "over16",
+    [](Bytes& games, Bytes& index) {
+      // ATL at CIN, a day game, on 05-30-1991, indexed as soon as stored.
+      const Bytes game = Le({1, 0, 3, 0, 0, 0, 1, kDays + 1, 0, 0, 0});
+      games.insert(games.end(), game.begin(), game.end());
+      PutField(index, 4, kDays + 1, 1, kGames + 1);
+      PutField(index, 4, kDays + 1, 2, 1);
+    }};
+const Activity kLineInput{
+    "LineInput",
+    {{"Down Down Down Enter", "", "Choose a date for line input"}, {"Enter", "", "step 1 of 2"}},
+    {{"Enter", "", "step 2 of 2"}, {"Enter", "", "Visitor   Chicago Cubs"}},
+    "Escape",
+    "over20",
+    [](Bytes& games, Bytes&) {
+      PutGameField(games, kLastFirstGame, 5, -1150);  // where the lists open
+      PutGameField(games, kLastFirstGame, 6, 85);
+    }};
 const Activity kPredictions{"Predictions",
                             {{"Down Down Down Down Enter", "", "Enter selection"},
                              {"", "1", "Choose a date for predictions"}},
@@ -78,9 +107,13 @@ const Activity kPrintedPlays{"PrintedPlays",
 const Activity kScoreUpdate{"ScoreUpdate",
                             {{"Down Down Down Down Down Enter", "", "Choose a date"},
                              {"Enter", "", "Atlanta Braves  SCORE ?"}},
-                            {{"", "4", "Chicago Cubs  SCORE ?"}, {"", "3", ""}},
+                            {{"", "4", "Chicago Cubs  SCORE ?"}, {"", "3", "California Angels"}},
                             "Escape",
-                            "over27"};
+                            "over27",
+                            [](Bytes& games, Bytes&) {
+                              PutGameField(games, kLastFirstGame, 2, 4);
+                              PutGameField(games, kLastFirstGame, 4, 3);
+                            }};
 const Activity kReview{"DateReview",
                        {{"Down Down Down Down Down Down Enter", "", "How did the plays do?"},
                         {"1", "", "Choose a date to review"},
@@ -126,14 +159,15 @@ const Activity kStatReview{"StatReview",
                            {},
                            "Escape",
                            "pick"};
-const Activity kCorrections{"Corrections",
-                            {{"Down Down Down Down Down Down Down Enter", "",
-                              "Choose a date to correct"},
-                             {"Enter", "", "Enter when game to correct is highlighted"},
-                             {"Enter", "", "Highlight your selection then press enter"}},
-                            {{"Down Enter", "", "NEW AWAY SCORE ?"}, {"", "9", ""}},
-                            "End Enter Escape",
-                            "over28"};
+const Activity kCorrections{
+    "Corrections",
+    {{"Down Down Down Down Down Down Down Enter", "", "Choose a date to correct"},
+     {"Enter", "", "Enter when game to correct is highlighted"},
+     {"Enter", "", "Highlight your selection then press enter"}},
+    {{"Down Enter", "", "NEW AWAY SCORE ?"}, {"", "9", "ENTER for more corrections"}},
+    "End Enter Escape",
+    "over28",
+    [](Bytes& games, Bytes&) { PutGameField(games, kLastFirstGame, 2, 9); }};
 
 enum class Fault {
   kReadOnlyFiles,   // the season files are read-only to the user who runs the program
@@ -167,13 +201,15 @@ struct Case {
 };
 
 std::string Name(const Case& c);
-void PrintTo(const Case& c, std::ostream* out) { *out << Name(c); }
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << Name(c);
+}
 
 std::string Name(const Case& c) {
   static const char* const kFaults[] = {
-      "ReadOnlyFiles", "FullDisk",    "SizeLimit",   "GamesDirectory", "IndexCount",
-      "IndexOddLength", "IndexHuge",  "IndexPastGames", "GamesCutOff", "StatsMissing",
-      "StatsDamaged",   "ScreenMissing", "Resized",   "HangUp"};
+      "ReadOnlyFiles",  "FullDisk",      "SizeLimit",      "GamesDirectory", "IndexCount",
+      "IndexOddLength", "IndexHuge",     "IndexPastGames", "GamesCutOff",    "StatsMissing",
+      "StatsDamaged",   "ScreenMissing", "Resized",        "HangUp"};
   return c.activity->name + "_" + kFaults[static_cast<int>(c.fault)];
 }
 
@@ -216,8 +252,8 @@ const std::vector<Case> kCases = {
     {&kHistory, Fault::kReadOnlyFiles, kCannotOpenGames, kRefused},
     {&kCorrections, Fault::kReadOnlyFiles, kCannotOpenIndex, kRefused},
 
-    {&kSchedule, Fault::kFullDisk,
-     "BASESCH.D91: cannot write record 2049: No space left on device", kRefused},
+    {&kSchedule, Fault::kFullDisk, "BASESCH.D91: cannot write record 2049: No space left on device",
+     kRefused},
     {&kPrintedPlays, Fault::kFullDisk,
      "The play sheet was not printed: cannot write PRINTER.TXT: No space left on", kRefused},
     {&kPrintedMatchup, Fault::kFullDisk,
@@ -337,12 +373,29 @@ Bytes Contents(const std::filesystem::path& path) {
   return ReadFile(path);
 }
 
+// Names the first record where a season file differs from what it must hold.
+void ExpectBytes(const Bytes& actual, const Bytes& expected, const char* name, int recordLength) {
+  if (actual == expected) return;
+  std::size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  ADD_FAILURE() << name << " holds " << actual.size() << " bytes, not " << expected.size()
+                << "; the first difference is in record "
+                << at / static_cast<std::size_t>(recordLength) + 1;
+}
+
 bool CanRunAsNobody() {
   return ::system("setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null") == 0;
 }
 
-bool CanMountPrivately() {
-  return ::system("unshare -m sh -c 'mount -t tmpfs -o size=4k tmpfs /mnt' 2>/dev/null") == 0;
+// Root mounts in a mount namespace of its own; anyone else in a user namespace of their own, where
+// the kernel allows it.
+std::string PrivateMount() {
+  return ::geteuid() == 0 ? "unshare -m" : "unshare -r -m";
+}
+bool CanMountPrivately(const std::filesystem::path& at) {
+  return ::system((PrivateMount() + " mount -t tmpfs -o size=4k tmpfs " + Quote(at.string()) +
+                   " 2>/dev/null")
+                      .c_str()) == 0;
 }
 
 class FaultMatrix : public ::testing::TestWithParam<Case> {
@@ -371,7 +424,6 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
         // The last date opens with ATL at CHC, as the steps above expect.
         const int away = g % 13 + 1;
         const int home = g % 2 ? away + 13 : away % 12 + 1;
-        // Every date but the last has its results.
         // Every date but the last has its results and its lines; the last has neither, so its
         // plays are none and stay 0 when they are worked out.
         const bool done = day < kDays;
@@ -410,16 +462,19 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
         }
         break;
       case Fault::kFullDisk: {
-        if (!CanMountPrivately()) return "cannot mount a file system of the program's own here";
         const std::filesystem::path seed = Folder() / "seed", disk = Folder() / "disk";
         std::filesystem::create_directories(seed);
         std::filesystem::create_directories(disk);
+        if (!CanMountPrivately(disk)) {
+          return "cannot mount a small file system for the program alone here (" + PrivateMount() +
+                 " failed)";
+        }
         put(seed);
         WriteFile(seed / ".dugout.lock", {});
         // 48 KiB: the game file's 11 pages and the index's one, nothing to spare.
-        environment += " unshare -m sh -c \"mount -t tmpfs -o size=48k tmpfs " + disk.string() +
-                       " && cp -a " + seed.string() + "/. " + disk.string() + " && cd " +
-                       disk.string() + " && exec \\\"\\$@\\\"\" sh env";
+        environment += " " + PrivateMount() + " sh -c \"mount -t tmpfs -o size=48k tmpfs " +
+                       disk.string() + " && cp -a " + seed.string() + "/. " + disk.string() +
+                       " && cd " + disk.string() + " && exec \\\"\\$@\\\"\" sh env";
         break;
       }
       case Fault::kSizeLimit:
@@ -464,7 +519,8 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
         std::filesystem::remove(Data() / "baseS91.TSL");
         // The library lists its screens by their names in capitals.
         std::string listed = c.activity->firstScreen;
-        for (char& ch : listed) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        for (char& ch : listed)
+          ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         WriteLibraryWithout(Data(), listed);
         break;
       }
@@ -483,14 +539,16 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
     if (!step.line.empty()) tmux_.Line(step.line);
     const std::string& sees = GetParam().sees;
     bool seen = false;
-    const bool ready = tmux_.WaitFor([&](const std::string& screen) {
-      if (screen.find(sees) != std::string::npos &&
-          (before.empty() || screen.find(before) == std::string::npos)) {
-        seen = true;
-        return true;
-      }
-      return !step.shows.empty() && screen.find(step.shows) != std::string::npos;
-    }, step.shows.empty() ? std::chrono::seconds(3) : std::chrono::seconds(10));
+    const bool ready = tmux_.WaitFor(
+        [&](const std::string& screen) {
+          if (screen.find(sees) != std::string::npos &&
+              (before.empty() || screen.find(before) == std::string::npos)) {
+            seen = true;
+            return true;
+          }
+          return !step.shows.empty() && screen.find(step.shows) != std::string::npos;
+        },
+        step.shows.empty() ? std::chrono::seconds(3) : std::chrono::seconds(10));
     if (seen) return Taken::kSeen;
     return ready || step.shows.empty() ? Taken::kShown : Taken::kNeither;
   }
@@ -509,10 +567,11 @@ TEST_P(FaultMatrix, SaysWhatWentWrongAndLosesNothing) {
   std::string environment = "DUGOUT_DATA=" + Data().string();
   if (std::string skip = MakeFault(environment); !skip.empty()) GTEST_SKIP() << skip;
   const Bytes gamesBefore = Contents(Folder() / "BASESCH.D91");
-  const std::uintmax_t indexLength = c.fault == Fault::kIndexHuge
-                                         ? std::filesystem::file_size(Folder() / "BASEDEX.D91")
-                                         : 0;
+  const std::uintmax_t indexLength =
+      c.fault == Fault::kIndexHuge ? std::filesystem::file_size(Folder() / "BASEDEX.D91") : 0;
   const Bytes indexBefore = c.fault == Fault::kIndexHuge ? Bytes{} : index_;
+  // What the season files must hold at the end: all they held, and what was stored.
+  Bytes gamesAfter = gamesBefore, indexAfter = indexBefore;
 
   tmux_.StartProgram("", environment);
   ASSERT_TRUE(tmux_.WaitForText(kMenu)) << tmux_.Screen();
@@ -520,7 +579,10 @@ TEST_P(FaultMatrix, SaysWhatWentWrongAndLosesNothing) {
   bool seen = false;
   std::string before = kMenu;
   std::vector<Step> steps = activity.toMiddle;
-  const bool inTheMiddle = c.fault == Fault::kResized || c.fault == Fault::kHangUp;
+  // A hang-up comes after the first piece an activity stores, which must outlast it.
+  const bool hangUpAfterStore = c.fault == Fault::kHangUp && activity.store;
+  const bool inTheMiddle =
+      c.fault == Fault::kResized || (c.fault == Fault::kHangUp && !hangUpAfterStore);
   if (!inTheMiddle) steps.insert(steps.end(), activity.toStore.begin(), activity.toStore.end());
   for (const Step& step : steps) {
     const Taken taken = Take(step, before);
@@ -531,7 +593,7 @@ TEST_P(FaultMatrix, SaysWhatWentWrongAndLosesNothing) {
   }
   // A refusal may come after the last step's screen (the play sheet's title goes out before its
   // date is looked at).
-  if (!seen && !inTheMiddle) {
+  if (!seen && !inTheMiddle && c.fault != Fault::kHangUp) {
     seen = tmux_.WaitFor([&](const std::string& screen) {
       return screen.find(c.sees) != std::string::npos && screen.find(before) == std::string::npos;
     });
@@ -548,6 +610,7 @@ TEST_P(FaultMatrix, SaysWhatWentWrongAndLosesNothing) {
     tmux_.Keys(activity.leave);
   } else if (c.fault == Fault::kHangUp) {
     ASSERT_FALSE(seen);
+    if (hangUpAfterStore) activity.store(gamesAfter, indexAfter);
     ASSERT_TRUE(tmux_.Signal(SIGHUP));
     ASSERT_TRUE(tmux_.WaitForText(c.sees)) << tmux_.Screen();
     ExpectTerminalRestored(tmux_);
@@ -568,16 +631,17 @@ TEST_P(FaultMatrix, SaysWhatWentWrongAndLosesNothing) {
   // Read while the program still runs: a full disk is gone with it.
   const std::filesystem::path gamesPath = SeasonFolder() / "BASESCH.D91";
   const std::filesystem::path indexPath = SeasonFolder() / "BASEDEX.D91";
-  EXPECT_EQ(Contents(gamesPath), gamesBefore) << "BASESCH.D91 changed";
+  ExpectBytes(Contents(gamesPath), gamesAfter, "BASESCH.D91", 22);
   if (c.fault == Fault::kIndexHuge) {
     EXPECT_EQ(std::filesystem::file_size(indexPath), indexLength) << "BASEDEX.D91 changed";
   } else {
-    EXPECT_EQ(Contents(indexPath), indexBefore) << "BASEDEX.D91 changed";
+    ExpectBytes(Contents(indexPath), indexAfter, "BASEDEX.D91", 4);
   }
 
   if (c.fault != Fault::kHangUp) {
     tmux_.Keys("Right Enter");
     ASSERT_TRUE(tmux_.WaitForText("status=0")) << tmux_.Screen();
+    ExpectTerminalRestored(tmux_);
   }
 }
 
