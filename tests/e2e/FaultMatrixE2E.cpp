@@ -46,6 +46,10 @@ struct Activity {
   // For the activities that store: the piece toStore stores, as it lands in the season files'
   // bytes. The last step of toStore shows what comes once it is stored.
   void (*store)(Bytes& games, Bytes& index) = nullptr;
+  // A subcommand runs with these arguments instead of from the menu, in a season folder that
+  // prepare, when given, has added its own files to.
+  std::string arguments = {};
+  void (*prepare)(const std::filesystem::path& folder) = nullptr;
 };
 
 // Sets a 16-bit field of a record (both numbered from 1) in a file's bytes, growing them as
@@ -232,6 +236,9 @@ const std::string kIndexTooLong =
 const std::string kGamesIsAFolder =
     "BASESCH.D91: cannot open for reading and writing: Is a directory";
 
+// A date whose index record is not usable, or whose games the game file lacks, is refused as
+// every date chooser refuses one: the alert tone and straight back to the menu (kMenu below).
+//
 // The empty cells of the matrix:
 // - Read-only season files and a game file that is a folder do not meet the stat review and the
 //   match-up, which never open the season files.
@@ -242,6 +249,9 @@ const std::string kGamesIsAFolder =
 //   season lying beyond it.
 // - A damaged date index or game file does not meet the stat review and the match-up; the
 //   statistics files meet only them.
+//
+// A subcommand is one more Activity, with its arguments instead of steps, and one more row for
+// each fault that meets it; its rows wait for the message and status 1.
 const std::vector<Case> kCases = {
     {&kSchedule, Fault::kReadOnlyFiles, kCannotOpenIndex, kRefused},
     {&kLineInput, Fault::kReadOnlyFiles, kCannotOpenIndex, kRefused},
@@ -398,20 +408,15 @@ bool CanMountPrivately(const std::filesystem::path& at) {
                       .c_str()) == 0;
 }
 
+// Where the season files of a full disk are copied when the program has ended.
+constexpr const char* kFullDiskCopy = "disk-after";
+
 class FaultMatrix : public ::testing::TestWithParam<Case> {
  protected:
   FaultMatrix() : tmux_("faults-" + Name(GetParam())) {}
 
   std::filesystem::path Folder() const { return tmux_.Folder(); }
   std::filesystem::path Data() const { return Folder() / "data"; }
-
-  // Where the program sees its season folder: on a full disk that is a file system mounted in its
-  // own mount namespace, reached through its root while it runs.
-  std::filesystem::path SeasonFolder() const {
-    if (GetParam().fault != Fault::kFullDisk) return Folder();
-    return std::filesystem::path("/proc") / std::to_string(tmux_.ProgramPid()) / "root" /
-           Folder().relative_path() / "disk";
-  }
 
   void WriteSeason() {
     Bytes games, index;
@@ -471,10 +476,15 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
         }
         put(seed);
         WriteFile(seed / ".dugout.lock", {});
-        // 48 KiB: the game file's 11 pages and the index's one, nothing to spare.
+        // 48 KiB: the game file's 11 pages and the index's one, nothing to spare. The season
+        // files are copied out when the program has ended, for the file system ends with it.
+        const std::filesystem::path after = Folder() / kFullDiskCopy;
+        std::filesystem::create_directories(after);
         environment += " " + PrivateMount() + " sh -c \"mount -t tmpfs -o size=48k tmpfs " +
                        disk.string() + " && cp -a " + seed.string() + "/. " + disk.string() +
-                       " && cd " + disk.string() + " && exec \\\"\\$@\\\"\" sh env";
+                       " && cd " + disk.string() +
+                       " || exit 99; \\\"\\$@\\\"; status=\\$?; cp -a . " + after.string() +
+                       "; exit \\$status\" sh env";
         break;
       }
       case Fault::kSizeLimit:
@@ -553,6 +563,74 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
     return ready || step.shows.empty() ? Taken::kShown : Taken::kNeither;
   }
 
+  // Takes the activity from the menu to the fault and back to the menu, then ends the program
+  // (a hang-up ends it on its own). What the activity stores before a hang-up goes into the
+  // bytes the season files must hold.
+  void RunInTheMenu(Bytes& gamesAfter, Bytes& indexAfter) {
+    const Case& c = GetParam();
+    const Activity& activity = *c.activity;
+    ASSERT_TRUE(tmux_.WaitForText(kMenu)) << tmux_.Screen();
+    // tmux marks the window once a bell rings in it: the refusals without a message are heard.
+    tmux_.Tmux("set -g monitor-bell on");
+    ASSERT_EQ(tmux_.Format("#{window_bell_flag}"), "0");
+
+    bool seen = false;
+    std::string before = kMenu;
+    std::vector<Step> steps = activity.toMiddle;
+    // A hang-up comes after the first piece an activity stores, which must outlast it.
+    const bool hangUpAfterStore = c.fault == Fault::kHangUp && activity.store;
+    const bool inTheMiddle =
+        c.fault == Fault::kResized || (c.fault == Fault::kHangUp && !hangUpAfterStore);
+    if (!inTheMiddle) steps.insert(steps.end(), activity.toStore.begin(), activity.toStore.end());
+    for (const Step& step : steps) {
+      const Taken taken = Take(step, before);
+      ASSERT_NE(taken, Taken::kNeither) << "waiting for " << step.shows << " or " << c.sees << "\n"
+                                        << tmux_.Screen();
+      if ((seen = taken == Taken::kSeen)) break;
+      if (!step.shows.empty()) before = step.shows;
+    }
+    // A refusal may come after the last step's screen (the play sheet's title goes out before
+    // its date is looked at).
+    if (!seen && !inTheMiddle && c.fault != Fault::kHangUp) {
+      seen = tmux_.WaitFor([&](const std::string& screen) {
+        return screen.find(c.sees) != std::string::npos && screen.find(before) == std::string::npos;
+      });
+    }
+
+    if (c.fault == Fault::kHangUp) {
+      ASSERT_FALSE(seen);
+      if (hangUpAfterStore) activity.store(gamesAfter, indexAfter);
+      ASSERT_TRUE(tmux_.Signal(SIGHUP));
+      ASSERT_TRUE(tmux_.WaitForText(c.sees)) << tmux_.Screen();
+      return;
+    }
+    if (c.fault == Fault::kResized) {
+      ASSERT_FALSE(seen);
+      const std::string middle = activity.toMiddle.back().shows;
+      tmux_.Tmux("resize-window -t main -x 60 -y 20");
+      ASSERT_TRUE(tmux_.WaitForText(c.sees)) << tmux_.Screen();
+      tmux_.Tmux("resize-window -t main -x 80 -y 25");
+      ASSERT_TRUE(tmux_.WaitForText(middle)) << "the activity's screen comes back\n"
+                                             << tmux_.Screen();
+      tmux_.Keys(activity.leave);
+    } else {
+      ASSERT_TRUE(seen) << "the activity went on without showing: " << c.sees << "\n"
+                        << tmux_.Screen();
+      if (c.sees == kMenu) {
+        EXPECT_EQ(tmux_.Format("#{window_bell_flag}"), "1") << "the alert tone";
+      }
+      std::string back = c.back;
+      if (back.rfind(kRefused, 0) == 0) {
+        EXPECT_TRUE(tmux_.WaitForText(kRefusal)) << tmux_.Screen();
+        back = "Enter" + back.substr(kRefused.size());
+      }
+      if (!back.empty()) tmux_.Keys(back);
+    }
+    ASSERT_TRUE(tmux_.WaitForText(kMenu)) << "back at the menu\n" << tmux_.Screen();
+    tmux_.Keys("Right Enter");
+    ASSERT_TRUE(tmux_.WaitForText("status=0")) << tmux_.Screen();
+  }
+
   TmuxSession tmux_;
   Bytes games_, index_;
 };
@@ -564,6 +642,7 @@ TEST_P(FaultMatrix, SaysWhatWentWrongAndLosesNothing) {
   WriteFile(Folder() / "BASESCH.D91", games_);
   WriteFile(Folder() / "BASEDEX.D91", index_);
   std::filesystem::copy(DUGOUT_SHARE_DIR, Data());
+  if (activity.prepare) activity.prepare(Folder());
   std::string environment = "DUGOUT_DATA=" + Data().string();
   if (std::string skip = MakeFault(environment); !skip.empty()) GTEST_SKIP() << skip;
   const Bytes gamesBefore = Contents(Folder() / "BASESCH.D91");
@@ -573,75 +652,25 @@ TEST_P(FaultMatrix, SaysWhatWentWrongAndLosesNothing) {
   // What the season files must hold at the end: all they held, and what was stored.
   Bytes gamesAfter = gamesBefore, indexAfter = indexBefore;
 
-  tmux_.StartProgram("", environment);
-  ASSERT_TRUE(tmux_.WaitForText(kMenu)) << tmux_.Screen();
-
-  bool seen = false;
-  std::string before = kMenu;
-  std::vector<Step> steps = activity.toMiddle;
-  // A hang-up comes after the first piece an activity stores, which must outlast it.
-  const bool hangUpAfterStore = c.fault == Fault::kHangUp && activity.store;
-  const bool inTheMiddle =
-      c.fault == Fault::kResized || (c.fault == Fault::kHangUp && !hangUpAfterStore);
-  if (!inTheMiddle) steps.insert(steps.end(), activity.toStore.begin(), activity.toStore.end());
-  for (const Step& step : steps) {
-    const Taken taken = Take(step, before);
-    ASSERT_NE(taken, Taken::kNeither) << "waiting for " << step.shows << " or " << c.sees << "\n"
-                                      << tmux_.Screen();
-    if ((seen = taken == Taken::kSeen)) break;
-    if (!step.shows.empty()) before = step.shows;
-  }
-  // A refusal may come after the last step's screen (the play sheet's title goes out before its
-  // date is looked at).
-  if (!seen && !inTheMiddle && c.fault != Fault::kHangUp) {
-    seen = tmux_.WaitFor([&](const std::string& screen) {
-      return screen.find(c.sees) != std::string::npos && screen.find(before) == std::string::npos;
-    });
-  }
-
-  if (c.fault == Fault::kResized) {
-    ASSERT_FALSE(seen);
-    const std::string middle = activity.toMiddle.back().shows;
-    tmux_.Tmux("resize-window -t main -x 60 -y 20");
-    ASSERT_TRUE(tmux_.WaitForText(c.sees)) << tmux_.Screen();
-    tmux_.Tmux("resize-window -t main -x 80 -y 25");
-    ASSERT_TRUE(tmux_.WaitForText(middle)) << "the activity's screen comes back\n"
-                                           << tmux_.Screen();
-    tmux_.Keys(activity.leave);
-  } else if (c.fault == Fault::kHangUp) {
-    ASSERT_FALSE(seen);
-    if (hangUpAfterStore) activity.store(gamesAfter, indexAfter);
-    ASSERT_TRUE(tmux_.Signal(SIGHUP));
-    ASSERT_TRUE(tmux_.WaitForText(c.sees)) << tmux_.Screen();
-    ExpectTerminalRestored(tmux_);
+  tmux_.StartProgram(activity.arguments, environment);
+  if (activity.arguments.empty()) {
+    RunInTheMenu(gamesAfter, indexAfter);
   } else {
-    ASSERT_TRUE(seen) << "the activity went on without showing: " << c.sees << "\n"
-                      << tmux_.Screen();
-    std::string back = c.back;
-    if (back.rfind(kRefused, 0) == 0) {
-      EXPECT_TRUE(tmux_.WaitForText(kRefusal)) << tmux_.Screen();
-      back = "Enter" + back.substr(kRefused.size());
-    }
-    if (!back.empty()) tmux_.Keys(back);
+    // A subcommand says what stopped it and ends with status 1.
+    ASSERT_TRUE(tmux_.WaitForText(c.sees)) << tmux_.Screen();
+    ASSERT_TRUE(tmux_.WaitForText("status=1")) << tmux_.Screen();
   }
-  if (c.fault != Fault::kHangUp) {
-    ASSERT_TRUE(tmux_.WaitForText(kMenu)) << "back at the menu\n" << tmux_.Screen();
-  }
+  if (HasFatalFailure()) return;
+  if (c.fault != Fault::kHangUp || !activity.arguments.empty()) ExpectTerminalRestored(tmux_);
 
-  // Read while the program still runs: a full disk is gone with it.
-  const std::filesystem::path gamesPath = SeasonFolder() / "BASESCH.D91";
-  const std::filesystem::path indexPath = SeasonFolder() / "BASEDEX.D91";
-  ExpectBytes(Contents(gamesPath), gamesAfter, "BASESCH.D91", 22);
+  const std::filesystem::path seasonFolder =
+      c.fault == Fault::kFullDisk ? Folder() / kFullDiskCopy : Folder();
+  ExpectBytes(Contents(seasonFolder / "BASESCH.D91"), gamesAfter, "BASESCH.D91", 22);
   if (c.fault == Fault::kIndexHuge) {
-    EXPECT_EQ(std::filesystem::file_size(indexPath), indexLength) << "BASEDEX.D91 changed";
+    EXPECT_EQ(std::filesystem::file_size(seasonFolder / "BASEDEX.D91"), indexLength)
+        << "BASEDEX.D91 changed";
   } else {
-    ExpectBytes(Contents(indexPath), indexAfter, "BASEDEX.D91", 4);
-  }
-
-  if (c.fault != Fault::kHangUp) {
-    tmux_.Keys("Right Enter");
-    ASSERT_TRUE(tmux_.WaitForText("status=0")) << tmux_.Screen();
-    ExpectTerminalRestored(tmux_);
+    ExpectBytes(Contents(seasonFolder / "BASEDEX.D91"), indexAfter, "BASEDEX.D91", 4);
   }
 }
 
