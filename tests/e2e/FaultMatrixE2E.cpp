@@ -66,21 +66,21 @@ void PutGameField(Bytes& games, int record, int field, int value) {
   PutField(games, 22, record, field, value);
 }
 
-// The season: 51 dates of 40 games from 04-08-1991, and 8 games on 05-29-1991, day 52. The game
-// file is 2048 records, exactly 11 pages of 4096 bytes, so on a full disk the next record needs a
-// block that is not there, while rewrites in place need none.
-constexpr int kDays = 52;
-constexpr int kGames = 2048;
-constexpr int kLastFirstGame = 2041;
+// The season: 55 dates of 40 games from 04-08-1991, and 34 games on 06-02-1991, day 56. The game
+// file is 2234 records, 49148 bytes: 4 bytes short of its 12th page of 4096, so on a full disk the
+// next record gets 4 bytes written before the disk runs out, while rewrites in place need no block.
+constexpr int kDays = 56;
+constexpr int kGames = 2234;
+constexpr int kLastFirstGame = 2201;
 
 const Activity kSchedule{
     "Schedule",
-    {{"Down Down Enter", "", "05-30-1991"}, {"Enter", "", "Select away team"}},
+    {{"Down Down Enter", "", "06-03-1991"}, {"Enter", "", "Select away team"}},
     {{"Enter", "", "Select home team"}, {"Down Down Enter d Enter", "", "ATL AT CIN"}},
     "Escape",
     "over16",
     [](Bytes& games, Bytes& index) {
-      // ATL at CIN, a day game, on 05-30-1991, indexed as soon as stored.
+      // ATL at CIN, a day game, on 06-03-1991, indexed as soon as stored.
       const Bytes game = Le({1, 0, 3, 0, 0, 0, 1, kDays + 1, 0, 0, 0});
       games.insert(games.end(), game.begin(), game.end());
       PutField(index, 4, kDays + 1, 1, kGames + 1);
@@ -228,9 +228,9 @@ const std::string kNoStatistics = "Block 3       0.0  0.0  0.0  0.0";
 const std::string kLacksGames =
     "BASESCH.D91 lacks the last date's games: no schedule can be built on it.";
 // The scoreboard and the history read the whole game file, not the index.
-const std::string kWholeSeason = "Season from 04-08-1991  to   05-29-1991";
+const std::string kWholeSeason = "Season from 04-08-1991  to   06-02-1991";
 const std::string kHistoryOfAll =
-    "1991 match-up of Atlanta Braves vs Chicago Cubs          51  Over  51  Under";
+    "1991 match-up of Atlanta Braves vs Chicago Cubs          55  Over  55  Under";
 const std::string kIndexTooLong =
     "BASEDEX.D91: cannot read record 1073741824: record numbers run from 1 to 32767";
 const std::string kGamesIsAFolder =
@@ -262,7 +262,7 @@ const std::vector<Case> kCases = {
     {&kHistory, Fault::kReadOnlyFiles, kCannotOpenGames, kRefused},
     {&kCorrections, Fault::kReadOnlyFiles, kCannotOpenIndex, kRefused},
 
-    {&kSchedule, Fault::kFullDisk, "BASESCH.D91: cannot write record 2049: No space left on device",
+    {&kSchedule, Fault::kFullDisk, "BASESCH.D91: cannot write record 2235: No space left on device",
      kRefused},
     {&kPrintedPlays, Fault::kFullDisk,
      "The play sheet was not printed: cannot write PRINTER.TXT: No space left on", kRefused},
@@ -271,15 +271,15 @@ const std::vector<Case> kCases = {
      kRefused + " Escape"},
 
     {&kSchedule, Fault::kSizeLimit,
-     "BASESCH.D91: cannot write record 2049: File size limit exceeded", kRefused},
+     "BASESCH.D91: cannot write record 2235: File size limit exceeded", kRefused},
     {&kLineInput, Fault::kSizeLimit,
-     "BASESCH.D91: cannot write record 2041: File size limit exceeded", kRefused},
+     "BASESCH.D91: cannot write record 2201: File size limit exceeded", kRefused},
     {&kPredictions, Fault::kSizeLimit,
-     "BASESCH.D91: cannot write record 2041: File size limit exceeded", kRefused},
+     "BASESCH.D91: cannot write record 2201: File size limit exceeded", kRefused},
     {&kScoreUpdate, Fault::kSizeLimit,
-     "BASESCH.D91: cannot write record 2041: File size limit exceeded", kRefused},
+     "BASESCH.D91: cannot write record 2201: File size limit exceeded", kRefused},
     {&kCorrections, Fault::kSizeLimit,
-     "BASESCH.D91: cannot write record 2041: File size limit exceeded", kRefused},
+     "BASESCH.D91: cannot write record 2201: File size limit exceeded", kRefused},
 
     {&kSchedule, Fault::kGamesDirectory, kGamesIsAFolder, kRefused},
     {&kLineInput, Fault::kGamesDirectory, kGamesIsAFolder, kRefused},
@@ -306,7 +306,7 @@ const std::vector<Case> kCases = {
     {&kPredictions, Fault::kIndexOddLength, kMenu, ""},
     {&kScoreUpdate, Fault::kIndexOddLength, kMenu, ""},
     {&kReview, Fault::kIndexOddLength, kMenu, ""},
-    {&kScoreboard, Fault::kIndexOddLength, "to   05-30-1991", "Enter"},
+    {&kScoreboard, Fault::kIndexOddLength, "to   06-03-1991", "Enter"},
     {&kHistory, Fault::kIndexOddLength, kHistoryOfAll, "Enter"},
     {&kCorrections, Fault::kIndexOddLength, kMenu, ""},
 
@@ -476,11 +476,11 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
         }
         put(seed);
         WriteFile(seed / ".dugout.lock", {});
-        // 48 KiB: the game file's 11 pages and the index's one, nothing to spare. The season
+        // 52 KiB: the game file's 12 pages and the index's one, nothing to spare. The season
         // files are copied out when the program has ended, for the file system ends with it.
         const std::filesystem::path after = Folder() / kFullDiskCopy;
         std::filesystem::create_directories(after);
-        environment += " " + PrivateMount() + " sh -c \"mount -t tmpfs -o size=48k tmpfs " +
+        environment += " " + PrivateMount() + " sh -c \"mount -t tmpfs -o size=52k tmpfs " +
                        disk.string() + " && cp -a " + seed.string() + "/. " + disk.string() +
                        " && cd " + disk.string() +
                        " || exit 99; \\\"\\$@\\\"; status=\\$?; cp -a . " + after.string() +
