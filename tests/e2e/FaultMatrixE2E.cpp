@@ -2,8 +2,13 @@
 // it may not write, a full disk, a file-size limit, a folder where a file should be, a damaged
 // date index, a cut-off game file, damaged or missing statistics, a screen library that lacks a
 // screen, a terminal shrunk and grown back, and a hang-up. Each case says what the user sees,
-// checks that the season files hold the same bytes afterwards, and that the menu comes back (or,
-// after a hang-up, that the program ended and gave the terminal back).
+// checks that the season files afterwards hold their bytes as they were with what the user saw
+// stored, that the menu comes back (or, after a hang-up, that the program ended), and that the
+// terminal is the shell's again.
+//
+// The full-disk cases mount a small file system for the program alone (unshare, as root or in a
+// user namespace); the read-only cases run the program as nobody when the tests run as root.
+// Where the machine allows neither, those cases are skipped and say why.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -488,7 +493,9 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
         break;
       }
       case Fault::kSizeLimit:
-        environment += " prlimit --fsize=512 env";
+        // The shell's own limit, in blocks of 512 bytes; the program ignores SIGXFSZ and so
+        // sees the write fail.
+        environment += " sh -c \"ulimit -f 1 && exec \\\"\\$@\\\"\" sh env";
         break;
       case Fault::kGamesDirectory:
         std::filesystem::remove(Folder() / "BASESCH.D91");
