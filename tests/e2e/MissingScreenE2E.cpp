@@ -5,32 +5,18 @@
 
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
+#include "tests/e2e/ScreenLibrary.h"
 #include "tests/e2e/Tmux.h"
 
 namespace dugout::e2e {
 namespace {
 
-// A copy of the shipped library without the named screen, made with tslib from the shipped one
-// (each other screen decompiled to its source, then all compiled together), in a folder of its
-// own. Returns the folder.
+// A copy of the shipped library without the named screen, in a folder of its own. Returns the
+// folder.
 std::filesystem::path LibraryWithout(const TmuxSession& tmux, const std::string& left) {
   const std::filesystem::path folder = tmux.Folder() / ("data-without-" + left);
-  std::filesystem::create_directories(folder / "screens");
-  const std::string shipped = std::string(DUGOUT_SHARE_DIR) + "/baseS91.TSL";
-  std::istringstream listing(Run(Quote(DUGOUT_TSLIB) + " list " + Quote(shipped)));
-  std::string line;
-  std::getline(listing, line);  // the heading
-  std::string sources;
-  while (std::getline(listing, line)) {
-    const std::string name = line.substr(0, line.find(' '));
-    if (name.empty() || name == left) continue;
-    const std::string source = (folder / "screens" / (name + ".scr")).string();
-    Run(Quote(DUGOUT_TSLIB) + " decompile " + Quote(shipped) + " " + name + " > " + Quote(source));
-    sources += " " + Quote(source);
-  }
-  Run(Quote(DUGOUT_TSLIB) + " compile -o " + Quote((folder / "baseS91.TSL").string()) + sources);
+  WriteLibraryWithout(folder, left);
   return folder;
 }
 
