@@ -1,8 +1,8 @@
 // One season walked through the screens of the real binary as a user goes: ten dates built through
 // the date list (days skipped, one typed as a new date, one of fourteen games, one inter-league
 // game kept), lines and totals for every game, the plays on the screen and on paper, the scores,
-// the graded date, the three scoreboards, a match-up history, a match-up with its printed summary,
-// a stat review and one correction of each kind.
+// the graded date, the three scoreboards with their units and rule pages, a match-up history, a
+// match-up with its printed summary, a stat review and one correction of each kind.
 //
 // What the screens and files must hold is worked out here, from the rule tables and the grading
 // as a handicapper reads them, and never by asking the program: the model below is this test's
@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -125,8 +126,9 @@ const std::vector<Date> kSeason = {
      {
          // day, artificial, PHI's park artificial: N2 only, 2. 4 < 6: the over loses.
          {PHI, PIT, true, -120, 60, 1, 3, 2, 0},
-         // day, artificial, SDP's park grass, 105 > -125: N7 side HOU only. HOU 6-2 wins.
-         {SDP, HOU, true, 105, 90, 2, 6, 0, 1},
+         // day, artificial, SDP's park grass, -120 > -125: N7 side HOU only (N2 wants a total
+         // below 7.5). HOU 6-2 wins: the favourite's win, 100/120 of a unit.
+         {SDP, HOU, true, -120, 90, 2, 6, 0, 1},
      }},
     // Days 6 and 7 are skipped.
     {8,
@@ -223,34 +225,63 @@ int HalfStep(int play, double step) {
   return static_cast<int>(std::nearbyint(play + step));
 }
 
-std::pair<int, int> Plays(const SeasonGame& g) {
+// Which rules fired on a game and which of them changed its plays, one bit a rule: N1 to N7 are
+// bits 0 to 6, A1 to A8 bits 7 to 14. A rule fired when the game was of its kind and its
+// condition held, whether or not the play moved.
+constexpr int kRules = 15;
+struct RuleTrace {
+  unsigned fired = 0, changedTotal = 0, changedSide = 0;
+};
+
+bool Evaluated(const SeasonGame& g) {
+  const double total = Runs(g.total);
+  return total >= 5 && total <= 99 && g.line >= -250 && g.line <= 250;
+}
+
+std::pair<int, int> Plays(const SeasonGame& g, RuleTrace* trace = nullptr) {
+  if (trace) *trace = {};
+  if (!Evaluated(g)) return {0, 0};
   const double line = g.line;
   const double total = Runs(g.total);
-  if (total < 5 || total > 99 || line < -250 || line > 250) return {0, 0};
   const bool day = g.day, night = !g.day;
   const bool grass = kTeams[g.home].grass == 1, awayGrass = kTeams[g.away].grass == 1;
   const bool divisionsDiffer = kTeams[g.home].west != kTeams[g.away].west;
   int over = 0, side = 0;
+  RuleTrace seen;
+  auto rule = [&](int bit, bool held, auto apply) {
+    if (!held) return;
+    const int overBefore = over, sideBefore = side;
+    apply();
+    seen.fired |= 1u << bit;
+    if (over != overBefore) seen.changedTotal |= 1u << bit;
+    if (side != sideBefore) seen.changedSide |= 1u << bit;
+  };
   if (g.home <= 12) {
-    if (day && grass && divisionsDiffer && line > -150 && (total == 7 || total == 7.5)) over = -1;
-    if (day && !grass && line < -100 && total < 7.5) over = HalfStep(over, 1.5);
-    if (night && !grass && line < -140 && line > -175 && (total == 6.5 || total == 7.5))
-      over = HalfStep(over, -1.5);
-    if (night && grass && line < -150 && line > -175 && (total == 6 || total == 6.5)) over += 1;
-    if (night && !grass && awayGrass && line < -145 && line > -175) over -= 1, side -= 1;
-    if (day && !grass && awayGrass && total == 7) over += 1;
-    if (day && !grass && awayGrass && line > -125) side += 1;
+    rule(0, day && grass && divisionsDiffer && line > -150 && (total == 7 || total == 7.5),
+         [&] { over = -1; });
+    rule(1, day && !grass && line < -100 && total < 7.5, [&] { over = HalfStep(over, 1.5); });
+    rule(2, night && !grass && line < -140 && line > -175 && (total == 6.5 || total == 7.5),
+         [&] { over = HalfStep(over, -1.5); });
+    rule(3, night && grass && line < -150 && line > -175 && (total == 6 || total == 6.5),
+         [&] { over += 1; });
+    rule(4, night && !grass && awayGrass && line < -145 && line > -175,
+         [&] { over -= 1, side -= 1; });
+    rule(5, day && !grass && awayGrass && total == 7, [&] { over += 1; });
+    rule(6, day && !grass && awayGrass && line > -125, [&] { side += 1; });
   } else {
-    if (night && !grass && line > -145 && (total == 8 || total == 8.5)) over -= 1;
-    if (night && !grass && line > -170 && line < -140 && total > 8.5) over = HalfStep(over, 1.5);
-    if (night && !grass && line > 100) over = HalfStep(over, -1.5);
-    if (night && !grass && line > 100 && total == 8.5) over = HalfStep(over, -1.5);
-    if (night && !grass && line > -145 && divisionsDiffer) over = HalfStep(over, -1.5);
-    if (night && !grass && line > 100) over = HalfStep(over, -1.5);
-    if (day && grass && (total == 8.5 || total == 9.5)) over -= 1;
-    if (day && grass && (total == 8.5 || total == 9.5) && divisionsDiffer)
-      over = HalfStep(over, -1.5);
+    rule(7, night && !grass && line > -145 && (total == 8 || total == 8.5), [&] { over -= 1; });
+    rule(8, night && !grass && line > -170 && line < -140 && total > 8.5,
+         [&] { over = HalfStep(over, 1.5); });
+    rule(9, night && !grass && line > 100, [&] { over = HalfStep(over, -1.5); });
+    rule(10, night && !grass && line > 100 && total == 8.5, [&] { over = HalfStep(over, -1.5); });
+    rule(11, night && !grass && line > -145 && divisionsDiffer,
+         [&] { over = HalfStep(over, -1.5); });
+    rule(12, night && !grass && line > 100, [&] { over = HalfStep(over, -1.5); });
+    rule(13, day && grass && (total == 8.5 || total == 9.5), [&] { over -= 1; });
+    rule(14, day && grass && (total == 8.5 || total == 9.5) && divisionsDiffer,
+         [&] { over = HalfStep(over, -1.5); });
   }
+  if (trace) *trace = seen;
   return {over, side};
 }
 
@@ -413,6 +444,140 @@ std::string BoardPercent(int wins, int losses) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The money: one unit a play, sides at the stored money line (the home team's price; the
+// visitor's is its opposite; a price strictly between -100 and +100 is even), totals at -110. A
+// push returns its stake and risks nothing. Sums are exact fractions, rounded once for the page.
+
+struct Fraction {
+  long long num = 0, den = 1;  // den above 0, kept reduced
+};
+Fraction Reduced(long long num, long long den) {
+  const long long g = std::gcd(num, den);
+  return {num / g, den / g};
+}
+Fraction operator+(Fraction a, Fraction b) {
+  return Reduced(a.num * b.den + b.num * a.den, a.den * b.den);
+}
+
+// What a winning unit wins at the price: 100/160 at -160, 160/100 at +160.
+Fraction WinAt(int price) {
+  if (price > -100 && price < 100) price = 100;
+  return price > 0 ? Reduced(price, 100) : Reduced(100, -price);
+}
+int SidePrice(const SeasonGame& g, int sidePlay) {
+  return sidePlay < 0 ? -g.line : g.line;
+}
+constexpr int kTotalPrice = -110;
+
+// To one decimal place, halves to even, and never "-0.0".
+std::string Tenths(Fraction f) {
+  const long long scaled = f.num * 10;
+  const bool negative = scaled < 0;
+  const long long magnitude = negative ? -scaled : scaled;
+  long long tenths = magnitude / f.den;
+  const long long twiceRest = 2 * (magnitude % f.den);
+  if (twiceRest > f.den || (twiceRest == f.den && tenths % 2 == 1)) ++tenths;
+  return std::string(negative && tenths != 0 ? "-" : "") + std::to_string(tenths / 10) + "." +
+         std::to_string(tenths % 10);
+}
+
+enum class Result { kWin, kLoss, kPush };
+struct Money {
+  int wins = 0, losses = 0, pushes = 0;
+  Fraction won;
+  void Add(Result result, int price) {
+    if (result == Result::kPush) {
+      ++pushes;
+    } else if (result == Result::kWin) {
+      ++wins;
+      won = won + WinAt(price);
+    } else {
+      ++losses;
+      won = won + Fraction{-1, 1};
+    }
+  }
+  int Plays() const { return wins + losses + pushes; }
+  // Units won per unit risked, in percent; nothing risked returns nothing.
+  Fraction Return() const {
+    const int risked = wins + losses;
+    return risked == 0 ? Fraction{} : Reduced(won.num * 100, won.den * risked);
+  }
+};
+
+bool Selected(const SeasonGame& g, int selection) {
+  return selection == 0 || (selection == 1) == g.day;
+}
+// A game the scoreboard counts: a result, a line and a total.
+bool OnTheBoard(const SeasonGame& g) {
+  return g.awayRuns != g.homeRuns && g.line != kNoLine && g.total != kNoTotal;
+}
+Result TotalResult(const SeasonGame& g, int totalPlay) {
+  const int runs = g.awayRuns + g.homeRuns;
+  if (runs * 10 == g.total) return Result::kPush;
+  return (totalPlay > 0) == (runs * 10 > g.total) ? Result::kWin : Result::kLoss;
+}
+Result SideResult(const SeasonGame& g, int sidePlay) {
+  return (sidePlay < 0) == (g.awayRuns > g.homeRuns) ? Result::kWin : Result::kLoss;
+}
+int TotalCategory(int totalPlay) {
+  return totalPlay == -1 ? 1 : totalPlay <= -2 ? 2 : totalPlay == 1 ? 3 : 4;
+}
+
+// The twelve categories of the scoreboard, 1 to 12, for money.
+struct MoneyBoard {
+  Money categories[13];
+};
+MoneyBoard UnitsBoard(int selection) {
+  MoneyBoard board;
+  for (const Date& date : kSeason)
+    for (const SeasonGame& g : date.games) {
+      if (!Selected(g, selection) || !OnTheBoard(g)) continue;
+      const int league = g.home <= 12 ? 0 : 6;
+      if (g.totalPlay != 0)
+        board.categories[league + TotalCategory(g.totalPlay)].Add(TotalResult(g, g.totalPlay),
+                                                                  kTotalPrice);
+      if (g.sidePlay != 0)
+        board.categories[league + (g.sidePlay < 0 ? 5 : 6)].Add(SideResult(g, g.sidePlay),
+                                                                SidePrice(g, g.sidePlay));
+    }
+  return board;
+}
+
+// Per rule: the games it fired on, and the money of the plays it changed on games the board
+// counts.
+struct RuleBoard {
+  int fired[kRules] = {};
+  Money plays[kRules];
+  int evaluated = 0;
+};
+RuleBoard RulesBoard(int selection) {
+  RuleBoard rules;
+  for (const Date& date : kSeason)
+    for (const SeasonGame& g : date.games) {
+      if (!Selected(g, selection) || !Evaluated(g)) continue;
+      ++rules.evaluated;
+      RuleTrace trace;
+      const auto [totalPlay, sidePlay] = Plays(g, &trace);
+      for (int r = 0; r < kRules; ++r) {
+        const unsigned bit = 1u << r;
+        if (trace.fired & bit) ++rules.fired[r];
+        if (!OnTheBoard(g)) continue;
+        if ((trace.changedTotal & bit) && totalPlay != 0)
+          rules.plays[r].Add(TotalResult(g, totalPlay), kTotalPrice);
+        if ((trace.changedSide & bit) && sidePlay != 0)
+          rules.plays[r].Add(SideResult(g, sidePlay), SidePrice(g, sidePlay));
+      }
+    }
+  return rules;
+}
+
+// A row of either money page as the page shows it: count, won, lost, push, units, return.
+std::vector<std::string> MoneyFields(int count, const Money& money) {
+  return {std::to_string(count),        std::to_string(money.wins), std::to_string(money.losses),
+          std::to_string(money.pushes), Tenths(money.won),          Tenths(money.Return()) + "%"};
+}
+
+// ---------------------------------------------------------------------------------------------
 // The statistics files of this walk: only the records the match-up of CHC at CIN by day and the
 // review of CIN read hold figures, so every figure on those screens can be worked by hand.
 
@@ -511,9 +676,18 @@ Bytes SeasonRecords() {
   return games;
 }
 
-// Where the scoreboard's units page will be checked, for the same selection, once the scoreboard
-// has one; until then the board's own page is all there is to see.
-void ExpectUnitsPage(int /*selection*/) {}
+// The money pages: one row a category or rule, the same fields on both (1-based column, width).
+constexpr std::pair<int, int> kMoneyFields[6] = {{24, 5}, {31, 5}, {37, 5},
+                                                 {43, 5}, {50, 9}, {62, 9}};
+// The categories of each league from the top of its rows: over, strong over, under, strong under,
+// visitor side, home side.
+constexpr int kPageCategoryOrder[6] = {3, 4, 1, 2, 5, 6};
+constexpr int kAmericanMoneyRow = 7, kNationalMoneyRow = 14, kFirstRuleRow = 6;
+constexpr int kPageTitleRow = 21, kPageTitleColumn = 60, kEvaluatedColumn = 20;
+
+std::string RightAlignedText(const std::string& text, int width) {
+  return std::string(width > static_cast<int>(text.size()) ? width - text.size() : 0, ' ') + text;
+}
 
 // The program's own closing line of the play sheet (its wording is the program's choice).
 constexpr const char* kFooter =
@@ -542,6 +716,52 @@ class WholeSeasonE2E : public ::testing::Test {
     Step(keys + "Enter", expected);
   }
   void AtMenu() { Step("", "Team Stat Review"); }
+
+  // From a scoreboard, PgDn to its units page and on to its rule page, each figure in its field;
+  // the rule page is left where the scoreboard would be.
+  void ExpectUnitsPage(int selection) {
+    const std::string title = selection == 0   ? " DAY & NIGHT "
+                              : selection == 1 ? " DAY GAMES "
+                                               : " NIGHT GAMES ";
+    // The title is written after the figures, so with it in place the page is complete.
+    auto page = [&](const std::string& heading) {
+      tmux.Keys("NPage");
+      Expect(tmux.WaitFor([&](const std::string& screen) {
+        return screen.find(heading) != std::string::npos &&
+               TextAt(tmux.Rows(), kPageTitleRow, kPageTitleColumn,
+                      static_cast<int>(title.size())) == title;
+      }),
+             "the page " + heading + " of" + title);
+      return tmux.Rows();
+    };
+    auto expectRow = [&](const std::vector<std::string>& rows, int row,
+                         const std::vector<std::string>& fields, const std::string& what) {
+      for (std::size_t f = 0; f < fields.size(); ++f) {
+        const auto [column, width] = kMoneyFields[f];
+        EXPECT_EQ(TextAt(rows, row, column, width), RightAlignedText(fields[f], width))
+            << what << ", row " << row << ", column " << column;
+      }
+    };
+
+    const MoneyBoard units = UnitsBoard(selection);
+    const auto unitRows = page("Season units");
+    for (int i = 0; i < 6; ++i)
+      for (const auto& [firstRow, offset] :
+           {std::pair{kAmericanMoneyRow, 6}, {kNationalMoneyRow, 0}}) {
+        const int category = offset + kPageCategoryOrder[i];
+        const Money& money = units.categories[category];
+        expectRow(unitRows, firstRow + i, MoneyFields(money.Plays(), money),
+                  "category " + std::to_string(category));
+      }
+
+    const RuleBoard rules = RulesBoard(selection);
+    const auto ruleRows = page("Rule figures");
+    for (int r = 0; r < kRules; ++r)
+      expectRow(ruleRows, kFirstRuleRow + r, MoneyFields(rules.fired[r], rules.plays[r]),
+                std::string(r < 7 ? "N" : "A") + std::to_string(r < 7 ? r + 1 : r - 6));
+    EXPECT_EQ(TextAt(ruleRows, kPageTitleRow, kEvaluatedColumn, 5),
+              RightAlignedText(std::to_string(rules.evaluated), 5));
+  }
 
   // Record numbers of each date's first game, in season order.
   std::vector<int> FirstRecords() const {
@@ -810,7 +1030,7 @@ TEST_F(WholeSeasonE2E, OneSeasonThroughEveryScreen) {
       EXPECT_EQ(TextAt(rows, 21, 60, static_cast<int>(std::string(kind.title).size())), kind.title);
       EXPECT_EQ(TextAt(rows, 23, 15, 10), "04-08-1991");
       EXPECT_EQ(TextAt(rows, 23, 32, 10), DateText(kSeason.back().day));
-      // The units page of this board: still to come.
+      // Its units and rule pages, then back to the menu from the last.
       ExpectUnitsPage(kind.selection);
       Step("Enter", "Team Stat Review");
     }
@@ -832,6 +1052,58 @@ TEST_F(WholeSeasonE2E, OneSeasonThroughEveryScreen) {
               (std::vector<int>{1, 2, 1, 0, 2, 1, 2, 3, 0, 1, 0, 0}));
     EXPECT_EQ(std::vector<int>(all.losses + 1, all.losses + 13),
               (std::vector<int>{2, 2, 0, 2, 1, 2, 1, 5, 0, 1, 0, 0}));
+    // The money of all games by hand (a total win is 10/11, a push 0 and not risked):
+    //   NL under        10/11 - 1 = -1/11 over 2 risked                    -0.1   -4.5%
+    //   NL strong under 2 x 10/11 - 2 = -2/11 over 4                       -0.2   -4.5%
+    //   NL over         10/11 over 1                                        0.9   90.9%
+    //   NL strong over  -2 over 2                                          -2.0 -100.0%
+    //   NL visitor side NYM and LAD at +150 win 3/2 each, CHC loses: 2
+    //                   over 3                                              2.0   66.7%
+    //   NL home side    HOU at -120 wins 100/120, CIN and HOU lose: -7/6
+    //                   over 3 = -38.88..                                  -1.2  -38.9%
+    //   AL under        2 x 10/11 - 1 = 9/11 over 3 = 27.27..               0.8   27.3%
+    //   AL strong under 3 x 10/11 - 4 = -14/11 over 7 = -18.18..           -1.3  -18.2%
+    //   AL strong over  10/11, the push risks nothing                       0.9   90.9%
+    //   AL over and both AL sides: no play, nothing risked                  0.0    0.0%
+    const MoneyBoard money = UnitsBoard(0);
+    const std::vector<std::vector<std::string>> byCategory = {
+        {},
+        {"3", "1", "1", "1", "-0.1", "-4.5%"},
+        {"4", "2", "2", "0", "-0.2", "-4.5%"},
+        {"1", "1", "0", "0", "0.9", "90.9%"},
+        {"2", "0", "2", "0", "-2.0", "-100.0%"},
+        {"3", "2", "1", "0", "2.0", "66.7%"},
+        {"3", "1", "2", "0", "-1.2", "-38.9%"},
+        {"3", "2", "1", "0", "0.8", "27.3%"},
+        {"8", "3", "4", "1", "-1.3", "-18.2%"},
+        {"0", "0", "0", "0", "0.0", "0.0%"},
+        {"2", "1", "0", "1", "0.9", "90.9%"},
+        {"0", "0", "0", "0", "0.0", "0.0%"},
+        {"0", "0", "0", "0", "0.0", "0.0%"}};
+    for (int k = 1; k <= 12; ++k)
+      EXPECT_EQ(MoneyFields(money.categories[k].Plays(), money.categories[k]), byCategory[k])
+          << "category " << k;
+    // Each rule by hand, from the rules written beside every game; all 31 games are evaluated,
+    // CIN-SDP's N4 fires without a result and BOS-MIN's A5 and CHC-ATL's N1 without a line.
+    //   N5: NYM-STL under and side win (10/11 + 3/2), LAD-CIN's side wins 3/2 and its under
+    //       loses, CHC-CIN's under and side lose: 10/11 over 6 risked = 15.15..   0.9  15.2%
+    //   A1: CWS-KCR wins, NYY-MIN and MIL-TOR lose: -12/11 over 3             -1.1 -36.4%
+    //   A3 and A6: TEX-MIN wins, NYY-MIN, MIL-TOR, TEX-SEA lose: -23/11 over 4  -2.1 -52.3%
+    //   A7: three wins, two losses: 8/11 over 5 = 14.54..                      0.7  14.5%
+    const RuleBoard rules = RulesBoard(0);
+    const std::vector<std::vector<std::string>> byRule = {
+        {"3", "0", "1", "1", "-1.0", "-100.0%"}, {"2", "0", "2", "0", "-2.0", "-100.0%"},
+        {"4", "2", "2", "0", "-0.2", "-4.5%"},   {"2", "1", "0", "0", "0.9", "90.9%"},
+        {"3", "3", "3", "0", "0.9", "15.2%"},    {"1", "0", "1", "0", "-1.0", "-100.0%"},
+        {"3", "1", "2", "0", "-1.2", "-38.9%"},  {"3", "1", "2", "0", "-1.1", "-36.4%"},
+        {"2", "1", "0", "1", "0.9", "90.9%"},    {"4", "1", "3", "0", "-2.1", "-52.3%"},
+        {"2", "0", "2", "0", "-2.0", "-100.0%"}, {"3", "0", "1", "1", "-1.0", "-100.0%"},
+        {"4", "1", "3", "0", "-2.1", "-52.3%"},  {"5", "3", "2", "0", "0.7", "14.5%"},
+        {"3", "2", "1", "0", "0.8", "27.3%"}};
+    for (int r = 0; r < kRules; ++r)
+      EXPECT_EQ(MoneyFields(rules.fired[r], rules.plays[r]), byRule[static_cast<std::size_t>(r)])
+          << "rule " << r + 1;
+    EXPECT_EQ(rules.evaluated, 31);
   }
 
   {
