@@ -28,10 +28,10 @@ std::string Summary(const ImportRows& rows) {
 }
 
 // Reads, checks and (unless only checking) appends; the status to exit with.
-int ImportText(Season& season, const std::string& text, const std::string& name, bool checkOnly,
-               std::ostream& out, std::ostream& err) {
+int ImportText(const std::filesystem::path& folder, Season& season, const std::string& text,
+               const std::string& name, bool checkOnly, std::ostream& out, std::ostream& err) {
   SeasonEnd end;
-  if (auto refusal = CheckSeasonForAppend(season, end)) {
+  if (auto refusal = CheckSeasonForAppend(folder, season, end)) {
     err << "dugout: " << *refusal << "\n";
     return kRefused;
   }
@@ -53,7 +53,16 @@ int ImportText(Season& season, const std::string& text, const std::string& name,
 
 }  // namespace
 
-std::optional<std::string> CheckSeasonForAppend(Season& season, SeasonEnd& end) {
+std::optional<std::string> CheckSeasonForAppend(const std::filesystem::path& folder, Season& season,
+                                                SeasonEnd& end) {
+  end = {};
+  // A folder with no index yet is an empty season; opening it would create the file before a
+  // single row is known to be good.
+  std::error_code error;
+  if (!std::filesystem::exists(
+          std::filesystem::symlink_status(folder / kDateIndexFileName, error))) {
+    return std::nullopt;
+  }
   season.OpenDateIndex();
   const WholeDateIndex index = season.ReadWholeDateIndex();
   const int gameRecords =
@@ -118,7 +127,7 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
     }
   }
   Season season(".");
-  return ImportText(season, text, name, checkOnly, out, err);
+  return ImportText(".", season, text, name, checkOnly, out, err);
 }
 
 int RunDemo(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -162,7 +171,7 @@ int RunDemo(std::span<const std::string> args, std::ostream& out, std::ostream& 
   Season season(path);
   const std::string csv = DemoSeasonCsv(seed, FixedTables());
   std::ostringstream said;
-  const int status = ImportText(season, csv, "demo", false, said, err);
+  const int status = ImportText(path, season, csv, "demo", false, said, err);
   if (status == kDone) {
     out << "Wrote a demo season (seed " << seed << ") into " << *folder << ": "
         << said.str().substr(std::string("Imported ").size());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -15,8 +16,10 @@
 namespace dugout {
 
 // Why the season cannot take new dates, or nothing: the checks schedule building makes on the
-// index and the game file before it appends. The season's end comes back in end.
-std::optional<std::string> CheckSeasonForAppend(Season& season, SeasonEnd& end);
+// index and the game file before it appends. A folder with no index is an empty season, and
+// nothing is created. The season's end comes back in end.
+std::optional<std::string> CheckSeasonForAppend(const std::filesystem::path& folder, Season& season,
+                                                SeasonEnd& end);
 
 // Appends the dates, each game with the plays predictions would store for it. Games first, then
 // the index records that count them, so that a program killed between the two leaves the season
