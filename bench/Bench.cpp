@@ -9,8 +9,10 @@
 //   - in-process: the program's own share of a highlight move, and screen transitions 5 and 8
 //     (the shipped library has none, so a library of two test screens is built) from starts
 //     spread over one tick;
-//   - reading a full-size index and game file whole against one read per record.
-// Run: build/dugout_bench [runs [binary]]   (prints figures; never fails on a slow machine).
+//   - reading a full-size index and game file whole against one read per record;
+//   - import of a demo season through the binary against writing its two files once.
+// Run: build/dugout_bench [runs [binary]]   (prints figures; never fails on a slow machine);
+// build/dugout_bench import [binary] prints the import figures alone.
 // Another build's binary can be named to measure it on the same machine; the in-process figures are
 // always of the code the benchmark was built with.
 #include <fcntl.h>
@@ -41,6 +43,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/ImportBench.h"
 #include "bench/RecordFileBench.h"
 #include "bench/ReviewBench.h"
 #include "shell/DUGOUT.h"
@@ -569,6 +572,11 @@ void TransitionFigures(int phases) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // `dugout_bench import [binary]`: the import figures alone.
+  if (argc > 1 && std::strcmp(argv[1], "import") == 0) {
+    ImportFigures(argc > 2 ? argv[2] : DUGOUT_BINARY);
+    return 0;
+  }
   int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
   if (argc > 2) g_binary = argv[2];
   ::signal(SIGPIPE, SIG_IGN);
@@ -582,5 +590,6 @@ int main(int argc, char** argv) {
   TransitionFigures(6);
   RecordFileFigures();
   ReviewFigures();
+  ImportFigures(g_binary.c_str());
   return 0;
 }

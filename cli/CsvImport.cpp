@@ -76,15 +76,26 @@ std::optional<int> WholeNumber(std::string_view text) {
   return value;
 }
 
-std::optional<int> TeamOf(const std::string& text, const Tables& tables) {
+// Every team's abbreviation and full name in lower case, with its number.
+using TeamNames = std::vector<std::pair<std::string, int>>;
+
+TeamNames LowerTeamNames(const Tables& tables) {
+  TeamNames names;
+  for (int n = 1; n <= kTeamCount; ++n) {
+    names.emplace_back(Lower(tables.TeamNumber(n).abbreviation), n);
+    names.emplace_back(Lower(tables.TeamNumber(n).fullName), n);
+  }
+  return names;
+}
+
+std::optional<int> TeamOf(const std::string& text, const TeamNames& names) {
   if (auto number = WholeNumber(text)) {
     if (IsTeamNumber(*number)) return number;
     return {};
   }
   const std::string lower = Lower(text);
-  for (int n = 1; n <= kTeamCount; ++n) {
-    const Team& team = tables.TeamNumber(n);
-    if (lower == Lower(team.abbreviation) || lower == Lower(team.fullName)) return n;
+  for (const auto& [name, n] : names) {
+    if (lower == name) return n;
   }
   return {};
 }
@@ -147,6 +158,11 @@ std::optional<int> HeaderColumns(const std::vector<std::string>& fields, int& to
   return named;
 }
 
+// The day before opening day and the last day a date may have.
+struct SeasonSerials {
+  int base, last;
+};
+
 struct Row {
   int day = 0;
   GameRecord game;
@@ -154,7 +170,8 @@ struct Row {
 
 // One row's game, or the reason it is refused.
 std::variant<Row, std::string> ReadRow(const std::vector<std::string>& fields, int columns,
-                                       const Tables& tables);
+                                       const Tables& tables, const TeamNames& names,
+                                       const SeasonSerials& season);
 
 std::string Field(const std::vector<std::string>& fields, int k) {
   return k < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(k)] : std::string();
@@ -171,12 +188,12 @@ int ImportRows::GameCount() const {
 namespace {
 
 std::variant<Row, std::string> ReadRow(const std::vector<std::string>& fields, int columns,
-                                       const Tables& tables) {
+                                       const Tables& tables, const TeamNames& names,
+                                       const SeasonSerials& season) {
   Row row;
   const std::string dateText = Field(fields, 0);
   const int serial = DateToSerial(dateText);
-  const int base = DateToSerial(tables.seasonBaseDate);
-  const int last = DateToSerial(tables.lastTypedDate);
+  const int base = season.base, last = season.last;
   if (serial == kErrorSerial) return "'" + dateText + "' is not a date";
   if (serial <= base || serial > last) {
     return SerialToDate(serial) + " is outside the season (" + tables.openingDay + " to " +
@@ -184,9 +201,9 @@ std::variant<Row, std::string> ReadRow(const std::vector<std::string>& fields, i
   }
   row.day = serial - base;
 
-  const auto away = TeamOf(Field(fields, 1), tables);
+  const auto away = TeamOf(Field(fields, 1), names);
   if (!away) return "unknown away team '" + Field(fields, 1) + "'";
-  const auto home = TeamOf(Field(fields, 2), tables);
+  const auto home = TeamOf(Field(fields, 2), names);
   if (!home) return "unknown home team '" + Field(fields, 2) + "'";
   if (*away == *home) return "the same team twice (" + tables.TeamNumber(*away).abbreviation + ")";
 
@@ -234,6 +251,9 @@ ImportRows ReadImportRows(std::string_view text, const std::string& fileName, co
   };
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
 
+  const TeamNames names = LowerTeamNames(tables);
+  const SeasonSerials serials{DateToSerial(tables.seasonBaseDate),
+                              DateToSerial(tables.lastTypedDate)};
   std::optional<int> columns;
   int totalColumns = 0;
   int lastDay = end.LastDay;
@@ -266,25 +286,25 @@ ImportRows ReadImportRows(std::string_view text, const std::string& fileName, co
                              " fields where the header has " + std::to_string(totalColumns));
       continue;
     }
-    auto read = ReadRow(*fields, *columns, tables);
+    auto read = ReadRow(*fields, *columns, tables, names, serials);
     if (auto* reason = std::get_if<std::string>(&read)) {
       refuse(lineNumber, *reason);
       continue;
     }
     const Row& row = std::get<Row>(read);
-    const std::string date = SeasonDayDate(row.day);
+    auto date = [&] { return SeasonDayDate(row.day); };
     if (!result.dates.empty() && row.day == result.dates.back().day) {
       if (static_cast<int>(result.dates.back().games.size()) == kMaxGamesPerDate) {
-        refuse(lineNumber, "a 41st game on " + date + ": a date holds at most 40 games");
+        refuse(lineNumber, "a 41st game on " + date() + ": a date holds at most 40 games");
         continue;
       }
     } else if (row.day <= lastDay) {
       if (std::find(daysSeen.begin(), daysSeen.end(), row.day) != daysSeen.end()) {
-        refuse(lineNumber, "the rows of " + date + " are not together");
+        refuse(lineNumber, "the rows of " + date() + " are not together");
       } else if (result.dates.empty() || row.day <= end.LastDay) {
-        refuse(lineNumber, date + " is not after the last built date " + SeasonDayDate(lastDay));
+        refuse(lineNumber, date() + " is not after the last built date " + SeasonDayDate(lastDay));
       } else {
-        refuse(lineNumber, date + " is out of order: it comes after " + SeasonDayDate(lastDay));
+        refuse(lineNumber, date() + " is out of order: it comes after " + SeasonDayDate(lastDay));
       }
       continue;
     } else {
