@@ -141,7 +141,10 @@ std::optional<int> ScoreOf(const std::string& text) {
 
 std::string HeaderText() {
   std::string text;
-  for (const char* column : kImportColumns) text += (text.empty() ? "" : ",") + std::string(column);
+  for (const char* column : kImportColumns) {
+    if (!text.empty()) text += ',';
+    text += column;
+  }
   return text;
 }
 

@@ -115,6 +115,11 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
     name = "(standard input)";
     text.assign(std::istreambuf_iterator<char>(standardInput), {});
   } else {
+    std::error_code error;
+    if (std::filesystem::is_directory(*file, error)) {
+      err << "dugout: " << *file << ": a folder, not a file\n";
+      return kRefused;
+    }
     std::ifstream in(*file, std::ios::binary);
     if (!in) {
       err << "dugout: " << *file << ": cannot be read\n";
