@@ -93,9 +93,13 @@ std::optional<int> TeamOf(const std::string& text, const TeamNames& names) {
     if (IsTeamNumber(*number)) return number;
     return {};
   }
-  const std::string lower = Lower(text);
   for (const auto& [name, n] : names) {
-    if (lower == name) return n;
+    if (name.size() == text.size() &&
+        std::equal(name.begin(), name.end(), text.begin(), [](char a, char b) {
+          return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+        })) {
+      return n;
+    }
   }
   return {};
 }
@@ -176,8 +180,9 @@ std::variant<Row, std::string> ReadRow(const std::vector<std::string>& fields, i
                                        const Tables& tables, const TeamNames& names,
                                        const SeasonSerials& season);
 
-std::string Field(const std::vector<std::string>& fields, int k) {
-  return k < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(k)] : std::string();
+const std::string& Field(const std::vector<std::string>& fields, int k) {
+  static const std::string kEmpty;
+  return k < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(k)] : kEmpty;
 }
 
 }  // namespace
@@ -194,7 +199,7 @@ std::variant<Row, std::string> ReadRow(const std::vector<std::string>& fields, i
                                        const Tables& tables, const TeamNames& names,
                                        const SeasonSerials& season) {
   Row row;
-  const std::string dateText = Field(fields, 0);
+  const std::string& dateText = Field(fields, 0);
   const int serial = DateToSerial(dateText);
   const int base = season.base, last = season.last;
   if (serial == kErrorSerial) return "'" + dateText + "' is not a date";
@@ -223,8 +228,8 @@ std::variant<Row, std::string> ReadRow(const std::vector<std::string>& fields, i
 
   // Line input stores the line and the total together: a game never given them keeps the zeros
   // schedule building left, and one given only either has the other's "no" marker.
-  const std::string lineText = columns > 4 ? Field(fields, 4) : std::string();
-  const std::string totalText = columns > 5 ? Field(fields, 5) : std::string();
+  const std::string& lineText = Field(fields, columns > 4 ? 4 : kColumnCount);
+  const std::string& totalText = Field(fields, columns > 5 ? 5 : kColumnCount);
   if (!lineText.empty() || !totalText.empty()) {
     const auto line = lineText.empty() ? std::optional<float>(kNoLine) : LineOf(lineText, tables);
     if (!line) return "line '" + lineText + "' is not in the line list (-220 to -105, 100 to 220)";
@@ -235,9 +240,9 @@ std::variant<Row, std::string> ReadRow(const std::vector<std::string>& fields, i
     game.Total = *total;
   }
 
-  const auto awayScore = ScoreOf(columns > 6 ? Field(fields, 6) : std::string());
+  const auto awayScore = ScoreOf(Field(fields, columns > 6 ? 6 : kColumnCount));
   if (!awayScore) return "away score '" + Field(fields, 6) + "' is not 0 to 30";
-  const auto homeScore = ScoreOf(columns > 7 ? Field(fields, 7) : std::string());
+  const auto homeScore = ScoreOf(Field(fields, columns > 7 ? 7 : kColumnCount));
   if (!homeScore) return "home score '" + Field(fields, 7) + "' is not 0 to 30";
   game.AwayScore = *awayScore;
   game.HomeScore = *homeScore;
