@@ -9,9 +9,11 @@
 //   - in-process: the program's own share of a highlight move, and screen transitions 5 and 8
 //     (the shipped library has none, so a library of two test screens is built) from starts
 //     spread over one tick;
-//   - reading a full-size index and game file whole against one read per record.
+//   - reading a full-size index and game file whole against one read per record;
+//   - import of a demo season through the binary against writing its two files once.
 // Run: build/dugout_bench [runs [binary]]   (prints figures; never fails on a slow machine).
 //      build/dugout_bench export [binary]   (the export figures alone).
+//      build/dugout_bench import [binary]   (the import figures alone).
 // Another build's binary can be named to measure it on the same machine; the in-process figures are
 // always of the code the benchmark was built with.
 #include <fcntl.h>
@@ -43,6 +45,7 @@
 #include <vector>
 
 #include "bench/ExportBench.h"
+#include "bench/ImportBench.h"
 #include "bench/RecordFileBench.h"
 #include "bench/ReviewBench.h"
 #include "bench/UnitsBench.h"
@@ -576,6 +579,10 @@ int main(int argc, char** argv) {
     ExportFigures(argc > 2 ? argv[2] : DUGOUT_BINARY);
     return 0;
   }
+  if (argc > 1 && std::strcmp(argv[1], "import") == 0) {
+    ImportFigures(argc > 2 ? argv[2] : DUGOUT_BINARY);
+    return 0;
+  }
   int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
   if (argc > 2) g_binary = argv[2];
   ::signal(SIGPIPE, SIG_IGN);
@@ -591,5 +598,6 @@ int main(int argc, char** argv) {
   ReviewFigures();
   UnitsFigures();
   ExportFigures(Binary());
+  ImportFigures(g_binary.c_str());
   return 0;
 }

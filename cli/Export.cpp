@@ -23,6 +23,8 @@ namespace {
 
 constexpr std::size_t kDateLength = 10;
 constexpr std::size_t kOutputBlock = 64 * 1024;  // "MM-DD-YYYY"
+constexpr const char* kNoLineText = "NO LINE";
+constexpr const char* kNoTotalText = "No total";
 constexpr const char* kExportUsage = "usage: dugout export [--from DATE] [--to DATE]";
 
 // One row composed in place: a row is a few dozen characters, and a season of them is
@@ -59,8 +61,25 @@ void PutStoredTenths(Row& row, float value, const char* name) {
   }
 }
 
-void PutOptionalTenths(Row& row, float value, const char* name) {
-  if (value != kNoLine) PutStoredTenths(row, value, name);
+// The line and total as import reads them back to the same stored values: both empty for a game
+// never given a line (both stored 0), the lists' own "NO LINE" and "No total" for the 99 that
+// line input stores for them.
+void PutLineAndTotal(Row& row, const GameRecord& game) {
+  if (game.MoneyLine == 0 && game.Total == 0) {
+    row.Put(',');
+    return;
+  }
+  if (game.MoneyLine == kNoLine) {
+    row.Put(kNoLineText);
+  } else {
+    PutStoredTenths(row, game.MoneyLine, "MoneyLine");
+  }
+  row.Put(',');
+  if (game.Total == kNoLine) {
+    row.Put(kNoTotalText);
+  } else {
+    PutStoredTenths(row, game.Total, "Total");
+  }
 }
 
 void PutTeam(Row& row, int team, const Tables& tables) {
@@ -139,9 +158,7 @@ void AppendExportRow(std::string& text, std::string_view date, const GameRecord&
   row.Put(',');
   PutTeam(row, game.HomeTeam, tables);
   row.Put(game.DayGame == 1 ? ",D," : ",N,");
-  PutOptionalTenths(row, game.MoneyLine, "MoneyLine");
-  row.Put(',');
-  PutOptionalTenths(row, game.Total, "Total");
+  PutLineAndTotal(row, game);
   row.Put(',');
   if (game.AwayScore != 0 || game.HomeScore != 0) {
     row.Number(game.AwayScore);

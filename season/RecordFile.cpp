@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -25,6 +26,9 @@ std::string ErrorText(int error) {
 }
 
 int SyncData(int fd) {
+  // For the benchmark alone, which measures the writes with and without the wait for the disk;
+  // never documented, since a season written so is not safe against a power cut.
+  if (std::getenv("DUGOUT_UNSAFE_SKIP_SYNC") != nullptr) return 0;
   int result;
   do {
     result = ::fdatasync(fd);
@@ -254,10 +258,21 @@ WholeFile RecordFile::ReadAll() const {
 
 void RecordFile::Write(int n, std::span<const std::uint8_t> bytes) {
   CheckRecordLength(bytes, recordLength_, "a record of this file");
-  CheckRecordNumber(n, "write");
+  WriteRun(n, bytes);
+}
+
+void RecordFile::WriteRun(int first, std::span<const std::uint8_t> bytes) {
+  if (recordLength_ == 0 || bytes.empty() || bytes.size() % recordLength_ != 0) {
+    throw std::invalid_argument("a run of whole records of this file");
+  }
+  const int count = static_cast<int>(bytes.size() / recordLength_);
+  CheckRecordNumber(first, "write");
+  if (count - 1 > kMaxRecordNumber - first) CheckRecordNumber(kMaxRecordNumber + 1, "write");
+  const std::string what =
+      count == 1 ? "record " + std::to_string(first)
+                 : "records " + std::to_string(first) + " to " + std::to_string(first + count - 1);
   if (access_ == RecordAccess::kReadOnly) {
-    throw RecordFileError(name_ + ": cannot write record " + std::to_string(n) +
-                          ": the file is open for reading only");
+    throw RecordFileError(name_ + ": cannot write " + what + ": the file is open for reading only");
   }
   const std::int64_t oldLength = Length();
   // A record half-written past the old end would count as a record (the length rounds), and one
@@ -268,13 +283,13 @@ void RecordFile::Write(int n, std::span<const std::uint8_t> bytes) {
     if (::fstat(fd_, &status) == 0 && status.st_size > oldLength) {
       [[maybe_unused]] const int cut = ::ftruncate(fd_, static_cast<off_t>(oldLength));
     }
-    Fail("cannot write record " + std::to_string(n), error);
+    Fail("cannot write " + what, error);
   };
-  const auto offset = static_cast<off_t>(n - 1) * static_cast<off_t>(recordLength_);
+  const auto offset = static_cast<off_t>(first - 1) * static_cast<off_t>(recordLength_);
   std::size_t done = 0;
-  while (done < recordLength_) {
+  while (done < bytes.size()) {
     const ssize_t put =
-        ::pwrite(fd_, bytes.data() + done, recordLength_ - done, offset + static_cast<off_t>(done));
+        ::pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
     if (put > 0) {
       done += static_cast<std::size_t>(put);
       continue;

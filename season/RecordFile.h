@@ -108,6 +108,9 @@ class RecordFile {
   // reads as zeros. When the write or the sync fails beyond the old end, the file is cut back to
   // its old length so that no torn or unconfirmed record is left to count.
   void Write(int n, std::span<const std::uint8_t> bytes);
+  // Stores whole records first, first + 1, ... in one write and makes them durable with one
+  // sync, as Write does for one; a failure cuts the file back to its old length likewise.
+  void WriteRun(int first, std::span<const std::uint8_t> bytes);
 
   // Length / record length, rounded to nearest with halves to even (a damaged length).
   int RecordCount() const;

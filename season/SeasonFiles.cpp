@@ -227,4 +227,42 @@ void Season::WriteGame(int n, const GameRecord& record) {
   file.Write(n, bytes);
 }
 
+void Season::WriteGames(int first, std::span<const GameRecord> records) {
+  if (records.empty()) return;
+  RecordFile& file = Games();
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(records.size() * kGameRecordLength);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    GameBytes one;
+    try {
+      one = EncodeGame(records[i]);
+    } catch (const std::out_of_range& e) {
+      throw SeasonFileError(file.Name() + ": cannot write record " +
+                            std::to_string(first + static_cast<int>(i)) + ": " + e.what());
+    }
+    bytes.insert(bytes.end(), one.begin(), one.end());
+  }
+  file.WriteRun(first, bytes);
+}
+
+void Season::WriteDateIndexRun(int firstDay, std::span<const DateIndexRecord> records) {
+  if (records.empty()) return;
+  RecordFile& file = DateIndex();
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(records.size() * kDateIndexRecordLength);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    DateIndexBytes one;
+    try {
+      one = EncodeDateIndex(records[i]);
+    } catch (const std::out_of_range& e) {
+      throw SeasonFileError(file.Name() + ": cannot write record " +
+                            std::to_string(firstDay + static_cast<int>(i)) + ": " + e.what());
+    }
+    bytes.insert(bytes.end(), one.begin(), one.end());
+  }
+  file.WriteRun(firstDay, bytes);
+  const DateIndexRecord& last = records.back();
+  nextFreeGame_ = last.FirstGame + last.GameCount;
+}
+
 }  // namespace dugout

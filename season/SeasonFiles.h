@@ -113,6 +113,10 @@ class Season {
   void OpenGameFile();
   GameRecord ReadGame(int n);
   void WriteGame(int n, const GameRecord& record);
+  // Many records in one write and one sync each (games from game record first, index records from
+  // day firstDay), for whatever stores a whole run at once.
+  void WriteGames(int first, std::span<const GameRecord> records);
+  void WriteDateIndexRun(int firstDay, std::span<const DateIndexRecord> records);
   void CloseAll();
 
   // Bulk reads, one read of the file each, for whatever reads a whole file or a run of records.

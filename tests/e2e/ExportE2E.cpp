@@ -47,7 +47,7 @@ TEST_F(ExportE2E, ExportAndReportWriteTheirTextAndALockedFolderIsRefused) {
             "date,away,home,daynight,line,total,away_score,home_score,total_play,side_play,"
             "total_grade,side_grade,units\n"
             "04-08-1991,CHC,CIN,N,-110,8,5,3,Over,CHC,P,W,1.10\n"
-            "04-08-1991,NYY,MIN,N,,,,,,,,,\n");
+            "04-08-1991,NYY,MIN,N,NO LINE,No total,,,,,,,\n");
   Shell(binary + " report review 04-08-1991 > review.txt", 0);
   EXPECT_NE(Slurp("review.txt").find(" 2  Wins     0  Loses        100  Percent"),
             std::string::npos)

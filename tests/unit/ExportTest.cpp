@@ -43,9 +43,9 @@ constexpr const char* kDay1 =
     "04-08-1991,CHC,CIN,N,-110,8,5,3,Over,CHC,P,W,1.10\n"
     "04-08-1991,NYY,MIN,N,110,8.5,,,Under *,,,,\n"
     "04-08-1991,27,CIN,N,-110,8,5,3,,,,,\n"
-    "04-08-1991,PHI,SFG,N,,8.5,2,7,Under,PHI,L,L,\n";
+    "04-08-1991,PHI,SFG,N,NO LINE,8.5,2,7,Under,PHI,L,L,\n";
 constexpr const char* kDay3 =
-    "04-10-1991,LAD,ATL,D,130,,4,4,,ATL,,,\n"
+    "04-10-1991,LAD,ATL,D,130,No total,4,4,,ATL,,,\n"
     "04-10-1991,BOS,NYY,N,-150,7.5,6,2,Over *,NYY,W,L,-0.09\n"
     "04-10-1991,OAK,SEA,D,-220,5,3,0,Under *,,W,,0.91\n";
 

@@ -1,0 +1,352 @@
+#include "cli/CsvImport.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <variant>
+
+#include "season/DATE2DAY.h"
+
+namespace dugout {
+
+namespace {
+
+constexpr int kColumnCount = static_cast<int>(std::size(kImportColumns));
+constexpr int kMostScore = 30;
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// The fields of one line, quotes as CSV has them ("" inside quotes is one "); nothing when a
+// quote is left open or text follows a closing quote.
+std::optional<std::vector<std::string>> SplitFields(std::string_view line) {
+  std::vector<std::string> fields;
+  std::size_t i = 0;
+  while (true) {
+    std::string field;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i < line.size() && line[i] == '"') {
+      ++i;
+      while (true) {
+        if (i >= line.size()) return std::nullopt;
+        if (line[i] == '"') {
+          if (i + 1 < line.size() && line[i + 1] == '"') {
+            field += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        field += line[i++];
+      }
+      while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+      if (i < line.size() && line[i] != ',') return std::nullopt;
+    } else {
+      const std::size_t comma = line.find(',', i);
+      const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
+      field = std::string(Trim(line.substr(i, end - i)));
+      if (field.find('"') != std::string::npos) return std::nullopt;
+      i = end;
+    }
+    fields.push_back(std::move(field));
+    if (i >= line.size()) return fields;
+    ++i;  // the comma
+  }
+}
+
+std::optional<int> WholeNumber(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return {};
+  return value;
+}
+
+// Every team's abbreviation and full name in lower case, with its number.
+using TeamNames = std::vector<std::pair<std::string, int>>;
+
+TeamNames LowerTeamNames(const Tables& tables) {
+  TeamNames names;
+  for (int n = 1; n <= kTeamCount; ++n) {
+    names.emplace_back(Lower(tables.TeamNumber(n).abbreviation), n);
+    names.emplace_back(Lower(tables.TeamNumber(n).fullName), n);
+  }
+  return names;
+}
+
+std::optional<int> TeamOf(const std::string& text, const TeamNames& names) {
+  if (auto number = WholeNumber(text)) {
+    if (IsTeamNumber(*number)) return number;
+    return {};
+  }
+  for (const auto& [name, n] : names) {
+    if (name.size() == text.size() &&
+        std::equal(name.begin(), name.end(), text.begin(), [](char a, char b) {
+          return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
+        })) {
+      return n;
+    }
+  }
+  return {};
+}
+
+// A line of the line list, "NO LINE" (99) for the list's last item.
+std::optional<float> LineOf(const std::string& text, const Tables& tables) {
+  if (Lower(text) == "no line") return kNoLine;
+  const auto number = WholeNumber(text);
+  if (!number || *number == static_cast<int>(kNoLine)) return {};
+  const auto& values = tables.moneyLineValues;
+  if (std::find(values.begin(), values.end(), *number) == values.end()) return {};
+  return static_cast<float>(*number);
+}
+
+// A total of the total list: whole or half runs, 5 to 14; "No total" (99) for the last item.
+std::optional<float> TotalOf(const std::string& text, const Tables& tables) {
+  if (Lower(text) == "no total") return kNoLine;
+  std::string_view digits = text;
+  int halves = 0;
+  if (digits.ends_with(".5")) {
+    halves = 1;
+    digits.remove_suffix(2);
+  } else if (digits.ends_with(".0")) {
+    digits.remove_suffix(2);
+  }
+  if (digits.empty() || digits.front() == '+' || digits.front() == '-') return {};
+  const auto whole = WholeNumber(digits);
+  if (!whole || *whole > 100) return {};
+  const float value = static_cast<float>(*whole) + 0.5f * static_cast<float>(halves);
+  // The list's own texts (the last is the no-total item) say which values it holds.
+  for (std::size_t k = 0; k + 1 < tables.totalChoices.size(); ++k) {
+    if (4.5f + 0.5f * static_cast<float>(k + 1) == value) return value;
+  }
+  return {};
+}
+
+std::optional<int> ScoreOf(const std::string& text) {
+  if (text.empty()) return 0;
+  const auto runs = WholeNumber(text);
+  if (!runs || *runs < 0 || *runs > kMostScore) return {};
+  return runs;
+}
+
+std::string HeaderText() {
+  std::string text;
+  for (const char* column : kImportColumns) {
+    if (!text.empty()) text += ',';
+    text += column;
+  }
+  return text;
+}
+
+// The number of import columns the header names, or nothing when it is not a header: the first
+// four names, then more in their order; after all eight, further columns (an export's plays and
+// grades) are read past.
+std::optional<int> HeaderColumns(const std::vector<std::string>& fields, int& totalColumns) {
+  const int named = std::min(static_cast<int>(fields.size()), kColumnCount);
+  if (named < kRequiredImportColumns) return {};
+  for (int k = 0; k < named; ++k) {
+    if (Lower(fields[static_cast<std::size_t>(k)]) != kImportColumns[k]) return {};
+  }
+  totalColumns = static_cast<int>(fields.size());
+  return named;
+}
+
+// The day before opening day and the last day a date may have.
+struct SeasonSerials {
+  int base, last;
+};
+
+struct Row {
+  int day = 0;
+  GameRecord game;
+};
+
+// One row's game, or the reason it is refused.
+std::variant<Row, std::string> ReadRow(const std::vector<std::string>& fields, int columns,
+                                       const Tables& tables, const TeamNames& names,
+                                       const SeasonSerials& season);
+
+const std::string& Field(const std::vector<std::string>& fields, int k) {
+  static const std::string kEmpty;
+  return k < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(k)] : kEmpty;
+}
+
+}  // namespace
+
+int ImportRows::GameCount() const {
+  int count = 0;
+  for (const ImportDate& date : dates) count += static_cast<int>(date.games.size());
+  return count;
+}
+
+namespace {
+
+std::variant<Row, std::string> ReadRow(const std::vector<std::string>& fields, int columns,
+                                       const Tables& tables, const TeamNames& names,
+                                       const SeasonSerials& season) {
+  Row row;
+  const std::string& dateText = Field(fields, 0);
+  const int serial = DateToSerial(dateText);
+  const int base = season.base, last = season.last;
+  if (serial == kErrorSerial) return "'" + dateText + "' is not a date";
+  if (serial <= base || serial > last) {
+    return SerialToDate(serial) + " is outside the season (" + tables.openingDay + " to " +
+           tables.lastTypedDate + ")";
+  }
+  row.day = serial - base;
+
+  const auto away = TeamOf(Field(fields, 1), names);
+  if (!away) return "unknown away team '" + Field(fields, 1) + "'";
+  const auto home = TeamOf(Field(fields, 2), names);
+  if (!home) return "unknown home team '" + Field(fields, 2) + "'";
+  if (*away == *home) return "the same team twice (" + tables.TeamNumber(*away).abbreviation + ")";
+
+  const std::string time = Lower(Field(fields, 3));
+  if (time != "d" && time != "n" && time != "day" && time != "night") {
+    return "daynight '" + Field(fields, 3) + "' is not D, N, day or night";
+  }
+
+  GameRecord& game = row.game;
+  game.AwayTeam = *away;
+  game.HomeTeam = *home;
+  game.DayGame = time.front() == 'd' ? 1 : 0;
+  game.DayNumber = row.day;
+
+  // Line input stores the line and the total together: a game never given them keeps the zeros
+  // schedule building left, and one given only either has the other's "no" marker.
+  const std::string& lineText = Field(fields, columns > 4 ? 4 : kColumnCount);
+  const std::string& totalText = Field(fields, columns > 5 ? 5 : kColumnCount);
+  if (!lineText.empty() || !totalText.empty()) {
+    const auto line = lineText.empty() ? std::optional<float>(kNoLine) : LineOf(lineText, tables);
+    if (!line) return "line '" + lineText + "' is not in the line list (-220 to -105, 100 to 220)";
+    const auto total =
+        totalText.empty() ? std::optional<float>(kNoLine) : TotalOf(totalText, tables);
+    if (!total) return "total '" + totalText + "' is not in the total list (5 to 14 in halves)";
+    game.MoneyLine = *line;
+    game.Total = *total;
+  }
+
+  const auto awayScore = ScoreOf(Field(fields, columns > 6 ? 6 : kColumnCount));
+  if (!awayScore) return "away score '" + Field(fields, 6) + "' is not 0 to 30";
+  const auto homeScore = ScoreOf(Field(fields, columns > 7 ? 7 : kColumnCount));
+  if (!homeScore) return "home score '" + Field(fields, 7) + "' is not 0 to 30";
+  game.AwayScore = *awayScore;
+  game.HomeScore = *homeScore;
+  return row;
+}
+
+}  // namespace
+
+ImportRows ReadImportRows(std::string_view text, const std::string& fileName, const SeasonEnd& end,
+                          const Tables& tables) {
+  ImportRows result;
+  auto refuse = [&](int line, const std::string& reason) {
+    result.errors.push_back(fileName + ":" + std::to_string(line) + ": " + reason);
+  };
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+
+  const TeamNames names = LowerTeamNames(tables);
+  const SeasonSerials serials{DateToSerial(tables.seasonBaseDate),
+                              DateToSerial(tables.lastTypedDate)};
+  std::optional<int> columns;
+  int totalColumns = 0;
+  int lastDay = end.LastDay;
+  int nextGame = FirstFreeGame(end);
+  int lineNumber = 0;
+  std::vector<int> daysSeen;
+  while (!text.empty()) {
+    ++lineNumber;
+    const std::size_t newline = text.find('\n');
+    const std::string_view line = text.substr(0, newline);
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    if (Trim(line).empty()) continue;
+
+    const auto fields = SplitFields(line);
+    if (!columns) {
+      if (fields) columns = HeaderColumns(*fields, totalColumns);
+      if (!columns) {
+        refuse(lineNumber, "the first row must be the header " + HeaderText());
+        return result;
+      }
+      continue;
+    }
+    if (!fields) {
+      refuse(lineNumber, "a malformed row (a quote left open or text after a closing quote)");
+      continue;
+    }
+    const int count = static_cast<int>(fields->size());
+    if (count < kRequiredImportColumns || count > totalColumns) {
+      refuse(lineNumber, "a malformed row: " + std::to_string(count) +
+                             " fields where the header has " + std::to_string(totalColumns));
+      continue;
+    }
+    auto read = ReadRow(*fields, *columns, tables, names, serials);
+    if (auto* reason = std::get_if<std::string>(&read)) {
+      refuse(lineNumber, *reason);
+      continue;
+    }
+    const Row& row = std::get<Row>(read);
+    auto date = [&] { return SeasonDayDate(row.day); };
+    if (!result.dates.empty() && row.day == result.dates.back().day) {
+      if (static_cast<int>(result.dates.back().games.size()) == kMaxGamesPerDate) {
+        refuse(lineNumber, "a 41st game on " + date() + ": a date holds at most 40 games");
+        continue;
+      }
+    } else if (row.day <= lastDay) {
+      if (std::find(daysSeen.begin(), daysSeen.end(), row.day) != daysSeen.end()) {
+        refuse(lineNumber, "the rows of " + date() + " are not together");
+      } else if (result.dates.empty() || row.day <= end.LastDay) {
+        refuse(lineNumber, date() + " is not after the last built date " + SeasonDayDate(lastDay));
+      } else {
+        refuse(lineNumber, date() + " is out of order: it comes after " + SeasonDayDate(lastDay));
+      }
+      continue;
+    } else {
+      result.dates.push_back({row.day, {}});
+      daysSeen.push_back(row.day);
+      lastDay = row.day;
+    }
+    if (nextGame > kMaxRecordNumber) {
+      refuse(lineNumber, "game record " + std::to_string(nextGame) +
+                             " is past the most a game file holds (" +
+                             std::to_string(kMaxRecordNumber) + ")");
+      continue;
+    }
+    ++nextGame;
+    result.dates.back().games.push_back(row.game);
+  }
+  if (!columns) refuse(std::max(lineNumber, 1), "the first row must be the header " + HeaderText());
+  if (!result.errors.empty()) result.dates.clear();
+  return result;
+}
+
+SeasonAppend PlanAppend(const SeasonEnd& end, const std::vector<ImportDate>& dates) {
+  SeasonAppend plan;
+  plan.firstGame = FirstFreeGame(end);
+  plan.firstDay = end.LastDay + 1;
+  int next = plan.firstGame;
+  for (const ImportDate& date : dates) {
+    // The days between are left as schedule building leaves a skipped day: a zero record.
+    while (plan.firstDay + static_cast<int>(plan.index.size()) < date.day) plan.index.push_back({});
+    plan.index.push_back({next, static_cast<int>(date.games.size())});
+    next += static_cast<int>(date.games.size());
+    plan.games.insert(plan.games.end(), date.games.begin(), date.games.end());
+  }
+  return plan;
+}
+
+}  // namespace dugout

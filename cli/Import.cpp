@@ -1,0 +1,187 @@
+#include "cli/Import.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "cli/Commands.h"
+#include "cli/DemoSeason.h"
+#include "plays/Predictions.h"
+#include "season/DATE2DAY.h"
+#include "season/Schedule.h"
+
+namespace dugout {
+
+namespace {
+
+std::string Summary(const ImportRows& rows) {
+  const int games = rows.GameCount();
+  std::string text = std::to_string(games) + (games == 1 ? " game" : " games") + " on " +
+                     std::to_string(rows.dates.size()) +
+                     (rows.dates.size() == 1 ? " date" : " dates");
+  if (!rows.dates.empty()) {
+    text += " (" + SeasonDayDate(rows.dates.front().day) + " to " +
+            SeasonDayDate(rows.dates.back().day) + ")";
+  }
+  return text;
+}
+
+// Reads, checks and (unless only checking) appends; the status to exit with.
+int ImportText(const std::filesystem::path& folder, Season& season, const std::string& text,
+               const std::string& name, bool checkOnly, std::ostream& out, std::ostream& err) {
+  SeasonEnd end;
+  if (auto refusal = CheckSeasonForAppend(folder, season, end)) {
+    err << "dugout: " << *refusal << "\n";
+    return kRefused;
+  }
+  const ImportRows rows = ReadImportRows(text, name, end, FixedTables());
+  for (const std::string& error : rows.errors) err << "dugout: " << error << "\n";
+  if (!rows.errors.empty()) {
+    err << "dugout: " << name << ": nothing imported (" << rows.errors.size()
+        << (rows.errors.size() == 1 ? " row" : " rows") << " refused)\n";
+    return kRefused;
+  }
+  if (checkOnly) {
+    out << name << ": " << Summary(rows) << " would be imported; nothing written.\n";
+    return kDone;
+  }
+  AppendDates(season, end, rows.dates, FixedTables());
+  out << "Imported " << Summary(rows) << ".\n";
+  return kDone;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckSeasonForAppend(const std::filesystem::path& folder, Season& season,
+                                                SeasonEnd& end) {
+  end = {};
+  // A folder with no index yet is an empty season; opening it would create the file before a
+  // single row is known to be good.
+  std::error_code error;
+  if (!std::filesystem::exists(
+          std::filesystem::symlink_status(folder / kDateIndexFileName, error))) {
+    return std::nullopt;
+  }
+  season.OpenDateIndex();
+  const WholeDateIndex index = season.ReadWholeDateIndex();
+  const int gameRecords =
+      index.wholeRecords && !index.records.empty() ? season.WholeGameRecordCount() : 0;
+  if (auto refusal = IndexRefusal(index.records, index.wholeRecords, gameRecords)) return refusal;
+  end = season.ReadSeasonEnd();
+  const int lastBuildable =
+      DateToSerial(FixedTables().lastTypedDate) - DateToSerial(FixedTables().seasonBaseDate);
+  if (end.LastDay >= lastBuildable) {
+    return "The season is built to its last day, " + FixedTables().lastTypedDate +
+           ": no later date can be built.";
+  }
+  return std::nullopt;
+}
+
+void AppendDates(Season& season, const SeasonEnd& end, const std::vector<ImportDate>& dates,
+                 const Tables& tables) {
+  SeasonAppend plan = PlanAppend(end, dates);
+  if (plan.games.empty()) return;
+  for (GameRecord& game : plan.games) {
+    const Plays plays = PlaysOf(game, tables);
+    game.TotalPlay = plays.TotalPlay;
+    game.SidePlay = plays.SidePlay;
+  }
+  season.OpenGameFile();
+  season.WriteGames(plan.firstGame, plan.games);
+  season.WriteDateIndexRun(plan.firstDay, plan.index);
+}
+
+int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream& err,
+              std::istream& standardInput) {
+  std::optional<std::string> file;
+  bool checkOnly = false;
+  for (const std::string& arg : args) {
+    if (arg == "--check") {
+      checkOnly = true;
+    } else if (arg != "-" && arg.starts_with("-")) {
+      return UsageError(err, "import: unknown option '" + arg + "'");
+    } else if (file) {
+      return UsageError(err, "import: one FILE only ('" + arg + "' is a second)");
+    } else {
+      file = arg;
+    }
+  }
+  if (!file) return UsageError(err, "import: missing FILE (a CSV file, or - for standard input)");
+
+  std::string text;
+  std::string name = *file;
+  if (*file == "-") {
+    name = "(standard input)";
+    text.assign(std::istreambuf_iterator<char>(standardInput), {});
+  } else {
+    std::error_code error;
+    if (std::filesystem::is_directory(*file, error)) {
+      err << "dugout: " << *file << ": a folder, not a file\n";
+      return kRefused;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) {
+      err << "dugout: " << *file << ": cannot be read\n";
+      return kRefused;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) {
+      err << "dugout: " << *file << ": cannot be read\n";
+      return kRefused;
+    }
+  }
+  Season season(".");
+  return ImportText(".", season, text, name, checkOnly, out, err);
+}
+
+int RunDemo(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+  std::optional<std::string> folder;
+  std::uint64_t seed = kDefaultDemoSeed;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--seed") {
+      if (i + 1 == args.size()) return UsageError(err, "demo: --seed needs a number");
+      const std::string& value = args[++i];
+      auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seed);
+      if (value.empty() || error != std::errc() || end != value.data() + value.size()) {
+        return UsageError(err, "demo: --seed '" + value + "' is not a whole number 0 or more");
+      }
+    } else if (arg.starts_with("-")) {
+      return UsageError(err, "demo: unknown option '" + arg + "'");
+    } else if (folder) {
+      return UsageError(err, "demo: one DIR only ('" + arg + "' is a second)");
+    } else {
+      folder = arg;
+    }
+  }
+  if (!folder) return UsageError(err, "demo: missing DIR (the folder to write the season into)");
+
+  const std::filesystem::path path(*folder);
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  if (error || !std::filesystem::is_directory(path)) {
+    err << "dugout: " << *folder << ": cannot be made a folder"
+        << (error ? ": " + error.message() : std::string()) << "\n";
+    return kRefused;
+  }
+  SeasonLock lock(path);
+  for (const char* name : {kDateIndexFileName, kGameFileName}) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(path / name))) {
+      err << "dugout: " << (path / name).string()
+          << ": the folder already holds a season; the demo needs a new or empty one\n";
+      return kRefused;
+    }
+  }
+  Season season(path);
+  const std::string csv = DemoSeasonCsv(seed, FixedTables());
+  std::ostringstream said;
+  const int status = ImportText(path, season, csv, "demo", false, said, err);
+  if (status == kDone) {
+    out << "Wrote a demo season (seed " << seed << ") into " << *folder << ": "
+        << said.str().substr(std::string("Imported ").size());
+  }
+  return status;
+}
+
+}  // namespace dugout

@@ -1,0 +1,286 @@
+// The command-line import and demo season: every bad row refused with its line and nothing
+// written, the forms a row may take, the folder lock, usage errors, and the demo's exact bytes.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "cli/Commands.h"
+#include "cli/CsvImport.h"
+#include "cli/DemoSeason.h"
+#include "cli/Import.h"
+#include "plays/Predictions.h"
+#include "season/SeasonFiles.h"
+#include "tests/unit/TestSupport.h"
+
+namespace dugout {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+constexpr const char* kHeader = "date,away,home,daynight,line,total,away_score,home_score\n";
+
+struct Outcome {
+  int status = 0;
+  std::string out, err;
+};
+
+Outcome Command(std::vector<std::string> words, const std::string& input = "") {
+  std::ostringstream out, err;
+  std::istringstream in(input);
+  Outcome outcome;
+  outcome.status = RunCommand(words, out, err, in);
+  outcome.out = out.str();
+  outcome.err = err.str();
+  return outcome;
+}
+
+Bytes Contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void Store(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class ImportTest : public InScratchFolder {};
+
+TEST_F(ImportTest, EveryBadRowIsReportedWithItsLineAndNothingIsWritten) {
+  std::string forty;
+  for (int i = 0; i < 41; ++i) forty += "04-11-1991,ATL,CIN,N\n";
+  struct Case {
+    std::string rows;  // after the header
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"04-09-1991,XYZ,CIN,N\n", "rows.csv:2: unknown away team 'XYZ'"},
+      {"04-09-1991,ATL,27,N\n", "rows.csv:2: unknown home team '27'"},
+      {"04-09-1991,atl,ATLANTA BRAVES,N\n", "rows.csv:2: the same team twice (ATL)"},
+      {"04-08-1991,ATL,CIN,N\n",
+       "rows.csv:2: 04-08-1991 is not after the last built date 04-08-1991"},
+      {"04-10-1991,ATL,CIN,N\n04-09-1991,CHC,HOU,N\n",
+       "rows.csv:3: 04-09-1991 is out of order: it comes after 04-10-1991"},
+      {"04-09-1991,ATL,CIN,N\n04-10-1991,CHC,HOU,N\n04-09-1991,NYM,PHI,D\n",
+       "rows.csv:4: the rows of 04-09-1991 are not together"},
+      {forty, "rows.csv:42: a 41st game on 04-11-1991: a date holds at most 40 games"},
+      {"04-09-1991,ATL,CIN,N,-110,8.5,31,2\n", "rows.csv:2: away score '31' is not 0 to 30"},
+      {"04-09-1991,ATL,CIN,N,-110,8.5,3,-1\n", "rows.csv:2: home score '-1' is not 0 to 30"},
+      {"04-09-1991,ATL,CIN,N,-100,8.5\n", "rows.csv:2: line '-100' is not in the line list"},
+      {"04-09-1991,ATL,CIN,N,99,8.5\n", "rows.csv:2: line '99' is not in the line list"},
+      {"04-09-1991,ATL,CIN,N,-110,8.25\n", "rows.csv:2: total '8.25' is not in the total list"},
+      {"04-09-1991,ATL,CIN,N,-110,14.5\n", "rows.csv:2: total '14.5' is not in the total list"},
+      {"04-09-1991,ATL,CIN,X\n", "rows.csv:2: daynight 'X' is not D, N, day or night"},
+      {"04-31-1991,ATL,CIN,N\n", "rows.csv:2: '04-31-1991' is not a date"},
+      {"11-20-1991,ATL,CIN,N\n", "rows.csv:2: 11-20-1991 is outside the season"},
+      {"04-09-1991,ATL,CIN\n", "rows.csv:2: a malformed row: 3 fields"},
+      {"04-09-1991,ATL,CIN,N,,,,,\n", "rows.csv:2: a malformed row: 9 fields"},
+      {"04-09-1991,\"ATL,CIN,N\n", "rows.csv:2: a malformed row (a quote left open"},
+  };
+  // A season of one date to append to, so the files are there to stay byte-identical.
+  Season season(".");
+  AppendDates(season, {}, {{1, {{.AwayTeam = 1, .HomeTeam = 3, .DayNumber = 1}}}}, FixedTables());
+  const Bytes games = Contents(kGameFileName), index = Contents(kDateIndexFileName);
+  for (const Case& c : cases) {
+    // A good row before the bad one is not written either.
+    Store("rows.csv", std::string(kHeader) + c.rows);
+    const Outcome outcome = Command({"import", "rows.csv"});
+    EXPECT_EQ(outcome.status, kRefused) << c.rows;
+    EXPECT_NE(outcome.err.find("dugout: " + c.error), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(Contents(kGameFileName), games) << c.rows;
+    EXPECT_EQ(Contents(kDateIndexFileName), index) << c.rows;
+  }
+
+  // Every failing row is told, not only the first, and into an empty folder nothing is created.
+  std::filesystem::create_directory("empty");
+  std::filesystem::current_path("empty");
+  Store("rows.csv",
+        std::string(kHeader) +
+            "04-09-1991,ATL,CIN,N\n04-09-1991,ATL,ATL,N\n04-10-1991,ATL,CIN,N,-110,3\n");
+  const Outcome outcome = Command({"import", "rows.csv"});
+  EXPECT_EQ(outcome.err,
+            "dugout: rows.csv:3: the same team twice (ATL)\n"
+            "dugout: rows.csv:4: total '3' is not in the total list (5 to 14 in halves)\n"
+            "dugout: rows.csv: nothing imported (2 rows refused)\n");
+  EXPECT_FALSE(std::filesystem::exists(kGameFileName));
+  EXPECT_FALSE(std::filesystem::exists(kDateIndexFileName));
+
+  Store("rows.csv", "04-09-1991,ATL,CIN,N\n");
+  EXPECT_NE(
+      Command({"import", "rows.csv"}).err.find("rows.csv:1: the first row must be the header"),
+      std::string::npos);
+}
+
+TEST_F(ImportTest, RowsTakeEveryFormAndStoreWhatTheScreensWould) {
+  const std::string rows = std::string("Date,Away,Home,DayNight,Line,Total\n") +
+                           " 04/09/91 , 2 , cincinnati reds , day , -110 , 7 \n"
+                           "\"04-09-1991\",\"nym\",\"Philadelphia Phillies\",NIGHT,+120,\n"
+                           "04-09-1991,LAD,SFG,n,,9.0\n"
+                           "04-09-1991,LAD,SFG,N,no line,No Total\n"
+                           "\r\n"
+                           "04-12-1991,NYY,MIN,D\r\n";
+  const Outcome check = Command({"import", "-", "--check"}, rows);
+  EXPECT_EQ(check.status, kDone) << check.err;
+  EXPECT_EQ(check.out,
+            "(standard input): 5 games on 2 dates (04-09-1991 to 04-12-1991) would be imported; "
+            "nothing written.\n");
+  EXPECT_FALSE(std::filesystem::exists(kGameFileName)) << "--check writes nothing";
+  EXPECT_FALSE(std::filesystem::exists(kDateIndexFileName));
+
+  const Outcome done = Command({"import", "-"}, rows);
+  EXPECT_EQ(done.status, kDone) << done.err;
+  EXPECT_EQ(done.out, "Imported 5 games on 2 dates (04-09-1991 to 04-12-1991).\n");
+  Season season(".");
+  const std::vector<GameRecord> games = season.ReadGames(1, 5);
+  struct Expected {
+    int away, home, day;
+    float line, total;
+  };
+  const Expected expected[] = {{2, 3, 1, -110, 7},
+                               {7, 8, 0, 120, kNoLine},
+                               {5, 12, 0, kNoLine, 9},
+                               {5, 12, 0, kNoLine, kNoLine},
+                               {22, 21, 1, 0, 0}};
+  for (int i = 0; i < 5; ++i) {
+    const GameRecord& game = games[static_cast<std::size_t>(i)];
+    const Expected& e = expected[i];
+    EXPECT_EQ(game.AwayTeam, e.away) << i;
+    EXPECT_EQ(game.HomeTeam, e.home) << i;
+    EXPECT_EQ(game.DayGame, e.day) << i;
+    EXPECT_EQ(game.MoneyLine, e.line) << i;
+    EXPECT_EQ(game.Total, e.total) << i;
+    EXPECT_EQ(game.DayNumber, i < 4 ? 2 : 5) << i;
+    EXPECT_EQ((Plays{game.TotalPlay, game.SidePlay}), PlaysOf(game, FixedTables())) << i;
+  }
+  EXPECT_NE(games[0].TotalPlay, 0) << "a game with a line and a total has its plays";
+  // Day 1 was never built and days 3 and 4 were skipped: zero records, as schedule building
+  // leaves them.
+  EXPECT_EQ(season.ReadWholeDateIndex().records,
+            (std::vector<DateIndexRecord>{{0, 0}, {1, 4}, {0, 0}, {0, 0}, {5, 1}}));
+}
+
+TEST_F(ImportTest, ALockedFolderAndBadUsageAreRefused) {
+  Store("rows.csv", std::string(kHeader) + "04-09-1991,ATL,CIN,N\n");
+  {
+    SeasonLock held(".");
+    const Outcome locked = Command({"import", "rows.csv"});
+    EXPECT_EQ(locked.status, kRefused);
+    EXPECT_EQ(locked.err, "dugout import: Another dugout is working on this season folder.\n");
+    EXPECT_FALSE(std::filesystem::exists(kGameFileName));
+  }
+  EXPECT_EQ(Command({"import", "rows.csv"}).status, kDone);
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"frob"},           {"import"}, {"import", "a", "b"},    {"import", "--force", "a"},
+      {"report"},         {"demo"},   {"demo", "d", "--seed"}, {"demo", "d", "--seed", "-3"},
+      {"demo", "d", "e"},
+  };
+  for (const auto& words : bad) {
+    const Outcome outcome = Command(words);
+    EXPECT_EQ(outcome.status, kBadUsage) << words.front();
+    EXPECT_TRUE(outcome.err.starts_with("dugout: ")) << outcome.err;
+    EXPECT_TRUE(outcome.err.ends_with("\nTry 'dugout --help'.\n")) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 2) << outcome.err;
+  }
+}
+
+TEST_F(ImportTest, AFailedGameWriteLeavesTheSeasonAsItWasAndReportsNothingDone) {
+  Store("rows.csv", std::string(kHeader) + "04-09-1991,ATL,CIN,N\n04-09-1991,CHC,HOU,N\n");
+  ASSERT_EQ(Command({"import", "rows.csv"}).status, kDone);
+  const Bytes games = Contents(kGameFileName), index = Contents(kDateIndexFileName);
+  std::string more = kHeader;
+  for (int i = 0; i < 30; ++i) more += "04-10-1991,NYM,PHI,D,-110,8.5,1,2\n";
+  Store("more.csv", more);
+
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit limited = saved;
+  limited.rlim_cur = 200;  // the 30 new games would end at 704
+  const auto savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const Outcome outcome = Command({"import", "more.csv"});
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, savedHandler);
+
+  EXPECT_EQ(outcome.status, kRefused);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err,
+            "dugout import: BASESCH.D91: cannot write records 3 to 32: File size limit exceeded\n");
+  EXPECT_EQ(Contents(kGameFileName), games);
+  EXPECT_EQ(Contents(kDateIndexFileName), index);
+}
+
+// Every index record is a usable date whose games are all in the file, or a skipped day's zeros.
+void ExpectWholeSeason(const std::filesystem::path& folder) {
+  Season season(folder);
+  const WholeDateIndex index = season.ReadWholeDateIndex();
+  ASSERT_TRUE(index.wholeRecords);
+  ASSERT_EQ(season.WholeGameRecordCount() * kGameRecordLength,
+            std::filesystem::file_size(folder / kGameFileName));
+  int next = 1;
+  for (const DateIndexRecord& record : index.records) {
+    if (record == DateIndexRecord{}) continue;
+    ASSERT_TRUE(IsUsableIndexRecord(record));
+    EXPECT_EQ(record.FirstGame, next);
+    next += record.GameCount;
+    EXPECT_TRUE(season.HoldsGamesOf(record));
+  }
+  EXPECT_EQ(next - 1, season.WholeGameRecordCount());
+}
+
+TEST_F(ImportTest, DemoSeasonIsWholeAndTheSameSeedGivesTheSameBytes) {
+  const Outcome first = Command({"demo", "a"});
+  ASSERT_EQ(first.status, kDone) << first.err;
+  EXPECT_TRUE(first.out.starts_with("Wrote a demo season (seed 1991) into a: ")) << first.out;
+  ASSERT_EQ(Command({"demo", "b", "--seed", "1991"}).status, kDone);
+  ASSERT_EQ(Command({"demo", "c", "--seed", "7"}).status, kDone);
+  for (const char* name : {kGameFileName, kDateIndexFileName}) {
+    EXPECT_EQ(Contents(std::filesystem::path("a") / name),
+              Contents(std::filesystem::path("b") / name));
+    EXPECT_NE(Contents(std::filesystem::path("a") / name),
+              Contents(std::filesystem::path("c") / name));
+  }
+  ExpectWholeSeason("a");
+  ExpectWholeSeason("c");
+
+  Season season("a");
+  const int count = season.WholeGameRecordCount();
+  EXPECT_GE(count, 2000);
+  EXPECT_LE(count, 26 * 162 / 2);
+  std::array<int, kTeamCount + 1> played{};
+  int dayGames = 0, homeWins = 0, withPlays = 0;
+  for (const GameRecord& game : season.ReadGames(1, count)) {
+    ++played[static_cast<std::size_t>(game.AwayTeam)];
+    ++played[static_cast<std::size_t>(game.HomeTeam)];
+    EXPECT_NE(game.AwayScore, game.HomeScore) << "every game is final";
+    EXPECT_EQ(IsNationalLeague(game.AwayTeam), IsNationalLeague(game.HomeTeam));
+    EXPECT_EQ((Plays{game.TotalPlay, game.SidePlay}), PlaysOf(game, FixedTables()));
+    dayGames += game.DayGame;
+    homeWins += game.HomeScore > game.AwayScore ? 1 : 0;
+    withPlays += game.TotalPlay != 0 || game.SidePlay != 0 ? 1 : 0;
+  }
+  for (int t = 1; t <= kTeamCount; ++t) {
+    EXPECT_GE(played[static_cast<std::size_t>(t)], 150) << t;
+    EXPECT_LE(played[static_cast<std::size_t>(t)], 162) << t;
+  }
+  EXPECT_GT(dayGames, count / 5);
+  EXPECT_LT(dayGames, count / 2);
+  EXPECT_GT(homeWins, count / 2) << "home advantage";
+  EXPECT_GT(withPlays, 0);
+
+  // A folder that holds a season already is refused and left alone.
+  const Bytes games = Contents(std::filesystem::path("a") / kGameFileName);
+  const Outcome again = Command({"demo", "a", "--seed", "7"});
+  EXPECT_EQ(again.status, kRefused);
+  EXPECT_EQ(again.err,
+            "dugout: a/BASEDEX.D91: the folder already holds a season; the demo needs a new or "
+            "empty one\n");
+  EXPECT_EQ(Contents(std::filesystem::path("a") / kGameFileName), games);
+}
+
+}  // namespace
+}  // namespace dugout
