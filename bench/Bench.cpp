@@ -9,7 +9,15 @@
 //   - in-process: the program's own share of a highlight move, and screen transitions 5 and 8
 //     (the shipped library has none, so a library of two test screens is built) from starts
 //     spread over one tick;
-//   - reading a full-size index and game file whole against one read per record.
+//   - reading a full-size index and game file whole against one read per record;
+//   - over a full-size season (32,767 games and an index that covers them): the scoreboard, its
+//     units and rule pages and the match-up history, each from its key to its frame's last byte,
+//     and `dugout export` from its start to its exit;
+// and ends with a Markdown table of the figures a user meets, each beside its bound: start-up
+// beside `cat` of the same bytes, a key beside raw `cat` echoing the same bytes, the bytes of a
+// highlight move beside the least bytes that paint the cells it changes (bench/CellModel.h), the
+// screens beside a screen change that reads nothing plus one read of the two season files, the
+// export beside `cat` of the two files and beside `dugout --version` plus one read of them.
 // Run: build/dugout_bench [runs [binary]]   (prints figures; never fails on a slow machine).
 //      build/dugout_bench export [binary]   (the export figures alone).
 // Another build's binary can be named to measure it on the same machine; the in-process figures are
@@ -549,13 +557,15 @@ void ScreenFigures(const Scratch& scratch, int runs) {
   WriteFullSeason(folder);
   dugout::Season season(folder);
   std::size_t sink = 0;
-  // One read of the two season files into records, the read every one of these screens makes.
-  const std::vector<double> read = dugout::bench::SampleMillis(
+  // One read of the two season files into records, the read every one of these screens makes:
+  // warm in this process, and in a fresh process of its own as the program makes it.
+  const std::vector<double> warmRead = dugout::bench::SampleMillis(
       [&] {
         sink += season.ReadWholeDateIndex().records.size();
         sink += season.ReadGames(1, season.GameRecordCount()).size();
       },
       runs);
+  const std::vector<double> read = FreshProcessReads(folder, 2 * runs);
 
   std::string downs;
   for (int i = 0; i < 6; ++i) downs += kDown;  // Review is the seventh item of the menu
@@ -589,12 +599,14 @@ void ScreenFigures(const Scratch& scratch, int runs) {
     bound.push_back(changes[i] + read[i % read.size()]);
   std::printf(
       "screens over %d game records (fresh start each run, key to the frame's last byte): "
-      "screen change that reads nothing %s; one read of the two season files in process %s%s\n",
+      "screen change that reads nothing %s; one read of the two season files in a fresh "
+      "process %s, warm in this one %s%s\n",
       dugout::kMaxRecordNumber, Spread(changes, "ms").c_str(), Spread(read, "ms", 3).c_str(),
+      Spread(warmRead, "ms", 3).c_str(),
       failed > 0 ? ", SOME RUNS DID NOT PAINT THE REFERENCE FRAMES" : "");
   const std::string boundText =
       "a screen change that reads nothing (menu to the review menu) plus one read of the two "
-      "season files in process";
+      "season files (timed in a fresh process)";
   const std::string records = " over " + std::to_string(dugout::kMaxRecordNumber) + " records";
   AddSummaryRow({"season scoreboard (key 3 of the review menu)" + records, board["scoreboard"],
                  "ms", boundText, bound, "2x"});
@@ -731,6 +743,7 @@ void TransitionFigures(int phases) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::strcmp(argv[1], "read-once") == 0) return ReadOnceCommand(argv[2]);
   if (argc > 1 && std::strcmp(argv[1], "export") == 0) {
     ExportFigures(argc > 2 ? argv[2] : DUGOUT_BINARY);
     return 0;

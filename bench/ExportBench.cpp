@@ -121,11 +121,13 @@ void ExportFigures(const std::string& binary) {
       "export in process: %.2f ms, %.2fx reading the two season files into records once "
       "(%.2f ms)%s\n",
       inProcess, inProcess / read, read, sink == 0 ? " " : "");
+  const std::vector<double> freshReads = FreshProcessReads(folder, 15);
   std::filesystem::remove_all(folder);
 
   std::vector<double> floor;  // the program's own start and end, and one read of the two files
   for (std::size_t i = 0; i < versionRuns.size(); ++i)
-    floor.push_back(versionRuns[i] + readRuns[i % readRuns.size()]);
+    floor.push_back(versionRuns[i] + (freshReads.empty() ? readRuns[i % readRuns.size()]
+                                                         : freshReads[i % freshReads.size()]));
   const std::string figure =
       std::string("`dugout export` of ") + std::to_string(dugout::kMaxRecordNumber) +
       " records, start to exit (output to /dev/null)" + (ok ? "" : ", A RUN FAILED");
@@ -134,6 +136,6 @@ void ExportFigures(const std::string& binary) {
                  "3x"});
   AddSummaryRow({figure, exportRuns, "ms",
                  "`dugout --version` start to exit, plus one read of the two season files into "
-                 "records in process",
+                 "records (timed in a fresh process)",
                  floor, "3x"});
 }

@@ -1,7 +1,13 @@
 #include "bench/FullSeason.h"
 
+#include <stdio.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "season/SeasonFiles.h"
@@ -39,4 +45,32 @@ void WriteFullSeason(const std::filesystem::path& folder) {
       .write(games.data(), static_cast<std::streamsize>(games.size()));
   std::ofstream(folder / dugout::kDateIndexFileName, std::ios::binary)
       .write(index.data(), static_cast<std::streamsize>(index.size()));
+}
+
+int ReadOnceCommand(const std::filesystem::path& folder) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  dugout::Season season(folder);
+  std::size_t records = season.ReadWholeDateIndex().records.size();
+  records += season.ReadGames(1, season.GameRecordCount()).size();
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  std::printf("%.4f %zu\n", ms, records);
+  return records > 0 ? 0 : 1;
+}
+
+std::vector<double> FreshProcessReads(const std::filesystem::path& folder, int runs) {
+  std::vector<double> times;
+  std::error_code error;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  if (error) return times;
+  const std::string command = "'" + self + "' read-once '" + folder.string() + "'";
+  for (int run = 0; run < runs; ++run) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) break;
+    double ms = 0;
+    std::size_t records = 0;
+    if (std::fscanf(pipe, "%lf %zu", &ms, &records) == 2 && records > 0) times.push_back(ms);
+    ::pclose(pipe);
+  }
+  return times;
 }
