@@ -10,7 +10,15 @@
 //     (the shipped library has none, so a library of two test screens is built) from starts
 //     spread over one tick;
 //   - reading a full-size index and game file whole against one read per record;
-//   - import of a demo season through the binary against writing its two files once.
+//   - import of a demo season through the binary against writing its two files once;
+//   - over a full-size season (32,767 games and an index that covers them): the scoreboard, its
+//     units and rule pages and the match-up history, each from its key to its frame's last byte,
+//     and `dugout export` from its start to its exit;
+// and ends with a Markdown table of the figures a user meets, each beside its bound: start-up
+// beside `cat` of the same bytes, a key beside raw `cat` echoing the same bytes, the bytes of a
+// highlight move beside the least bytes that paint the cells it changes (bench/CellModel.h), the
+// screens beside a screen change that reads nothing plus one read of the two season files, the
+// export beside `cat` of the two files and beside `dugout --version` plus one read of them.
 // Run: build/dugout_bench [runs [binary]]   (prints figures; never fails on a slow machine).
 //      build/dugout_bench export [binary]   (the export figures alone).
 //      build/dugout_bench import [binary]   (the import figures alone).
@@ -44,11 +52,16 @@
 #include <utility>
 #include <vector>
 
+#include "bench/CellModel.h"
 #include "bench/ExportBench.h"
+#include "bench/FullSeason.h"
 #include "bench/ImportBench.h"
 #include "bench/RecordFileBench.h"
 #include "bench/ReviewBench.h"
+#include "bench/Summary.h"
+#include "bench/Timing.h"
 #include "bench/UnitsBench.h"
+#include "season/SeasonFiles.h"
 #include "shell/DUGOUT.h"
 #include "ui/Console.h"
 #include "ui/CursesBackend.h"
@@ -61,6 +74,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using dugout::Console;
 using dugout::CursesBackend;
+using dugout::bench::AddSummaryRow;
+using dugout::bench::CellModel;
 namespace fs = std::filesystem;
 
 constexpr int kRows = 25;
@@ -323,6 +338,13 @@ void StartupFigures(const Scratch& scratch, int runs) {
       s.Finish(c.leave);
     }
   }
+  const Contender* floor = nullptr;
+  for (const Contender& c : contenders)
+    if (c.name.rfind("cat", 0) == 0) floor = &c;
+  AddSummaryRow(
+      {"start-up to the painted menu (fork to the frame's last byte)", contenders.front().millis,
+       "ms", floor ? "`cat` of dugout's own start-up bytes on the same pty" : "no floor (no cat)",
+       floor ? floor->millis : std::vector<double>{}, ""});
   std::printf(
       "start-up to the frame's last byte (fork to last byte read on the pty master, 80 x "
       "25, TERM=xterm-256color, LANG=C.UTF-8):\n");
@@ -350,11 +372,27 @@ void KeyFigures(const Scratch& scratch, int presses) {
   {
     Session s({Binary()}, env, scratch.folder);
     warmUp(s);
+    CellModel before(kRows, kColumns);
+    before.Feed(s.Output());
     s.Send(kDown);
     down = s.ReadQuiet();
+    CellModel between = before;
+    between.Feed(down);
     s.Send(kUp);
     up = s.ReadQuiet();
+    CellModel after = between;
+    after.Feed(up);
     s.Finish(kLeaveMenu);
+    const CellModel::Change toDown = before.LeastBytesTo(between);
+    const CellModel::Change toUp = between.LeastBytesTo(after);
+    AddSummaryRow({"bytes written per highlight move (down, up)",
+                   {static_cast<double>(down.size()), static_cast<double>(up.size())},
+                   "bytes",
+                   "least bytes found that reach and paint the changed cells (" +
+                       std::to_string(toDown.cells) + " down, " + std::to_string(toUp.cells) +
+                       " up)",
+                   {static_cast<double>(toDown.bytes), static_cast<double>(toUp.bytes)},
+                   ""});
   }
   Session s({Binary()}, env, scratch.folder);
   warmUp(s);
@@ -372,6 +410,24 @@ void KeyFigures(const Scratch& scratch, int presses) {
     }
   }
   s.Finish(kLeaveMenu);
+
+  // The floor of a key's round trip: a program that answers with the same bytes at once.
+  std::vector<double> echo;
+  if (std::string cat = FindProgram("cat"); !cat.empty()) {
+    Session e({cat}, env, scratch.folder, true);
+    for (int i = 0; i < presses; ++i) {
+      const std::string& frame = i % 2 == 0 ? down : up;
+      std::size_t from = e.Size();
+      auto sent = e.Send(frame);
+      if (auto done = e.ReadFrame(from, frame, std::chrono::milliseconds(500))) {
+        echo.push_back(Millis(*done - sent));
+      }
+    }
+    e.Send("\x04");
+    e.Finish("");
+  }
+  AddSummaryRow({"menu highlight move, key to the frame's last byte", latency, "ms",
+                 "raw `cat` on the same pty echoing the move's bytes", echo, ""});
   std::printf("menu highlight move: %zu bytes down, %zu bytes up\n", down.size(), up.size());
   std::printf("key to the answering frame's last byte (real binary, menu Down/Up): %s",
               Spread(latency, "ms", 3).c_str());
@@ -449,6 +505,121 @@ void WriteFigures(const Scratch& scratch) {
     if (hi != lo) std::printf("..%d", hi);
     std::printf(" (%zu time%s)\n", counts.size(), counts.size() == 1 ? "" : "s");
   }
+}
+
+// ---- Screens over a full-size season -----------------------------------------------------------
+
+constexpr const char* kPageDown = "\x1b[6~";
+constexpr const char* kPageUp = "\x1b[5~";
+
+// One key (or keys) of a route through the screens; a named step is timed, from the key to the
+// last byte of the frame it answers with.
+struct RouteStep {
+  std::string keys;
+  std::string timed;
+};
+
+// Walks the route once for its frames, then `runs` times against them, each run a fresh start of
+// the program in the folder; returns the times of each named step.
+std::map<std::string, std::vector<double>> WalkRoute(const fs::path& folder,
+                                                     const std::vector<RouteStep>& route,
+                                                     const std::string& leave, int runs,
+                                                     int& failed) {
+  auto env = Environment("xterm-256color");
+  std::string start;
+  std::vector<std::string> frames;
+  {
+    Session s({Binary()}, env, folder);
+    start = s.ReadQuiet(std::chrono::milliseconds(600));
+    for (const RouteStep& step : route) {
+      s.Send(step.keys);
+      frames.push_back(s.ReadQuiet(std::chrono::milliseconds(600)));
+    }
+    s.Finish(leave);
+  }
+  std::map<std::string, std::vector<double>> times;
+  for (int run = 0; run < runs; ++run) {
+    Session s({Binary()}, env, folder);
+    bool ok = s.ReadFrame(0, start).has_value();
+    for (std::size_t i = 0; ok && i < route.size(); ++i) {
+      std::size_t from = s.Size();
+      auto sent = s.Send(route[i].keys);
+      auto done = s.ReadFrame(from, frames[i]);
+      ok = done.has_value();
+      if (ok && !route[i].timed.empty()) times[route[i].timed].push_back(Millis(*done - sent));
+    }
+    if (!ok) ++failed;
+    s.Finish(leave);
+  }
+  return times;
+}
+
+void ScreenFigures(const Scratch& scratch, int runs) {
+  const fs::path folder = scratch.folder / "full-season";
+  fs::create_directories(folder);
+  WriteFullSeason(folder);
+  dugout::Season season(folder);
+  std::size_t sink = 0;
+  // One read of the two season files into records, the read every one of these screens makes:
+  // warm in this process, and in a fresh process of its own as the program makes it.
+  const std::vector<double> warmRead = dugout::bench::SampleMillis(
+      [&] {
+        sink += season.ReadWholeDateIndex().records.size();
+        sink += season.ReadGames(1, season.GameRecordCount()).size();
+      },
+      runs);
+  const std::vector<double> read = FreshProcessReads(folder, 2 * runs);
+
+  std::string downs;
+  for (int i = 0; i < 6; ++i) downs += kDown;  // Review is the seventh item of the menu
+  const char* change = "review menu";
+  int failed = 0;
+  auto board = WalkRoute(folder,
+                         {{downs, ""},
+                          {"\r", change},
+                          {"3", "scoreboard"},
+                          {kPageDown, "units"},
+                          {kPageDown, "rules"},
+                          {kPageUp, ""},
+                          {kPageUp, ""},
+                          {"\x1b", ""}},
+                         kLeaveMenu, runs, failed);
+  auto history = WalkRoute(folder,
+                           {{downs, ""},
+                            {"\r", change},
+                            {"2", ""},
+                            {"\r", ""},
+                            {"C", ""},
+                            {"\r", ""},
+                            {"C", ""},
+                            {"\r", "history"},
+                            {"\r", ""}},
+                           kLeaveMenu, runs, failed);
+  std::vector<double> changes = board[change];
+  changes.insert(changes.end(), history[change].begin(), history[change].end());
+  std::vector<double> bound;
+  for (std::size_t i = 0; i < changes.size(); ++i)
+    bound.push_back(changes[i] + read[i % read.size()]);
+  std::printf(
+      "screens over %d game records (fresh start each run, key to the frame's last byte): "
+      "screen change that reads nothing %s; one read of the two season files in a fresh "
+      "process %s, warm in this one %s%s\n",
+      dugout::kMaxRecordNumber, Spread(changes, "ms").c_str(), Spread(read, "ms", 3).c_str(),
+      Spread(warmRead, "ms", 3).c_str(),
+      failed > 0 ? ", SOME RUNS DID NOT PAINT THE REFERENCE FRAMES" : "");
+  const std::string boundText =
+      "a screen change that reads nothing (menu to the review menu) plus one read of the two "
+      "season files (timed in a fresh process)";
+  const std::string records = " over " + std::to_string(dugout::kMaxRecordNumber) + " records";
+  AddSummaryRow({"season scoreboard (key 3 of the review menu)" + records, board["scoreboard"],
+                 "ms", boundText, bound, "2x"});
+  AddSummaryRow(
+      {"scoreboard's units page (PgDn)" + records, board["units"], "ms", boundText, bound, "2x"});
+  AddSummaryRow(
+      {"scoreboard's rule page (PgDn)" + records, board["rules"], "ms", boundText, bound, "2x"});
+  AddSummaryRow({"match-up history (Enter on the second team)" + records, history["history"], "ms",
+                 boundText, bound, "2x"});
+  if (sink == 0) std::printf("(nothing read)\n");
 }
 
 // ---- In-process figures ------------------------------------------------------------------------
@@ -575,6 +746,7 @@ void TransitionFigures(int phases) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::strcmp(argv[1], "read-once") == 0) return ReadOnceCommand(argv[2]);
   if (argc > 1 && std::strcmp(argv[1], "export") == 0) {
     ExportFigures(argc > 2 ? argv[2] : DUGOUT_BINARY);
     return 0;
@@ -592,6 +764,7 @@ int main(int argc, char** argv) {
   StartupFigures(scratch, runs);
   KeyFigures(scratch, 10 * runs);
   WriteFigures(scratch);
+  ScreenFigures(scratch, std::max(5, runs / 2));
   PresentFigure();
   TransitionFigures(6);
   RecordFileFigures();
@@ -599,5 +772,6 @@ int main(int argc, char** argv) {
   UnitsFigures();
   ExportFigures(Binary());
   ImportFigures(g_binary.c_str());
+  dugout::bench::PrintSummary();
   return 0;
 }

@@ -14,47 +14,21 @@
 #include <sstream>
 #include <vector>
 
+#include "bench/FullSeason.h"
+#include "bench/Summary.h"
 #include "bench/Timing.h"
 #include "cli/Export.h"
 #include "season/SeasonFiles.h"
 
 namespace {
 
+using dugout::bench::AddSummaryRow;
 using dugout::bench::MedianMillis;
+using dugout::bench::SampleMillis;
 
-// 40 games a date on consecutive days until the record numbers run out, each date's index
-// record naming its games: decided games with lines, totals and plays of every kind.
-void WriteSeason(const std::filesystem::path& folder) {
-  std::vector<char> games, index;
-  auto append = [](std::vector<char>& to, const auto& bytes) {
-    to.insert(to.end(), bytes.begin(), bytes.end());
-  };
-  for (int n = 1; n <= dugout::kMaxRecordNumber; ++n) {
-    const int day = (n - 1) / dugout::kMaxGamesPerDate + 1;
-    const int away = n % 26 + 1;
-    const int home = (n / 26 + n + 1) % 26 + 1;
-    append(games,
-           dugout::EncodeGame({.AwayTeam = away,
-                               .AwayScore = n % 11,
-                               .HomeTeam = home == away ? home % 26 + 1 : home,
-                               .HomeScore = n % 7 + 1,
-                               .MoneyLine = n % 9 == 0 ? dugout::kNoLine : -110.0f + n % 5 * 5,
-                               .Total = 7.5f + static_cast<float>(n % 4) * 0.5f,
-                               .DayGame = n % 3 == 0 ? 1 : 0,
-                               .DayNumber = day,
-                               .TotalPlay = n % 5 - 2,
-                               .SidePlay = n % 3 - 1}));
-  }
-  const int days = (dugout::kMaxRecordNumber - 1) / dugout::kMaxGamesPerDate + 1;
-  for (int day = 1; day <= days; ++day) {
-    const int first = (day - 1) * dugout::kMaxGamesPerDate + 1;
-    const int count = std::min(dugout::kMaxGamesPerDate, dugout::kMaxRecordNumber - first + 1);
-    append(index, dugout::EncodeDateIndex({first, count}));
-  }
-  std::ofstream(folder / dugout::kGameFileName, std::ios::binary)
-      .write(games.data(), static_cast<std::streamsize>(games.size()));
-  std::ofstream(folder / dugout::kDateIndexFileName, std::ios::binary)
-      .write(index.data(), static_cast<std::streamsize>(index.size()));
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // Runs the command in the folder with its standard output to `output`; false when it fails.
@@ -81,17 +55,23 @@ void ExportFigures(const std::string& binary) {
   const auto folder = std::filesystem::temp_directory_path() /
                       ("dugout-bench-export-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  WriteSeason(folder);
+  WriteFullSeason(folder);
   const auto csv = folder / "out.csv";
   bool ok = true;
 
-  const double cat = MedianMillis([&] {
-    ok = RunIn(folder, {"cat", dugout::kDateIndexFileName, dugout::kGameFileName}, "/dev/null") &&
-         ok;
-  });
-  const double exportNull = MedianMillis([&] {
-    ok = RunIn(folder, {binary, "export"}, "/dev/null") && ok;
-  });
+  // Interleaved run by run, so that a busy moment of the machine falls on all of them alike.
+  std::vector<double> catRuns, exportRuns, versionRuns;
+  for (int run = 0; run < 16; ++run) {
+    const auto one = [&](const std::vector<std::string>& command, std::vector<double>& into) {
+      const auto times = SampleMillis([&] { ok = RunIn(folder, command, "/dev/null") && ok; }, 1);
+      if (run > 0) into.push_back(times.front());  // the first round warms the page cache
+    };
+    one({"cat", dugout::kDateIndexFileName, dugout::kGameFileName}, catRuns);
+    one({binary, "export"}, exportRuns);
+    one({binary, "--version"}, versionRuns);
+  }
+  const double cat = Median(catRuns);
+  const double exportNull = Median(exportRuns);
   const double exportFile = MedianMillis([&] {
     ok = RunIn(folder, {binary, "export"}, csv) && ok;
   });
@@ -105,10 +85,11 @@ void ExportFigures(const std::string& binary) {
   // In process: the two bulk reads, and the whole export into memory.
   dugout::Season season(folder);
   std::size_t sink = 0;
-  const double read = MedianMillis([&] {
+  const std::vector<double> readRuns = SampleMillis([&] {
     sink += season.ReadWholeDateIndex().records.size();
     sink += season.ReadGames(1, season.GameRecordCount()).size();
   });
+  const double read = Median(readRuns);
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(folder);
   // Into a stream that keeps nothing, so the figure is the export's and not a growing string's.
@@ -140,5 +121,21 @@ void ExportFigures(const std::string& binary) {
       "export in process: %.2f ms, %.2fx reading the two season files into records once "
       "(%.2f ms)%s\n",
       inProcess, inProcess / read, read, sink == 0 ? " " : "");
+  const std::vector<double> freshReads = FreshProcessReads(folder, 15);
   std::filesystem::remove_all(folder);
+
+  std::vector<double> floor;  // the program's own start and end, and one read of the two files
+  for (std::size_t i = 0; i < versionRuns.size(); ++i)
+    floor.push_back(versionRuns[i] + (freshReads.empty() ? readRuns[i % readRuns.size()]
+                                                         : freshReads[i % freshReads.size()]));
+  const std::string figure =
+      std::string("`dugout export` of ") + std::to_string(dugout::kMaxRecordNumber) +
+      " records, start to exit (output to /dev/null)" + (ok ? "" : ", A RUN FAILED");
+  AddSummaryRow({figure, exportRuns, "ms",
+                 "`cat` of the two season files (a process of its own, start to exit)", catRuns,
+                 "3x"});
+  AddSummaryRow({figure, exportRuns, "ms",
+                 "`dugout --version` start to exit, plus one read of the two season files into "
+                 "records (timed in a fresh process)",
+                 floor, "3x"});
 }

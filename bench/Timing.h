@@ -8,8 +8,8 @@
 
 namespace dugout::bench {
 
-// Median milliseconds of the call over some runs, after one run that warms the page cache.
-inline double MedianMillis(const std::function<void()>& call, int runs = 15) {
+// Milliseconds of the call, run by run, after one run that warms the page cache.
+inline std::vector<double> SampleMillis(const std::function<void()>& call, int runs = 15) {
   using Clock = std::chrono::steady_clock;
   call();
   std::vector<double> times;
@@ -18,6 +18,12 @@ inline double MedianMillis(const std::function<void()>& call, int runs = 15) {
     call();
     times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
+  return times;
+}
+
+// Median milliseconds of the call over some runs, after one run that warms the page cache.
+inline double MedianMillis(const std::function<void()>& call, int runs = 15) {
+  std::vector<double> times = SampleMillis(call, runs);
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
 }

@@ -234,14 +234,20 @@ UnitsBoard CountUnitsBoard(std::span<const GameRecord> games, Selection selectio
 }
 
 std::string GameUnitsText(const GameRecord& game) {
-  UnitsTally tally;
   const CategoryPlays counted = ScoreboardPlays(game, Selection::kAll);
   if (counted.count == 0) return {};
+  // Summed directly rather than through a tally: two small fractions are exact in any order, and
+  // a tally's whole table of prices for every row made the export's cost the tally's.
+  Units won = UnitsFraction(0, 1);
   for (int i = 0; i < counted.count; ++i) {
     const CategoryPlay& play = counted.plays[static_cast<std::size_t>(i)];
-    tally.Add(play.grade, play.side ? SidePrice(game.MoneyLine, game.SidePlay) : kTotalPrice);
+    if (play.grade == Grade::kWin) {
+      won = won + WinAtPrice(play.side ? SidePrice(game.MoneyLine, game.SidePlay) : kTotalPrice);
+    } else if (play.grade == Grade::kLoss) {
+      won = won + UnitsFraction(-1, 1);
+    }
   }
-  return DecimalText(tally.Won(), kGameUnitsPlaces);
+  return DecimalText(won, kGameUnitsPlaces);
 }
 
 RuleFigures CountRules(std::span<const GameRecord> games, Selection selection,

@@ -1,0 +1,76 @@
+#include "bench/FullSeason.h"
+
+#include <stdio.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "season/SeasonFiles.h"
+
+// 40 games a date on consecutive days until the record numbers run out, each date's index
+// record naming its games: decided games with lines, totals and plays of every kind.
+void WriteFullSeason(const std::filesystem::path& folder) {
+  std::vector<char> games, index;
+  auto append = [](std::vector<char>& to, const auto& bytes) {
+    to.insert(to.end(), bytes.begin(), bytes.end());
+  };
+  for (int n = 1; n <= dugout::kMaxRecordNumber; ++n) {
+    const int day = (n - 1) / dugout::kMaxGamesPerDate + 1;
+    const int away = n % 26 + 1;
+    const int home = (n / 26 + n + 1) % 26 + 1;
+    append(games,
+           dugout::EncodeGame({.AwayTeam = away,
+                               .AwayScore = n % 11,
+                               .HomeTeam = home == away ? home % 26 + 1 : home,
+                               .HomeScore = n % 7 + 1,
+                               .MoneyLine = n % 9 == 0 ? dugout::kNoLine : -110.0f + n % 5 * 5,
+                               .Total = 7.5f + static_cast<float>(n % 4) * 0.5f,
+                               .DayGame = n % 3 == 0 ? 1 : 0,
+                               .DayNumber = day,
+                               .TotalPlay = n % 5 - 2,
+                               .SidePlay = n % 3 - 1}));
+  }
+  const int days = (dugout::kMaxRecordNumber - 1) / dugout::kMaxGamesPerDate + 1;
+  for (int day = 1; day <= days; ++day) {
+    const int first = (day - 1) * dugout::kMaxGamesPerDate + 1;
+    const int count = std::min(dugout::kMaxGamesPerDate, dugout::kMaxRecordNumber - first + 1);
+    append(index, dugout::EncodeDateIndex({first, count}));
+  }
+  std::ofstream(folder / dugout::kGameFileName, std::ios::binary)
+      .write(games.data(), static_cast<std::streamsize>(games.size()));
+  std::ofstream(folder / dugout::kDateIndexFileName, std::ios::binary)
+      .write(index.data(), static_cast<std::streamsize>(index.size()));
+}
+
+int ReadOnceCommand(const std::filesystem::path& folder) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  dugout::Season season(folder);
+  std::size_t records = season.ReadWholeDateIndex().records.size();
+  records += season.ReadGames(1, season.GameRecordCount()).size();
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  std::printf("%.4f %zu\n", ms, records);
+  return records > 0 ? 0 : 1;
+}
+
+std::vector<double> FreshProcessReads(const std::filesystem::path& folder, int runs) {
+  std::vector<double> times;
+  std::error_code error;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  if (error) return times;
+  const std::string command = "'" + self + "' read-once '" + folder.string() + "'";
+  for (int run = 0; run < runs; ++run) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) break;
+    double ms = 0;
+    std::size_t records = 0;
+    if (std::fscanf(pipe, "%lf %zu", &ms, &records) == 2 && records > 0) times.push_back(ms);
+    ::pclose(pipe);
+  }
+  return times;
+}

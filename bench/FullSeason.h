@@ -1,0 +1,16 @@
+// The full-size season the benchmark measures over: as many games as record numbers reach.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+// Writes the two season files into the folder: 32,767 decided games, 40 a date, with lines,
+// totals and plays of every kind, and a date index whose records cover every game.
+void WriteFullSeason(const std::filesystem::path& folder);
+
+// One read of the two season files into records, as the screens and the export make it, timed in
+// a process of its own that has touched no memory for it yet (a fresh program pays for the pages
+// its records land in; a warm loop in the benchmark does not): milliseconds, run by run.
+std::vector<double> FreshProcessReads(const std::filesystem::path& folder, int runs);
+// The other side of it: `dugout_bench read-once FOLDER` prints the milliseconds of that read.
+int ReadOnceCommand(const std::filesystem::path& folder);
