@@ -13,7 +13,7 @@ bash "$top/scripts/setup.sh" run
 echo "Building dugout in $top/build ..."
 # Configure quietly (warnings and errors still show); the build shows its own progress.
 cmake -S "$top" -B "$top/build" -DCMAKE_INSTALL_PREFIX="$top/stage" --log-level=WARNING
-cmake --build "$top/build" -j"$jobs" --target dugout screen_library statistics_files tslib
+cmake --build "$top/build" -j"$jobs" --target dugout screen_library statistics_files tslib manual_page
 cmake --install "$top/build" >/dev/null
 mkdir -p "$season"
 cd "$season"
