@@ -130,6 +130,14 @@ const char* RuleName(int rule) {
   return rule >= 0 && rule < kRuleCount ? kNames[rule] : "";
 }
 
+const char* RuleKindText(int rule) {
+  if (rule < 0 || rule >= kRuleCount) return "";
+  const Rule& r =
+      rule < kNationalRuleCount ? kNationalRules[rule] : kAmericanRules[rule - kNationalRuleCount];
+  if (r.when == When::kDay) return r.homePark == Park::kGrass ? "day, grass" : "day, turf";
+  return r.homePark == Park::kGrass ? "night, grass" : "night, turf";
+}
+
 static_assert(std::size(kNationalRules) == kNationalRuleCount);
 static_assert(std::size(kAmericanRules) == kAmericanRuleCount);
 

@@ -29,6 +29,8 @@ inline constexpr int kAmericanRuleCount = 8;
 inline constexpr int kRuleCount = kNationalRuleCount + kAmericanRuleCount;
 // "N1".."N7", "A1".."A8".
 const char* RuleName(int rule);
+// The games a rule applies to, from its table: "day, grass", "night, turf" (the home park).
+const char* RuleKindText(int rule);
 
 // What the rules did for one game, one bit per rule index. A rule fired when the game is of its
 // kind (day or night, the home park's surface) and its condition held; it changed a play when the

@@ -45,9 +45,6 @@ struct FigureField {
 constexpr FigureField kCountField{24, 5}, kWonField{31, 5}, kLostField{37, 5}, kPushField{43, 5},
     kUnitsField{50, 9}, kReturnField{62, 9};
 constexpr int kAmericanUnitsFirstRow = 7, kNationalUnitsFirstRow = 14;
-// Page order of the categories in each league, as on the first page: over, strong over, under,
-// strong under, visitor side, home side.
-constexpr int kCategoryOrder[] = {3, 4, 1, 2, 5, 6};
 constexpr int kAmericanOffset = 6;
 constexpr int kFirstRuleRow = 6;
 constexpr int kEvaluatedRow = 21;
@@ -95,10 +92,10 @@ void ShowWinsLosses(Console& console, const Scoreboard& board) {
 }
 
 void ShowUnits(Console& console, const UnitsBoard& board) {
-  for (int i = 0; i < static_cast<int>(std::size(kCategoryOrder)); ++i) {
+  for (int i = 0; i < static_cast<int>(std::size(kCategoryPageOrder)); ++i) {
     const UnitsTally& american =
-        board[static_cast<std::size_t>(kAmericanOffset + kCategoryOrder[i] - 1)];
-    const UnitsTally& national = board[static_cast<std::size_t>(kCategoryOrder[i] - 1)];
+        board[static_cast<std::size_t>(kAmericanOffset + kCategoryPageOrder[i] - 1)];
+    const UnitsTally& national = board[static_cast<std::size_t>(kCategoryPageOrder[i] - 1)];
     PrintTally(console, kAmericanUnitsFirstRow + i, american.Plays(), american);
     PrintTally(console, kNationalUnitsFirstRow + i, national.Plays(), national);
   }

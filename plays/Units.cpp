@@ -349,7 +349,8 @@ void WriteUnitsReport(CursorWriter& out, const UnitsBoard& board, const std::str
     int firstCategory;
   } kLeagues[] = {{"American League", 7}, {"National League", 1}};
   for (const auto& league : kLeagues) {
-    for (int k = league.firstCategory; k < league.firstCategory + 6; ++k) {
+    for (const int within : kCategoryPageOrder) {
+      const int k = league.firstCategory + within - 1;
       const UnitsTally& tally = board[static_cast<std::size_t>(k - 1)];
       PrintAtColumn(out, kNameColumn);
       out.Put(std::string(league.league) + " " + CategoryName(k));
@@ -372,7 +373,7 @@ void WriteRulesReport(CursorWriter& out, const RuleFigures& figures, const std::
   for (int rule = 0; rule < kRuleCount; ++rule) {
     const auto r = static_cast<std::size_t>(rule);
     out.Put(std::string(RuleName(rule)) +
-            (rule < kNationalRuleCount ? " National League" : " American League"));
+            (rule < kNationalRuleCount ? " National, " : " American, ") + RuleKindText(rule));
     WriteTallyColumns(out, figures.fired[r], figures.plays[r]);
   }
   out.EndLine();

@@ -230,6 +230,13 @@ TEST_F(Reports, UnitsAndRulesGiveTheScreensPagesFigures) {
                                    [&](const auto& l) { return l.starts_with(RuleName(rule)); });
     ASSERT_NE(line, ruleLines.end()) << RuleName(rule) << "\n" << rules.out;
     EXPECT_EQ(WordsFrom(*line, 30), WordsFrom(console_->RowText(6 + rule), 23)) << RuleName(rule);
+    // The page's label and the report's both say which games the rule's table gives it.
+    const std::string kind = RuleKindText(rule);
+    EXPECT_EQ(console_->RowText(6 + rule).substr(2, 4 + kind.size()),
+              std::string(RuleName(rule)) + "  " + kind);
+    EXPECT_EQ(TrimRight(line->substr(0, 30)),
+              std::string(RuleName(rule)) +
+                  (rule < kNationalRuleCount ? " National, " : " American, ") + kind);
   }
 }
 

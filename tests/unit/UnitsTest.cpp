@@ -201,14 +201,15 @@ TEST(Units, ReportsCarryTheFiguresInTheirColumns) {
   Lines units;
   WriteUnitsReport(units, CountUnitsBoard(season, Selection::kAll), "DAY & NIGHT");
   EXPECT_EQ(units.lines[0], "Season units: DAY & NIGHT");
-  // National League strong under, the fourth category of its block.
-  EXPECT_EQ(units.lines[3 + 6 + 1],
+  // National League strong under, the fourth category of its block (over, strong over, under,
+  // strong under, as the page lists them).
+  EXPECT_EQ(units.lines[3 + 6 + 3],
             "National League Strong under      2      1     1     0      -0.1      -4.5%");
   Lines rules;
   WriteRulesReport(rules, CountRules(season, Selection::kAll, FixedTables()), "DAY & NIGHT");
   EXPECT_EQ(rules.lines[0], "Rule figures: DAY & NIGHT (8 games evaluated)");
   EXPECT_EQ(rules.lines[3 + 4],
-            "N5 National League                1      2     0     0       2.4     120.5%");
+            "N5 National, night, turf          1      2     0     0       2.4     120.5%");
 }
 
 }  // namespace
