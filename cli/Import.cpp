@@ -1,6 +1,8 @@
 #include "cli/Import.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -120,9 +122,12 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
       err << "dugout: " << *file << ": a folder, not a file\n";
       return kRefused;
     }
+    errno = 0;
     std::ifstream in(*file, std::ios::binary);
     if (!in) {
-      err << "dugout: " << *file << ": cannot be read\n";
+      // The stream keeps no reason of its own; the failed open leaves it in errno.
+      err << "dugout: " << *file << ": cannot be read"
+          << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()) << "\n";
       return kRefused;
     }
     text.assign(std::istreambuf_iterator<char>(in), {});
