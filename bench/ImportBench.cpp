@@ -77,12 +77,14 @@ void Figures(const char* binary, const fs::path& folder, const fs::path& rows, c
     std::printf("import %s: the binary refused the rows\n", how);
     return;
   }
+  // The bound: what any program must pay to do this job as a command, its own start and one
+  // write of the two files; against the write alone the ratio mostly measures the start.
+  const double boundMs = startMs + writeMs;
   std::printf(
-      "import of %zu games %s: %.2f ms through the binary, %.2f ms to write the two files once "
-      "in-process: %.2fx; the binary's start alone (--version) takes %.2f ms: %.2fx without it\n",
-      games.size() / dugout::kGameRecordLength, how, importMs, writeMs,
-      writeMs > 0 ? importMs / writeMs : 0.0, startMs,
-      writeMs > 0 ? (importMs - startMs) / writeMs : 0.0);
+      "import of %zu games %s: %.2f ms through the binary; the binary's start (--version) %.2f ms "
+      "plus writing the two files once %.2f ms = %.2f ms: %.2fx (%.2fx the write alone)\n",
+      games.size() / dugout::kGameRecordLength, how, importMs, startMs, writeMs, boundMs,
+      boundMs > 0 ? importMs / boundMs : 0.0, writeMs > 0 ? importMs / writeMs : 0.0);
 }
 
 }  // namespace
