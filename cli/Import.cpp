@@ -178,10 +178,22 @@ int RunDemo(std::span<const std::string> args, std::ostream& out, std::ostream& 
       return kRefused;
     }
   }
-  Season season(path);
   const std::string csv = DemoSeasonCsv(seed, FixedTables());
   std::ostringstream said;
-  const int status = ImportText(path, season, csv, "demo", false, said, err);
+  int status = kRefused;
+  try {
+    Season season(path);
+    status = ImportText(path, season, csv, "demo", false, said, err);
+  } catch (...) {
+    // The files were not there when the lock was taken, so they are the demo's own: a season cut
+    // off by a full disk would be taken for a real one, and would make the next demo refuse the
+    // folder.
+    std::error_code ignored;
+    for (const char* name : {kDateIndexFileName, kGameFileName}) {
+      std::filesystem::remove(path / name, ignored);
+    }
+    throw;
+  }
   if (status == kDone) {
     out << "Wrote a demo season (seed " << seed << ") into " << *folder << ": "
         << said.str().substr(std::string("Imported ").size());

@@ -90,7 +90,12 @@ SeasonLock::SeasonLock(const std::filesystem::path& folder) {
     if (fd_ < 0 && errno != ENOENT) error = errno;
   }
   if (fd_ < 0) {
-    throw SeasonFileError(std::string(kSeasonLockFileName) + ": cannot " + doing +
+    // Named with its folder when that is not the one the program runs in (the demo's).
+    std::error_code ignored;
+    const std::string name = std::filesystem::equivalent(folder, ".", ignored)
+                                 ? std::string(kSeasonLockFileName)
+                                 : path.string();
+    throw SeasonFileError(name + ": cannot " + doing +
                           " the season folder's lock file: " + ErrorText(error));
   }
   int result;

@@ -1,9 +1,11 @@
 // Every activity on the real binary under the faults a user's machine can throw at it: season files
 // it may not write, a full disk, a file-size limit, a folder where a file should be, a damaged
 // date index, a cut-off game file, damaged or missing statistics, a screen library that lacks a
-// screen, a terminal shrunk and grown back, and a hang-up. Each case says what the user sees,
-// checks that the season files afterwards hold their bytes as they were with what the user saw
-// stored, that the menu comes back (or, after a hang-up, that the program ended), and that the
+// screen, a terminal shrunk and grown back, a hang-up, and for the commands run without the screen
+// a full-screen copy holding the folder and a file where their folder should be. Each case says
+// what the user sees, checks that the season files afterwards hold their bytes as they were with
+// what the user saw stored, that the menu comes back (or, after a hang-up, that the program
+// ended; for a command, that it ended with its status and said why in one line), and that the
 // terminal is the shell's again.
 //
 // The full-disk cases mount a small file system for the program alone (unshare, as root or in a
@@ -55,6 +57,8 @@ struct Activity {
   // prepare, when given, has added its own files to.
   std::string arguments = {};
   void (*prepare)(const std::filesystem::path& folder) = nullptr;
+  // The folder, in the season folder, that a subcommand makes and writes its season into.
+  std::string target = {};
 };
 
 // Sets a 16-bit field of a record (both numbered from 1) in a file's bytes, growing them as
@@ -178,6 +182,42 @@ const Activity kCorrections{
     "over28",
     [](Bytes& games, Bytes&) { PutGameField(games, kLastFirstGame, 2, 9); }};
 
+// The subcommands. Import adds one game on the day after the last built date; typed, it waits for
+// the end of its input. Export and the reports write to a file (or a device) so that a fault on
+// their output meets them; the review and the play sheet are of the last date with results and
+// the last date built.
+constexpr const char* kImportRows =
+    "date,away,home,daynight,line,total,away_score,home_score\n06-03-1991,ATL,CIN,D,-130,8.5,,\n";
+// The rows come on standard input, opened before any fault, so that a full disk need not hold them.
+const Activity kImport{"Import",
+                       {},
+                       {},
+                       "",
+                       "",
+                       nullptr,
+                       "import - <rows.csv",
+                       [](const std::filesystem::path& folder) {
+                         const std::string rows = kImportRows;
+                         WriteFile(folder / "rows.csv", Bytes(rows.begin(), rows.end()));
+                       }};
+const Activity kImportTyped{"ImportTyped",
+                            {{"", "date,away,home,daynight,line,total", "line,total"},
+                             {"", "06-03-1991,ATL,CIN,D,-130,8.5", "ATL,CIN,D"}},
+                            {},
+                            "",
+                            "",
+                            nullptr,
+                            "import -"};
+const Activity kExport{"Export", {}, {}, "", "", nullptr, "export >export.csv"};
+const Activity kExportToFull{"ExportToFull", {}, {}, "", "", nullptr, "export >/dev/full"};
+const Activity kReportReview{
+    "ReportReview", {}, {}, "", "", nullptr, "report review 06-01-1991 >report.txt"};
+const Activity kReportPlays{
+    "ReportPlays", {}, {}, "", "", nullptr, "report plays 06-02-1991 >report.txt"};
+const Activity kReportScoreboard{
+    "ReportScoreboard", {}, {}, "", "", nullptr, "report scoreboard --units >report.txt"};
+const Activity kDemo{"Demo", {}, {}, "", "", nullptr, "demo sample", nullptr, "sample"};
+
 enum class Fault {
   kReadOnlyFiles,   // the season files are read-only to the user who runs the program
   kFullDisk,        // the season folder is on a file system with no free block
@@ -193,6 +233,8 @@ enum class Fault {
   kScreenMissing,   // the library lacks the activity's first screen
   kResized,         // the terminal shrinks below 80 x 25 in the middle and grows back
   kHangUp,          // SIGHUP in the middle
+  kFileForFolder,   // a file where a subcommand's target folder should be
+  kLocked,          // a full-screen copy of the program is running on the season folder
 };
 
 struct Case {
@@ -205,8 +247,10 @@ struct Case {
   // The keys that bring the menu back from it: kRefused for the refusal screen (Enter), followed by
   // the activity's own way out where it goes on after the refusal; none when the refusal went
   // straight back to the menu; the activity's own way out when the fault only changed what it
-  // shows.
-  std::string back;
+  // shows. None for a subcommand.
+  std::string back = {};
+  // The status a subcommand ends with.
+  int status = 1;
 };
 
 std::string Name(const Case& c);
@@ -216,9 +260,10 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 std::string Name(const Case& c) {
   static const char* const kFaults[] = {
-      "ReadOnlyFiles",  "FullDisk",      "SizeLimit",      "GamesDirectory", "IndexCount",
-      "IndexOddLength", "IndexHuge",     "IndexPastGames", "GamesCutOff",    "StatsMissing",
-      "StatsDamaged",   "ScreenMissing", "Resized",        "HangUp"};
+      "ReadOnlyFiles", "FullDisk",       "SizeLimit",     "GamesDirectory",
+      "IndexCount",    "IndexOddLength", "IndexHuge",     "IndexPastGames",
+      "GamesCutOff",   "StatsMissing",   "StatsDamaged",  "ScreenMissing",
+      "Resized",       "HangUp",         "FileForFolder", "Locked"};
   return c.activity->name + "_" + kFaults[static_cast<int>(c.fault)];
 }
 
@@ -241,6 +286,20 @@ const std::string kIndexTooLong =
 const std::string kGamesIsAFolder =
     "BASESCH.D91: cannot open for reading and writing: Is a directory";
 
+// A subcommand's refusals, each the one line it writes to standard error.
+const std::string kImportSays = "dugout import: ";
+const std::string kExportSays = "dugout export: ";
+const std::string kReportSays = "dugout report: ";
+const std::string kDemoSays = "dugout demo: ";
+const std::string kInUse = "Another dugout is working on this season folder.";
+const std::string kOutputLost = "the output could not be written";
+const std::string kLastRecord = "BASEDEX.D91: the record of 06-02-1991 (first game ";
+const std::string kPastGames = "2334, 8 games) names games that are not in BASESCH.D91";
+const std::string kIndexInPart = "BASEDEX.D91: the file ends in part of a record";
+const std::string kGamesInPart = "BASESCH.D91: the file ends in part of a record";
+const std::string kIndexPastItsEnd =
+    "BASEDEX.D91: cannot read record 32768: record numbers run from 1 to 32767";
+
 // A date whose index record is not usable, or whose games the game file lacks, is refused as
 // every date chooser refuses one: the alert tone and straight back to the menu (kMenu below).
 //
@@ -256,7 +315,11 @@ const std::string kGamesIsAFolder =
 //   statistics files meet only them.
 //
 // A subcommand is one more Activity, with its arguments instead of steps, and one more row for
-// each fault that meets it; its rows wait for the message and status 1.
+// each fault that meets it; its rows wait for its status and hold the one line it wrote to
+// standard error. Export and the reports only read the season, so a full disk or a size limit
+// meets only their output, and their refusal must say the text is not whole; a hang-up meets a
+// command only while it waits for typed rows (the others end before one could arrive); the demo
+// writes into a folder of its own and so meets only the faults of that folder.
 const std::vector<Case> kCases = {
     {&kSchedule, Fault::kReadOnlyFiles, kCannotOpenIndex, kRefused},
     {&kLineInput, Fault::kReadOnlyFiles, kCannotOpenIndex, kRefused},
@@ -380,6 +443,59 @@ const std::vector<Case> kCases = {
     {&kMatchup, Fault::kHangUp, "status=129", ""},
     {&kStatReview, Fault::kHangUp, "status=129", ""},
     {&kCorrections, Fault::kHangUp, "status=129", ""},
+
+    {&kImport, Fault::kReadOnlyFiles, kImportSays + kCannotOpenIndex},
+    {&kImport, Fault::kFullDisk,
+     kImportSays + "BASESCH.D91: cannot write record 2235: No space left on device"},
+    {&kImport, Fault::kSizeLimit,
+     kImportSays + "BASESCH.D91: cannot write record 2235: File size limit exceeded"},
+    {&kImport, Fault::kGamesDirectory, kImportSays + kGamesIsAFolder},
+    {&kImport, Fault::kIndexCount,
+     "dugout: BASEDEX.D91: the last date's record is damaged: no schedule can be built on it."},
+    {&kImport, Fault::kIndexOddLength,
+     "dugout: BASEDEX.D91 ends in a half-written record: no schedule can be built on it."},
+    {&kImport, Fault::kIndexHuge,
+     kImportSays + "BASEDEX.D91: cannot read record 32768: record numbers run from 1 to 32767"},
+    {&kImport, Fault::kIndexPastGames, "dugout: " + kLacksGames},
+    {&kImport, Fault::kGamesCutOff, "dugout: " + kLacksGames},
+    {&kImport, Fault::kLocked, kImportSays + kInUse},
+    {&kImportTyped, Fault::kHangUp, "status=129", "", 129},
+
+    {&kExport, Fault::kReadOnlyFiles, kExportSays + kCannotOpenIndex},
+    {&kExportToFull, Fault::kFullDisk, kExportSays + kOutputLost},
+    {&kExport, Fault::kSizeLimit, kExportSays + kOutputLost},
+    {&kExport, Fault::kGamesDirectory, kExportSays + kGamesIsAFolder},
+    {&kExport, Fault::kIndexCount, kExportSays + kLastRecord + "2201, 41 games) is damaged"},
+    {&kExport, Fault::kIndexOddLength, kExportSays + kIndexInPart},
+    {&kExport, Fault::kIndexHuge, kExportSays + kIndexPastItsEnd},
+    {&kExport, Fault::kIndexPastGames, kExportSays + kLastRecord + kPastGames},
+    {&kExport, Fault::kGamesCutOff, kExportSays + kGamesInPart},
+    {&kExport, Fault::kLocked, kExportSays + kInUse},
+
+    {&kReportReview, Fault::kReadOnlyFiles, kReportSays + kCannotOpenIndex},
+    {&kReportReview, Fault::kSizeLimit, kReportSays + kOutputLost},
+    {&kReportReview, Fault::kGamesDirectory, kReportSays + kGamesIsAFolder},
+    // The date reviewed is whole: the damaged record is of the date after it.
+    {&kReportReview, Fault::kIndexCount, "", "", 0},
+    {&kReportReview, Fault::kIndexHuge, kReportSays + kIndexPastItsEnd},
+    {&kReportReview, Fault::kGamesCutOff, kReportSays + kGamesInPart},
+    {&kReportReview, Fault::kLocked, kReportSays + kInUse},
+    {&kReportPlays, Fault::kIndexCount, kReportSays + kLastRecord + "2201, 41 games) is damaged"},
+    {&kReportPlays, Fault::kIndexPastGames, kReportSays + kLastRecord + kPastGames},
+    {&kReportScoreboard, Fault::kReadOnlyFiles, kReportSays + kCannotOpenIndex},
+    {&kReportScoreboard, Fault::kSizeLimit, kReportSays + kOutputLost},
+    {&kReportScoreboard, Fault::kIndexOddLength, kReportSays + kIndexInPart},
+    {&kReportScoreboard, Fault::kIndexPastGames, kReportSays + kLastRecord + kPastGames},
+    {&kReportScoreboard, Fault::kGamesCutOff, kReportSays + kGamesInPart},
+
+    {&kDemo, Fault::kReadOnlyFiles,
+     kDemoSays + "sample/.dugout.lock: cannot create the season folder's lock file: Permission "
+                 "denied"},
+    {&kDemo, Fault::kFullDisk,
+     kDemoSays + "BASESCH.D91: cannot write records 1 to 2096: No space left on device"},
+    {&kDemo, Fault::kSizeLimit,
+     kDemoSays + "BASESCH.D91: cannot write records 1 to 2096: File size limit exceeded"},
+    {&kDemo, Fault::kFileForFolder, "dugout: sample: cannot be made a folder: Not a directory"},
 };
 
 // A season file's bytes, or a mark that it is a folder.
@@ -465,6 +581,15 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
           environment += " setpriv --reuid=65534 --regid=65534 --clear-groups env";
         }
         WriteFile(Folder() / ".dugout.lock", {});
+        if (!c.activity->target.empty()) {
+          const std::filesystem::path target = Folder() / c.activity->target;
+          std::filesystem::create_directory(target);
+          std::filesystem::permissions(
+              target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                          std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                          std::filesystem::perms::others_read |
+                          std::filesystem::perms::others_exec);
+        }
         for (const char* name : {"BASESCH.D91", "BASEDEX.D91"}) {
           std::filesystem::permissions(Folder() / name, std::filesystem::perms::owner_read |
                                                             std::filesystem::perms::group_read |
@@ -539,6 +664,20 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
         for (char& ch : listed)
           ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         WriteLibraryWithout(Data(), listed);
+        break;
+      }
+      case Fault::kFileForFolder:
+        WriteFile(Folder() / c.activity->target, {'x'});
+        break;
+      case Fault::kLocked: {
+        // The copy runs in a window of its own, on the same folder, until the server ends.
+        tmux_.Tmux("new-window -d -n copy -c " + Quote(Folder().string()) + " " +
+                   Quote("exec env " + environment + " " + DUGOUT_BINARY));
+        if (!tmux_.WaitFor([&](const std::string&) {
+              return tmux_.Tmux("capture-pane -p -t copy").find(kMenu) != std::string::npos;
+            })) {
+          return "the full-screen copy did not start: " + tmux_.Tmux("capture-pane -p -t copy");
+        }
         break;
       }
       case Fault::kResized:
@@ -638,6 +777,40 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
     ASSERT_TRUE(tmux_.WaitForText("status=0")) << tmux_.Screen();
   }
 
+  // A subcommand says what stopped it, one line on standard error, and ends with its status; a
+  // hang-up comes once it has taken what the user typed so far, and ends it without a word.
+  void RunSubcommand() {
+    const Case& c = GetParam();
+    if (c.fault == Fault::kHangUp) {
+      for (const Step& step : c.activity->toMiddle) {
+        ASSERT_EQ(Take(step, ""), Taken::kShown) << tmux_.Screen();
+      }
+      ASSERT_TRUE(tmux_.Signal(SIGHUP));
+    }
+    const std::string status = "\nstatus=" + std::to_string(c.status) + "\n";
+    std::string said;
+    ASSERT_TRUE(tmux_.WaitFor([&](const std::string&) {
+      // The pane's wrapped lines joined: the command line, what the program wrote, the status.
+      const std::string pane = tmux_.Tmux("capture-pane -p -J -t main");
+      const std::size_t command = pane.rfind("echo \"status=$?\"\n");
+      const std::size_t end = pane.find(status, command);
+      if (command == std::string::npos || end == std::string::npos) return false;
+      const std::size_t begin = pane.find('\n', command) + 1;
+      said = pane.substr(begin, end + 1 - begin);
+      return true;
+    })) << tmux_.Screen();
+    if (c.fault != Fault::kHangUp) {
+      EXPECT_EQ(said, c.sees.empty() ? "" : c.sees + "\n");
+    }
+    // A season the demo could not write whole is not left to pass for one.
+    if (!c.activity->target.empty() && c.fault != Fault::kFileForFolder) {
+      const std::filesystem::path target =
+          (c.fault == Fault::kFullDisk ? Folder() / kFullDiskCopy : Folder()) / c.activity->target;
+      EXPECT_FALSE(std::filesystem::exists(target / "BASESCH.D91"));
+      EXPECT_FALSE(std::filesystem::exists(target / "BASEDEX.D91"));
+    }
+  }
+
   TmuxSession tmux_;
   Bytes games_, index_;
 };
@@ -663,9 +836,7 @@ TEST_P(FaultMatrix, SaysWhatWentWrongAndLosesNothing) {
   if (activity.arguments.empty()) {
     RunInTheMenu(gamesAfter, indexAfter);
   } else {
-    // A subcommand says what stopped it and ends with status 1.
-    ASSERT_TRUE(tmux_.WaitForText(c.sees)) << tmux_.Screen();
-    ASSERT_TRUE(tmux_.WaitForText("status=1")) << tmux_.Screen();
+    RunSubcommand();
   }
   if (HasFatalFailure()) return;
   if (c.fault != Fault::kHangUp || !activity.arguments.empty()) ExpectTerminalRestored(tmux_);
