@@ -33,7 +33,7 @@ StoredSeason StoredSeason::Read(const std::filesystem::path& folder) {
   const bool hasIndex = Exists(folder / kDateIndexFileName);
   const bool hasGames = Exists(folder / kGameFileName);
   if (!hasIndex && !hasGames) return stored;
-  Season& season = stored.season_.emplace(folder);
+  Season& season = stored.season_.emplace(folder, RecordAccess::kReadOnly);
   if (hasIndex) {
     WholeDateIndex index = season.ReadWholeDateIndex();
     if (!index.wholeRecords) {

@@ -123,16 +123,17 @@ SeasonLock::~SeasonLock() {
 
 // ---------------------------------------------------------------------------------------------
 
-Season::Season(std::filesystem::path folder) : folder_(std::move(folder)) {}
+Season::Season(std::filesystem::path folder, RecordAccess access)
+    : folder_(std::move(folder)), access_(access) {}
 
 void Season::OpenDateIndex() {
   dateIndex_.reset();
-  dateIndex_.emplace(folder_ / kDateIndexFileName, kDateIndexRecordLength);
+  dateIndex_.emplace(folder_ / kDateIndexFileName, kDateIndexRecordLength, access_);
 }
 
 void Season::OpenGameFile() {
   games_.reset();
-  games_.emplace(folder_ / kGameFileName, kGameRecordLength);
+  games_.emplace(folder_ / kGameFileName, kGameRecordLength, access_);
 }
 
 void Season::CloseAll() {

@@ -103,7 +103,10 @@ struct WholeDateIndex {
 // closes it first) and, for convenience, by the first operation that needs it.
 class Season {
  public:
-  explicit Season(std::filesystem::path folder = ".");
+  // Read-only access never creates a file and needs no write permission: what the commands that
+  // only read use, so an archived season can still be exported and reported.
+  explicit Season(std::filesystem::path folder = ".",
+                  RecordAccess access = RecordAccess::kReadWrite);
 
   void OpenDateIndex();
   SeasonEnd ReadSeasonEnd();
@@ -144,6 +147,7 @@ class Season {
   RecordFile& Games();
 
   std::filesystem::path folder_;
+  RecordAccess access_;
   std::optional<RecordFile> dateIndex_;
   std::optional<RecordFile> games_;
   int nextFreeGame_ = 1;

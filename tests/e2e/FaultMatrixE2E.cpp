@@ -461,7 +461,8 @@ const std::vector<Case> kCases = {
     {&kImport, Fault::kLocked, kImportSays + kInUse},
     {&kImportTyped, Fault::kHangUp, "status=129", "", 129},
 
-    {&kExport, Fault::kReadOnlyFiles, kExportSays + kCannotOpenIndex},
+    // Only read: a read-only season is exported and reported as any other.
+    {&kExport, Fault::kReadOnlyFiles, "", "", 0},
     {&kExportToFull, Fault::kFullDisk, kExportSays + kOutputLost},
     {&kExport, Fault::kSizeLimit, kExportSays + kOutputLost},
     {&kExport, Fault::kGamesDirectory, kExportSays + kGamesIsAFolder},
@@ -472,7 +473,8 @@ const std::vector<Case> kCases = {
     {&kExport, Fault::kGamesCutOff, kExportSays + kGamesInPart},
     {&kExport, Fault::kLocked, kExportSays + kInUse},
 
-    {&kReportReview, Fault::kReadOnlyFiles, kReportSays + kCannotOpenIndex},
+    // Only read: a read-only season is exported and reported as any other.
+    {&kReportReview, Fault::kReadOnlyFiles, "", "", 0},
     {&kReportReview, Fault::kSizeLimit, kReportSays + kOutputLost},
     {&kReportReview, Fault::kGamesDirectory, kReportSays + kGamesIsAFolder},
     // The date reviewed is whole: the damaged record is of the date after it.
@@ -482,7 +484,8 @@ const std::vector<Case> kCases = {
     {&kReportReview, Fault::kLocked, kReportSays + kInUse},
     {&kReportPlays, Fault::kIndexCount, kReportSays + kLastRecord + "2201, 41 games) is damaged"},
     {&kReportPlays, Fault::kIndexPastGames, kReportSays + kLastRecord + kPastGames},
-    {&kReportScoreboard, Fault::kReadOnlyFiles, kReportSays + kCannotOpenIndex},
+    // Only read: a read-only season is exported and reported as any other.
+    {&kReportScoreboard, Fault::kReadOnlyFiles, "", "", 0},
     {&kReportScoreboard, Fault::kSizeLimit, kReportSays + kOutputLost},
     {&kReportScoreboard, Fault::kIndexOddLength, kReportSays + kIndexInPart},
     {&kReportScoreboard, Fault::kIndexPastGames, kReportSays + kLastRecord + kPastGames},
