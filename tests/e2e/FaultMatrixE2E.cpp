@@ -285,6 +285,8 @@ const std::string kIndexTooLong =
     "BASEDEX.D91: cannot read record 1073741824: record numbers run from 1 to 32767";
 const std::string kGamesIsAFolder =
     "BASESCH.D91: cannot open for reading and writing: Is a directory";
+// The commands that only read open the files for reading alone.
+const std::string kGamesIsAFolderToRead = "BASESCH.D91: cannot open for reading: Is a directory";
 
 // A subcommand's refusals, each the one line it writes to standard error.
 const std::string kImportSays = "dugout import: ";
@@ -465,7 +467,7 @@ const std::vector<Case> kCases = {
     {&kExport, Fault::kReadOnlyFiles, "", "", 0},
     {&kExportToFull, Fault::kFullDisk, kExportSays + kOutputLost},
     {&kExport, Fault::kSizeLimit, kExportSays + kOutputLost},
-    {&kExport, Fault::kGamesDirectory, kExportSays + kGamesIsAFolder},
+    {&kExport, Fault::kGamesDirectory, kExportSays + kGamesIsAFolderToRead},
     {&kExport, Fault::kIndexCount, kExportSays + kLastRecord + "2201, 41 games) is damaged"},
     {&kExport, Fault::kIndexOddLength, kExportSays + kIndexInPart},
     {&kExport, Fault::kIndexHuge, kExportSays + kIndexPastItsEnd},
@@ -476,7 +478,7 @@ const std::vector<Case> kCases = {
     // Only read: a read-only season is exported and reported as any other.
     {&kReportReview, Fault::kReadOnlyFiles, "", "", 0},
     {&kReportReview, Fault::kSizeLimit, kReportSays + kOutputLost},
-    {&kReportReview, Fault::kGamesDirectory, kReportSays + kGamesIsAFolder},
+    {&kReportReview, Fault::kGamesDirectory, kReportSays + kGamesIsAFolderToRead},
     // The date reviewed is whole: the damaged record is of the date after it.
     {&kReportReview, Fault::kIndexCount, "", "", 0},
     {&kReportReview, Fault::kIndexHuge, kReportSays + kIndexPastItsEnd},
