@@ -34,13 +34,13 @@ int ImportText(const std::filesystem::path& folder, Season& season, const std::s
                const std::string& name, bool checkOnly, std::ostream& out, std::ostream& err) {
   SeasonEnd end;
   if (auto refusal = CheckSeasonForAppend(folder, season, end)) {
-    err << "dugout: " << *refusal << "\n";
+    err << "dugout import: " << *refusal << "\n";
     return kRefused;
   }
   const ImportRows rows = ReadImportRows(text, name, end, FixedTables());
-  for (const std::string& error : rows.errors) err << "dugout: " << error << "\n";
+  for (const std::string& error : rows.errors) err << "dugout import: " << error << "\n";
   if (!rows.errors.empty()) {
-    err << "dugout: " << name << ": nothing imported (" << rows.errors.size()
+    err << "dugout import: " << name << ": nothing imported (" << rows.errors.size()
         << (rows.errors.size() == 1 ? " row" : " rows") << " refused)\n";
     return kRefused;
   }
@@ -119,20 +119,20 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
   } else {
     std::error_code error;
     if (std::filesystem::is_directory(*file, error)) {
-      err << "dugout: " << *file << ": a folder, not a file\n";
+      err << "dugout import: " << *file << ": a folder, not a file\n";
       return kRefused;
     }
     errno = 0;
     std::ifstream in(*file, std::ios::binary);
     if (!in) {
       // The stream keeps no reason of its own; the failed open leaves it in errno.
-      err << "dugout: " << *file << ": cannot be read"
+      err << "dugout import: " << *file << ": cannot be read"
           << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()) << "\n";
       return kRefused;
     }
     text.assign(std::istreambuf_iterator<char>(in), {});
     if (in.bad()) {
-      err << "dugout: " << *file << ": cannot be read\n";
+      err << "dugout import: " << *file << ": cannot be read\n";
       return kRefused;
     }
   }
@@ -166,14 +166,14 @@ int RunDemo(std::span<const std::string> args, std::ostream& out, std::ostream& 
   std::error_code error;
   std::filesystem::create_directories(path, error);
   if (error || !std::filesystem::is_directory(path)) {
-    err << "dugout: " << *folder << ": cannot be made a folder"
+    err << "dugout demo: " << *folder << ": cannot be made a folder"
         << (error ? ": " + error.message() : std::string()) << "\n";
     return kRefused;
   }
   SeasonLock lock(path);
   for (const char* name : {kDateIndexFileName, kGameFileName}) {
     if (std::filesystem::exists(std::filesystem::symlink_status(path / name))) {
-      err << "dugout: " << (path / name).string()
+      err << "dugout demo: " << (path / name).string()
           << ": the folder already holds a season; the demo needs a new or empty one\n";
       return kRefused;
     }

@@ -41,13 +41,10 @@ StoredSeason StoredSeason::Read(const std::filesystem::path& folder) {
     }
     stored.index_ = std::move(index.records);
   }
-  if (hasGames) {
-    stored.gameCount_ = season.GameRecordCount();
-    if (stored.gameCount_ != season.WholeGameRecordCount() ||
-        std::filesystem::file_size(folder / kGameFileName) % kGameRecordLength != 0) {
-      throw SeasonDamage(std::string(kGameFileName) + ": the file ends in part of a record");
-    }
-  }
+  // A record cut short at the end is what a write stopped part-way leaves (the games go in before
+  // the index that names them): no date holds it, so it is not a game. A date that names it is
+  // refused as naming games the file does not hold.
+  if (hasGames) stored.gameCount_ = season.WholeGameRecordCount();
   return stored;
 }
 

@@ -23,7 +23,8 @@ struct SeasonDamage : std::runtime_error {
 class StoredSeason {
  public:
   // Both files of the folder, read without creating them (a missing file reads as empty).
-  // SeasonDamage when a file ends in part of a record; SeasonFileError when one cannot be read.
+  // SeasonDamage when the index ends in part of a record; SeasonFileError when a file cannot be
+  // read. The game file's whole records are its games.
   static StoredSeason Read(const std::filesystem::path& folder);
 
   int LastDay() const { return static_cast<int>(index_.size()); }

@@ -298,7 +298,7 @@ const std::string kOutputLost = "the output could not be written";
 const std::string kLastRecord = "BASEDEX.D91: the record of 06-02-1991 (first game ";
 const std::string kPastGames = "2334, 8 games) names games that are not in BASESCH.D91";
 const std::string kIndexInPart = "BASEDEX.D91: the file ends in part of a record";
-const std::string kGamesInPart = "BASESCH.D91: the file ends in part of a record";
+const std::string kCutOffGames = "2201, 34 games) names games that are not in BASESCH.D91";
 const std::string kIndexPastItsEnd =
     "BASEDEX.D91: cannot read record 32768: record numbers run from 1 to 32767";
 
@@ -453,13 +453,14 @@ const std::vector<Case> kCases = {
      kImportSays + "BASESCH.D91: cannot write record 2235: File size limit exceeded"},
     {&kImport, Fault::kGamesDirectory, kImportSays + kGamesIsAFolder},
     {&kImport, Fault::kIndexCount,
-     "dugout: BASEDEX.D91: the last date's record is damaged: no schedule can be built on it."},
+     "dugout import: BASEDEX.D91: the last date's record is damaged: no schedule can be built on "
+     "it."},
     {&kImport, Fault::kIndexOddLength,
-     "dugout: BASEDEX.D91 ends in a half-written record: no schedule can be built on it."},
+     "dugout import: BASEDEX.D91 ends in a half-written record: no schedule can be built on it."},
     {&kImport, Fault::kIndexHuge,
      kImportSays + "BASEDEX.D91: cannot read record 32768: record numbers run from 1 to 32767"},
-    {&kImport, Fault::kIndexPastGames, "dugout: " + kLacksGames},
-    {&kImport, Fault::kGamesCutOff, "dugout: " + kLacksGames},
+    {&kImport, Fault::kIndexPastGames, "dugout import: " + kLacksGames},
+    {&kImport, Fault::kGamesCutOff, "dugout import: " + kLacksGames},
     {&kImport, Fault::kLocked, kImportSays + kInUse},
     {&kImportTyped, Fault::kHangUp, "status=129", "", 129},
 
@@ -472,7 +473,7 @@ const std::vector<Case> kCases = {
     {&kExport, Fault::kIndexOddLength, kExportSays + kIndexInPart},
     {&kExport, Fault::kIndexHuge, kExportSays + kIndexPastItsEnd},
     {&kExport, Fault::kIndexPastGames, kExportSays + kLastRecord + kPastGames},
-    {&kExport, Fault::kGamesCutOff, kExportSays + kGamesInPart},
+    {&kExport, Fault::kGamesCutOff, kExportSays + kLastRecord + kCutOffGames},
     {&kExport, Fault::kLocked, kExportSays + kInUse},
 
     // Only read: a read-only season is exported and reported as any other.
@@ -482,7 +483,8 @@ const std::vector<Case> kCases = {
     // The date reviewed is whole: the damaged record is of the date after it.
     {&kReportReview, Fault::kIndexCount, "", "", 0},
     {&kReportReview, Fault::kIndexHuge, kReportSays + kIndexPastItsEnd},
-    {&kReportReview, Fault::kGamesCutOff, kReportSays + kGamesInPart},
+    // The date reviewed is whole: the games cut off are of the date after it.
+    {&kReportReview, Fault::kGamesCutOff, "", "", 0},
     {&kReportReview, Fault::kLocked, kReportSays + kInUse},
     {&kReportPlays, Fault::kIndexCount, kReportSays + kLastRecord + "2201, 41 games) is damaged"},
     {&kReportPlays, Fault::kIndexPastGames, kReportSays + kLastRecord + kPastGames},
@@ -491,7 +493,7 @@ const std::vector<Case> kCases = {
     {&kReportScoreboard, Fault::kSizeLimit, kReportSays + kOutputLost},
     {&kReportScoreboard, Fault::kIndexOddLength, kReportSays + kIndexInPart},
     {&kReportScoreboard, Fault::kIndexPastGames, kReportSays + kLastRecord + kPastGames},
-    {&kReportScoreboard, Fault::kGamesCutOff, kReportSays + kGamesInPart},
+    {&kReportScoreboard, Fault::kGamesCutOff, kReportSays + kLastRecord + kCutOffGames},
 
     {&kDemo, Fault::kReadOnlyFiles,
      kDemoSays + "sample/.dugout.lock: cannot create the season folder's lock file: Permission "
@@ -500,7 +502,8 @@ const std::vector<Case> kCases = {
      kDemoSays + "BASESCH.D91: cannot write records 1 to 2096: No space left on device"},
     {&kDemo, Fault::kSizeLimit,
      kDemoSays + "BASESCH.D91: cannot write records 1 to 2096: File size limit exceeded"},
-    {&kDemo, Fault::kFileForFolder, "dugout: sample: cannot be made a folder: Not a directory"},
+    {&kDemo, Fault::kFileForFolder,
+     "dugout demo: sample: cannot be made a folder: Not a directory"},
 };
 
 // A season file's bytes, or a mark that it is a folder.

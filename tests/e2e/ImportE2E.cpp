@@ -16,8 +16,8 @@ TEST(ImportE2E, ImportedDatesAreOfferedByTheFullScreenDateList) {
   std::ofstream(tmux.Folder() / "bad.csv")
       << "date,away,home,daynight\n04-09-1991,ATL,Atlanta Braves,N\n";
   EXPECT_EQ(e2e::Run(inFolder + " import bad.csv 2>&1; echo status=$?"),
-            "dugout: bad.csv:2: the same team twice (ATL)\n"
-            "dugout: bad.csv: nothing imported (1 row refused)\nstatus=1\n");
+            "dugout import: bad.csv:2: the same team twice (ATL)\n"
+            "dugout import: bad.csv: nothing imported (1 row refused)\nstatus=1\n");
   EXPECT_EQ(e2e::Run(inFolder + " import 2>&1; echo status=$?"),
             "dugout: import: missing FILE (a CSV file, or - for standard input)\n"
             "Try 'dugout --help'.\nstatus=2\n");

@@ -137,7 +137,8 @@ TEST_F(Export, DamagedFilesAreRefusedInOneLineWithNoRows) {
     void (*damage)();
   } cases[] = {
       {"a torn index", [] { Append(kDateIndexFileName, "\x01"); }},
-      {"a torn game file", [] { Append(kGameFileName, std::string(5, '\0')); }},
+      {"a date whose last game is torn",
+       [] { std::filesystem::resize_file(kGameFileName, 7 * kGameRecordLength - 5); }},
       {"an index record past the games",
        [] {
          Season(".").WriteDateIndex(4, {8, 3});
@@ -160,6 +161,15 @@ TEST_F(Export, DamagedFilesAreRefusedInOneLineWithNoRows) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
   }
+}
+
+// What a write stopped part-way leaves: the games of a date that never reached the index, the last
+// one cut short. No date names them, so the season exports as it stood.
+TEST_F(Export, ATornRecordNoDateNamesIsNotAGame) {
+  Append(kGameFileName, std::string(kGameRecordLength + 5, '\x07'));
+  const Result result = Run({});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, std::string(kHeader) + kDay1 + kDay3);
 }
 
 TEST_F(Export, HelpGivesTheUsageLine) {

@@ -89,7 +89,7 @@ TEST_F(ImportTest, EveryBadRowIsReportedWithItsLineAndNothingIsWritten) {
     Store("rows.csv", std::string(kHeader) + c.rows);
     const Outcome outcome = Command({"import", "rows.csv"});
     EXPECT_EQ(outcome.status, kRefused) << c.rows;
-    EXPECT_NE(outcome.err.find("dugout: " + c.error), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("dugout import: " + c.error), std::string::npos) << outcome.err;
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(Contents(kGameFileName), games) << c.rows;
     EXPECT_EQ(Contents(kDateIndexFileName), index) << c.rows;
@@ -103,9 +103,9 @@ TEST_F(ImportTest, EveryBadRowIsReportedWithItsLineAndNothingIsWritten) {
             "04-09-1991,ATL,CIN,N\n04-09-1991,ATL,ATL,N\n04-10-1991,ATL,CIN,N,-110,3\n");
   const Outcome outcome = Command({"import", "rows.csv"});
   EXPECT_EQ(outcome.err,
-            "dugout: rows.csv:3: the same team twice (ATL)\n"
-            "dugout: rows.csv:4: total '3' is not in the total list (5 to 14 in halves)\n"
-            "dugout: rows.csv: nothing imported (2 rows refused)\n");
+            "dugout import: rows.csv:3: the same team twice (ATL)\n"
+            "dugout import: rows.csv:4: total '3' is not in the total list (5 to 14 in halves)\n"
+            "dugout import: rows.csv: nothing imported (2 rows refused)\n");
   EXPECT_FALSE(std::filesystem::exists(kGameFileName));
   EXPECT_FALSE(std::filesystem::exists(kDateIndexFileName));
 
@@ -276,9 +276,10 @@ TEST_F(ImportTest, DemoSeasonIsWholeAndTheSameSeedGivesTheSameBytes) {
   const Bytes games = Contents(std::filesystem::path("a") / kGameFileName);
   const Outcome again = Command({"demo", "a", "--seed", "7"});
   EXPECT_EQ(again.status, kRefused);
-  EXPECT_EQ(again.err,
-            "dugout: a/BASEDEX.D91: the folder already holds a season; the demo needs a new or "
-            "empty one\n");
+  EXPECT_EQ(
+      again.err,
+      "dugout demo: a/BASEDEX.D91: the folder already holds a season; the demo needs a new or "
+      "empty one\n");
   EXPECT_EQ(Contents(std::filesystem::path("a") / kGameFileName), games);
 }
 
