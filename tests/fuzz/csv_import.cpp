@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <sstream>
@@ -40,8 +39,12 @@ using Bytes = std::vector<std::uint8_t>;
 std::optional<Bytes> Slurp(const std::filesystem::path& path) {
   std::error_code error;
   if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return std::nullopt;
+  // One read: a game file grown to its last records is most of a megabyte.
+  Bytes bytes(std::filesystem::file_size(path, error));
   std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  FUZZ_CHECK(!error && in.gcount() == static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 int Field16(const Bytes& bytes, std::size_t at) {
