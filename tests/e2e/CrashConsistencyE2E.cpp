@@ -197,7 +197,8 @@ class CrashConsistency : public ::testing::Test {
     const auto delay = std::chrono::microseconds(
         static_cast<long>((importMicros_ == 0 ? 20000 : importMicros_) * Uniform(0, 130) / 100));
     Respawn("import games.csv");
-    EXPECT_GT(pid_, 0) << "the import did not start";
+    // With no process id, kill would reach this whole process group.
+    if (pid_ <= 0) return false;
     const auto start = std::chrono::steady_clock::now();
     bool ended = false;
     while (!(ended = ::kill(pid_, 0) != 0) && std::chrono::steady_clock::now() - start < delay) {
@@ -605,6 +606,7 @@ TEST_F(CrashConsistency, KilledAnywhereTheFilesStayWholeAndKeepWhatWasConfirmed)
     if (round.activity == Activity::kImport) {
       const SeasonOnDisk onDisk = SeasonOnDisk::Read(tmux.Folder());
       const bool whole = KillImport(round);
+      ASSERT_GT(pid_, 0) << "the import did not start";
       ++kills;
       ++ofActivity[static_cast<std::size_t>(Activity::kImport)];
       (round.refused ? refusedImports : whole ? wholeImports : killedImports) += 1;
