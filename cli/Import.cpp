@@ -67,8 +67,13 @@ std::optional<std::string> CheckSeasonForAppend(const std::filesystem::path& fol
   }
   season.OpenDateIndex();
   const WholeDateIndex index = season.ReadWholeDateIndex();
-  const int gameRecords =
-      index.wholeRecords && !index.records.empty() ? season.WholeGameRecordCount() : 0;
+  // Nor is a missing game file opened, which would create it for an import about to be refused:
+  // an index with dates and no game file lacks their games.
+  const bool gameFileThere =
+      std::filesystem::exists(std::filesystem::symlink_status(folder / kGameFileName, error));
+  const int gameRecords = index.wholeRecords && !index.records.empty() && gameFileThere
+                              ? season.WholeGameRecordCount()
+                              : 0;
   if (auto refusal = IndexRefusal(index.records, index.wholeRecords, gameRecords)) return refusal;
   end = season.ReadSeasonEnd();
   const int lastBuildable =

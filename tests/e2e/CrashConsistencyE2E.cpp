@@ -1,17 +1,21 @@
 // The real binary killed with SIGKILL at random moments while keys are typed into schedule
-// building, line input, score update and corrections. After every kill the season files must be
-// whole records, every usable index record must lie inside the game file, and nothing the screen
-// had confirmed may be missing: a game whose "GAME #" was shown, the lines or scores of a game
-// once the next game (or the menu) was on the screen, a correction once the question after it
-// was. A correction is in whole or not at all, and no other game changes.
+// building, line input, score update and corrections, or while `dugout import` appends a CSV of
+// many games. After every kill the season files must be whole records, every usable index record
+// must lie inside the game file, and nothing the screen had confirmed may be missing: a game whose
+// "GAME #" was shown, the lines or scores of a game once the next game (or the menu) was on the
+// screen, a correction once the question after it was. A correction is in whole or not at all,
+// and no other game changes. An import that exited 0 before the kill is there whole; one killed
+// leaves the old records as they were and a season the program takes another import on.
 //
 // The rounds come from a seeded generator: the activity, the date, the games and values typed,
-// the pauses between keys and the key after which the program is killed. The moment the kill
+// the pauses between keys and the key after which the program is killed (for an import, the
+// rows and the time after its start). The moment the kill
 // lands in the program still depends on how fast the machine runs it, so a seed reproduces the
 // script, not the exact instant. DUGOUT_CRASH_SEED and DUGOUT_CRASH_ROUNDS choose another seed
 // or a longer run; a failure names the seed and the round.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -108,8 +112,11 @@ struct SeasonOnDisk {
 };
 
 // What one round typed, and the values it meant to store.
-enum class Activity { kSchedule, kLines, kScores, kCorrections };
-constexpr int kActivities = 4;
+enum class Activity { kSchedule, kLines, kScores, kCorrections, kImport };
+constexpr int kActivities = 5;
+// An import adds this many dates at most, each of 1 to kMostGamesTyped games in the form
+// schedule rounds type (game j is team 2j - 1 at team 2j), so the other rounds work on them alike.
+constexpr int kMostDatesImported = 8;
 struct Round {
   Activity activity = Activity::kSchedule;
   int day = 0;                    // the date worked on
@@ -118,6 +125,8 @@ struct Round {
                                   // corrections: the corrected game whole
   std::vector<std::string> keys;  // tmux key names or, after "=", literal text
   std::vector<int> storing;       // the keys after which the program writes a record
+  std::string csv;                // import: the file's text
+  bool refused = false;           // import: a bad last row, so nothing may be written
 };
 
 // The money-line list starts on item 22 (-115) and the total list on item 8 (8.5).
@@ -139,13 +148,14 @@ class CrashConsistency : public ::testing::Test {
     return low + static_cast<int>(random_() % static_cast<unsigned>(high - low + 1));
   }
 
-  void Respawn() {
+  // Starts the program in the pane, with the arguments given (none: the screens).
+  void Respawn(const std::string& arguments = "") {
     const std::string pidFile = (tmux.Folder() / "dugout.pid").string();
     std::filesystem::remove(pidFile);
     tmux.Tmux("respawn-pane -k -t main " +
               Quote("cd " + Quote(tmux.Folder().string()) + " && echo $$ > " + pidFile +
                     " && exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 DUGOUT_DATA=" + DUGOUT_SHARE_DIR +
-                    " " + DUGOUT_BINARY));
+                    " " + DUGOUT_BINARY + (arguments.empty() ? "" : " " + arguments)));
     pid_ = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (pid_ <= 0 && std::chrono::steady_clock::now() < deadline) {
@@ -179,16 +189,64 @@ class CrashConsistency : public ::testing::Test {
   }
   double sendMicros_ = 0;
 
+  // Runs `dugout import` of the round's rows and kills it a random time after it starts, from
+  // at once to a little past how long an import has taken to end by itself. True when it exited
+  // 0 before the kill came.
+  bool KillImport(const Round& round) {
+    std::ofstream(tmux.Folder() / "games.csv", std::ios::binary) << round.csv;
+    const auto delay = std::chrono::microseconds(
+        static_cast<long>((importMicros_ == 0 ? 20000 : importMicros_) * Uniform(0, 130) / 100));
+    Respawn("import games.csv");
+    // With no process id, kill would reach this whole process group.
+    if (pid_ <= 0) return false;
+    const auto start = std::chrono::steady_clock::now();
+    bool ended = false;
+    while (!(ended = ::kill(pid_, 0) != 0) && std::chrono::steady_clock::now() - start < delay) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    if (ended) {
+      const double micros =
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+              .count();
+      importMicros_ = importMicros_ == 0 ? micros : 0.8 * importMicros_ + 0.2 * micros;
+    }
+    Kill();
+    EXPECT_TRUE(PaneDead()) << "the import outlived SIGKILL";
+    if (!ended) return false;
+    const std::string status = tmux.Format("#{pane_dead_status}");
+    EXPECT_TRUE(status == (round.refused ? "1" : "0"))
+        << "the import ended by itself with status '" << status << "'\n"
+        << tmux.Screen();
+    return status == "0";
+  }
+  double importMicros_ = 0;
+
+  // The season as the program judges it before an import: `import --check` of no rows.
+  bool SeasonTakesAnImport() const {
+    std::ofstream(tmux.Folder() / "none.csv")
+        << "date,away,home,daynight,line,total,away_score,home_score\n";
+    const std::string command = "cd " + Quote(tmux.Folder().string()) + " && " + DUGOUT_BINARY +
+                                " import none.csv --check >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
   Round Plan(const SeasonOnDisk& season) {
     Round round;
     const int lastDay = static_cast<int>(season.index.size());
     // Schedule building about half the time: it writes two files, in an order that matters.
-    int choice = lastDay == 0 ? 0 : std::max(Uniform(-(kActivities - 1), kActivities - 1), 0);
+    // An import a quarter of the time; of the rest, schedule building about half.
+    constexpr int kScreenActivities = kActivities - 1;
+    int choice = Uniform(0, 3) == 0 ? static_cast<int>(Activity::kImport)
+                 : lastDay == 0
+                     ? 0
+                     : std::max(Uniform(-(kScreenActivities - 1), kScreenActivities - 1), 0);
     // A correction needs a date with games; a date killed before its first game has none.
     const bool anyGames = std::any_of(season.index.begin(), season.index.end(),
                                       [](const IndexRecord& r) { return r.count >= 1; });
     if (choice == static_cast<int>(Activity::kCorrections) && !anyGames) choice = 0;
     round.activity = static_cast<Activity>(choice);
+    if (round.activity == Activity::kImport) return PlanImport(lastDay, round);
     auto add = [&](const std::string& key, int times = 1) {
       for (int i = 0; i < times; ++i) round.keys.push_back(key);
     };
@@ -234,6 +292,47 @@ class CrashConsistency : public ::testing::Test {
       round.typed.push_back(values);
     }
     return round;
+  }
+
+  // Rows for the days after the last one, as `dugout import` reads them: a day or night game with
+  // a line and total, some with scores; now and then a last row that cannot be read.
+  Round PlanImport(int lastDay, Round& round) {
+    round.day = lastDay + 1;
+    std::ostringstream csv;
+    csv << "date,away,home,daynight,line,total,away_score,home_score\n";
+    const int dates = Uniform(2, kMostDatesImported);
+    for (int d = 0; d < dates; ++d) {
+      const int day = round.day + d;
+      const int games = Uniform(1, kMostGamesTyped);
+      for (int j = 1; j <= games; ++j) {
+        Game game{.away = 2 * j - 1, .home = 2 * j, .dayGame = Uniform(0, 1), .day = day};
+        const int lineMoves = Uniform(-5, 5), totalMoves = Uniform(-3, 3);
+        game.line = MoneyLineOfItem(22 + lineMoves) * 10;
+        game.total = 45 + 5 * (8 + totalMoves);
+        const bool scored = Uniform(0, 1) == 1;
+        if (scored) game.awayScore = Uniform(0, 15), game.homeScore = Uniform(0, 15);
+        // The plays are the program's to give; the check compares every other field.
+        round.typed.push_back(game);
+        const auto [month, date] = DateOfDay(day);
+        csv << (month < 10 ? "0" : "") << month << '-' << (date < 10 ? "0" : "") << date << "-1991"
+            << ',' << game.away << ',' << game.home << ',' << (game.dayGame ? 'D' : 'N') << ','
+            << game.line / 10 << ',' << game.total / 10 << (game.total % 10 ? ".5" : "") << ',';
+        if (scored) csv << game.awayScore << ',' << game.homeScore;
+        csv << (scored ? "\n" : ",\n");
+      }
+    }
+    round.refused = Uniform(0, 5) == 0;
+    if (round.refused) csv << "11-31-1991,1,2,N\n";
+    round.csv = csv.str();
+    return round;
+  }
+
+  // The month and day of a season day: day 1 is April 8, 1991.
+  static std::pair<int, int> DateOfDay(int day) {
+    constexpr int kMonthDays[] = {30, 31, 30, 31, 31, 30, 31, 30};  // April to November
+    int month = 4, date = 7 + day;
+    for (int m = 0; date > kMonthDays[m]; ++m) date -= kMonthDays[m], ++month;
+    return {month, date};
   }
 
   // One change to one game of a date that has games: a score, the line, the total or the day
@@ -332,6 +431,55 @@ class CrashConsistency : public ::testing::Test {
       }
     }
     const int beforeEnd = before.NextFree() - 1;  // the season's games before the round
+    if (round.activity == Activity::kImport) {
+      for (int n = 1; n <= beforeEnd && n <= gameRecords; ++n) {
+        if (!(after.games[static_cast<std::size_t>(n - 1)] ==
+              before.games[static_cast<std::size_t>(n - 1)])) {
+          wrong << "game " << n << " of an earlier date changed; ";
+        }
+      }
+      if (beforeEnd > gameRecords) wrong << "stored games are gone; ";
+      const std::size_t days = after.index.size();
+      if (days < before.index.size() ||
+          !std::equal(before.index.begin(), before.index.end(), after.index.begin())) {
+        wrong << "earlier index records changed; ";
+        return wrong.str();
+      }
+      // The dates in the order of the rows, each from the game after the one before.
+      std::vector<IndexRecord> planned;
+      for (std::size_t g = 0, next = static_cast<std::size_t>(before.NextFree());
+           g < round.typed.size(); ++g) {
+        const int day = round.typed[g].day;
+        if (planned.size() < static_cast<std::size_t>(day - round.day + 1)) {
+          planned.push_back({static_cast<int>(next + g), 0});
+        }
+        ++planned.back().count;
+      }
+      const std::size_t added = days - before.index.size();
+      if (round.refused && added > 0) wrong << "a refused import added dates; ";
+      if (added > planned.size()) wrong << "more dates than imported; ";
+      if (confirmed > 0 && added != planned.size()) {
+        wrong << "the import exited 0 with " << added << " of its " << planned.size()
+              << " dates in the index; ";
+      }
+      for (std::size_t d = 0; d < added && d < planned.size(); ++d) {
+        const IndexRecord& r = after.index[before.index.size() + d];
+        if (!(r == planned[d])) {
+          wrong << "imported day " << round.day + static_cast<int>(d) << " is " << r.first << "+"
+                << r.count << ", not " << planned[d].first << "+" << planned[d].count << "; ";
+          continue;
+        }
+        for (int j = 0; j < r.count && r.first + j <= gameRecords; ++j) {
+          const std::size_t g = static_cast<std::size_t>(r.first - before.NextFree() + j);
+          Game stored = after.games[static_cast<std::size_t>(r.first - 1 + j)];
+          // The plays are the rules' to give; every field the row gave must be as it said.
+          stored.totalPlay = stored.sidePlay = 0;
+          if (!(stored == round.typed[g]))
+            wrong << "imported game " << g + 1 << " is not its row; ";
+        }
+      }
+      return wrong.str();
+    }
     if (round.activity == Activity::kCorrections) {
       if (after.index != before.index) wrong << "the index changed; ";
       if (beforeEnd > gameRecords) wrong << "stored games are gone; ";
@@ -450,10 +598,34 @@ TEST_F(CrashConsistency, KilledAnywhereTheFilesStayWholeAndKeepWhatWasConfirmed)
   int kills = 0;
   // Rounds per activity, and how many of them were killed with part of their work confirmed.
   int ofActivity[kActivities] = {}, partway[kActivities] = {}, confirmedCorrections = 0;
+  int wholeImports = 0, killedImports = 0, refusedImports = 0;
   for (int r = 1; r <= rounds; ++r) {
     SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(r) +
                  " (DUGOUT_CRASH_SEED=" + std::to_string(seed) + " repeats the script)");
     const Round round = Plan(season);
+    if (round.activity == Activity::kImport) {
+      const SeasonOnDisk onDisk = SeasonOnDisk::Read(tmux.Folder());
+      const bool whole = KillImport(round);
+      ASSERT_GT(pid_, 0) << "the import did not start";
+      ++kills;
+      ++ofActivity[static_cast<std::size_t>(Activity::kImport)];
+      (round.refused ? refusedImports : whole ? wholeImports : killedImports) += 1;
+      const SeasonOnDisk after = SeasonOnDisk::Read(tmux.Folder());
+      // Killed with its games written and not (all) its dates: the case the order is for.
+      if (!whole && !round.refused && after.gamesLength > onDisk.gamesLength) ++partway[4];
+      ASSERT_EQ(Check(season, after, round, whole ? 1 : 0), "")
+          << "import of " << round.typed.size() << " games from day " << round.day
+          << (whole ? ", which exited 0 before the kill" : ", killed");
+      if (round.refused) {
+        EXPECT_TRUE(after.index == onDisk.index && after.games == onDisk.games &&
+                    after.gamesLength == onDisk.gamesLength)
+            << "a refused import changed the files";
+      }
+      ASSERT_TRUE(SeasonTakesAnImport()) << "after the import of day " << round.day;
+      season = after;
+      season.games.resize(static_cast<std::size_t>(season.NextFree() - 1));
+      continue;
+    }
     // The kill comes after one of the keys, or once the round has run to its end; half the time
     // after a key that stores a record, where the files change.
     const int killAfter = Uniform(0, 1) == 1 ? round.storing[static_cast<std::size_t>(Uniform(
@@ -511,9 +683,11 @@ TEST_F(CrashConsistency, KilledAnywhereTheFilesStayWholeAndKeepWhatWasConfirmed)
   EXPECT_EQ(kills, rounds);
   std::printf(
       "seed %u: %d kills; schedule building %d (%d part-way), line input %d (%d), score update "
-      "%d (%d), corrections %d (%d confirmed)\n",
+      "%d (%d), corrections %d (%d confirmed), import %d (%d whole, %d killed, %d of them "
+      "after its games were written, %d refused)\n",
       seed, kills, ofActivity[0], partway[0], ofActivity[1], partway[1], ofActivity[2], partway[2],
-      ofActivity[3], confirmedCorrections);
+      ofActivity[3], confirmedCorrections, ofActivity[4], wholeImports, killedImports, partway[4],
+      refusedImports);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "cli/Commands.h"
@@ -113,6 +114,43 @@ TEST_F(ImportTest, EveryBadRowIsReportedWithItsLineAndNothingIsWritten) {
   EXPECT_NE(
       Command({"import", "rows.csv"}).err.find("rows.csv:1: the first row must be the header"),
       std::string::npos);
+}
+
+// A season the import cannot append to is refused as schedule building refuses it, and no file
+// changes or comes to be: a refused import must not create the game file it never wrote.
+TEST_F(ImportTest, ADamagedSeasonIsRefusedAndNoFileIsChangedOrMade) {
+  struct Case {
+    std::optional<std::string> index, games;  // nothing: no such file
+    std::string error;
+  };
+  const std::string oneDate("\x01\x00\x02\x00", 4);  // games 1 and 2 on opening day
+  const std::string twoGames(2 * kGameRecordLength, '\x01');
+  const std::vector<Case> cases = {
+      {oneDate, std::nullopt, "BASESCH.D91 lacks the last date's games"},
+      {oneDate, twoGames.substr(0, 30), "BASESCH.D91 lacks the last date's games"},
+      {oneDate + "\x01", twoGames, "BASEDEX.D91 ends in a half-written record"},
+      {oneDate + std::string("\x03\x00\x29\x00", 4), twoGames,
+       "BASEDEX.D91: the last date's record is damaged"},
+  };
+  Store("rows.csv", std::string(kHeader) + "04-09-1991,ATL,CIN,N\n");
+  for (const Case& c : cases) {
+    std::filesystem::remove(kDateIndexFileName);
+    std::filesystem::remove(kGameFileName);
+    if (c.index) Store(kDateIndexFileName, *c.index);
+    if (c.games) Store(kGameFileName, *c.games);
+    for (const char* check : {"", "--check"}) {
+      std::vector<std::string> words = {"import", "rows.csv"};
+      if (*check) words.emplace_back(check);
+      const Outcome outcome = Command(words);
+      EXPECT_EQ(outcome.status, kRefused) << c.error;
+      EXPECT_NE(outcome.err.find("dugout: " + c.error), std::string::npos) << outcome.err;
+      EXPECT_EQ(std::filesystem::exists(kGameFileName), c.games.has_value()) << c.error;
+      if (c.games) {
+        EXPECT_EQ(Contents(kGameFileName), Bytes(c.games->begin(), c.games->end()));
+      }
+      EXPECT_EQ(Contents(kDateIndexFileName), Bytes(c.index->begin(), c.index->end()));
+    }
+  }
 }
 
 TEST_F(ImportTest, RowsTakeEveryFormAndStoreWhatTheScreensWould) {
