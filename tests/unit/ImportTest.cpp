@@ -143,7 +143,7 @@ TEST_F(ImportTest, ADamagedSeasonIsRefusedAndNoFileIsChangedOrMade) {
       if (*check) words.emplace_back(check);
       const Outcome outcome = Command(words);
       EXPECT_EQ(outcome.status, kRefused) << c.error;
-      EXPECT_NE(outcome.err.find("dugout: " + c.error), std::string::npos) << outcome.err;
+      EXPECT_NE(outcome.err.find("dugout import: " + c.error), std::string::npos) << outcome.err;
       EXPECT_EQ(std::filesystem::exists(kGameFileName), c.games.has_value()) << c.error;
       if (c.games) {
         EXPECT_EQ(Contents(kGameFileName), Bytes(c.games->begin(), c.games->end()));
