@@ -233,40 +233,41 @@ void Season::WriteGame(int n, const GameRecord& record) {
   file.Write(n, bytes);
 }
 
-void Season::WriteGames(int first, std::span<const GameRecord> records) {
-  if (records.empty()) return;
-  RecordFile& file = Games();
+namespace {
+
+// A run of records as one write's bytes; a value that does not fit is refused naming its record,
+// before anything is written.
+template <typename Record, typename Encode>
+std::vector<std::uint8_t> EncodeRun(const RecordFile& file, int first,
+                                    std::span<const Record> records, std::size_t length,
+                                    Encode encode) {
   std::vector<std::uint8_t> bytes;
-  bytes.reserve(records.size() * kGameRecordLength);
+  bytes.reserve(records.size() * length);
   for (std::size_t i = 0; i < records.size(); ++i) {
-    GameBytes one;
     try {
-      one = EncodeGame(records[i]);
+      const auto one = encode(records[i]);
+      bytes.insert(bytes.end(), one.begin(), one.end());
     } catch (const std::out_of_range& e) {
       throw SeasonFileError(file.Name() + ": cannot write record " +
                             std::to_string(first + static_cast<int>(i)) + ": " + e.what());
     }
-    bytes.insert(bytes.end(), one.begin(), one.end());
   }
-  file.WriteRun(first, bytes);
+  return bytes;
+}
+
+}  // namespace
+
+void Season::WriteGames(int first, std::span<const GameRecord> records) {
+  if (records.empty()) return;
+  RecordFile& file = Games();
+  file.WriteRun(first, EncodeRun(file, first, records, kGameRecordLength, EncodeGame));
 }
 
 void Season::WriteDateIndexRun(int firstDay, std::span<const DateIndexRecord> records) {
   if (records.empty()) return;
   RecordFile& file = DateIndex();
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(records.size() * kDateIndexRecordLength);
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    DateIndexBytes one;
-    try {
-      one = EncodeDateIndex(records[i]);
-    } catch (const std::out_of_range& e) {
-      throw SeasonFileError(file.Name() + ": cannot write record " +
-                            std::to_string(firstDay + static_cast<int>(i)) + ": " + e.what());
-    }
-    bytes.insert(bytes.end(), one.begin(), one.end());
-  }
-  file.WriteRun(firstDay, bytes);
+  file.WriteRun(firstDay,
+                EncodeRun(file, firstDay, records, kDateIndexRecordLength, EncodeDateIndex));
   const DateIndexRecord& last = records.back();
   nextFreeGame_ = last.FirstGame + last.GameCount;
 }

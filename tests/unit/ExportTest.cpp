@@ -17,19 +17,6 @@
 namespace dugout {
 namespace {
 
-GameRecord Game(int away, int home, int awayScore, int homeScore, float line, float total,
-                int totalPlay, int sidePlay, int dayGame = 0) {
-  return {.AwayTeam = away,
-          .AwayScore = awayScore,
-          .HomeTeam = home,
-          .HomeScore = homeScore,
-          .MoneyLine = line,
-          .Total = total,
-          .DayGame = dayGame,
-          .TotalPlay = totalPlay,
-          .SidePlay = sidePlay};
-}
-
 constexpr const char* kHeader =
     "date,away,home,daynight,line,total,away_score,home_score,total_play,side_play,total_grade,"
     "side_grade,units\n";
@@ -60,13 +47,13 @@ class Export : public InScratchFolder {
     std::filesystem::remove(kDateIndexFileName);
     std::filesystem::remove(kGameFileName);
     Season season(".");
-    season.WriteGame(1, Game(2, 3, 5, 3, -110, 8, 1, -1));
-    season.WriteGame(2, Game(22, 21, 0, 0, 110, 8.5f, -8, 0));
-    season.WriteGame(3, Game(27, 3, 5, 3, -110, 8, 1, -1));
-    season.WriteGame(4, Game(8, 12, 2, 7, kNoLine, 8.5f, -1, -1));
-    season.WriteGame(5, Game(5, 1, 4, 4, 130, kNoLine, 0, 1, 1));
-    season.WriteGame(6, Game(14, 22, 6, 2, -150, 7.5f, 2, 1));
-    season.WriteGame(7, Game(23, 24, 3, 0, -220, 5, -2, 0, 1));
+    season.WriteGame(1, PlayedGame(2, 3, 5, 3, -110, 8, 1, -1));
+    season.WriteGame(2, PlayedGame(22, 21, 0, 0, 110, 8.5f, -8, 0));
+    season.WriteGame(3, PlayedGame(27, 3, 5, 3, -110, 8, 1, -1));
+    season.WriteGame(4, PlayedGame(8, 12, 2, 7, kNoLine, 8.5f, -1, -1));
+    season.WriteGame(5, PlayedGame(5, 1, 4, 4, 130, kNoLine, 0, 1, 1));
+    season.WriteGame(6, PlayedGame(14, 22, 6, 2, -150, 7.5f, 2, 1));
+    season.WriteGame(7, PlayedGame(23, 24, 3, 0, -220, 5, -2, 0, 1));
     season.WriteDateIndex(1, {1, 4});
     season.WriteDateIndex(3, {5, 3});
   }
@@ -197,7 +184,7 @@ TEST_F(Export, EveryListedLineAndTotalReadsBackToItsStoredField) {
     for (const std::string& choice : tables.totalChoices) {
       if (choice.find_first_of("0123456789") == std::string::npos) continue;
       const float total = std::stof(choice);
-      const GameRecord game = DecodeGame(EncodeGame(Game(1, 2, 0, 0, line, total, 0, 0)));
+      const GameRecord game = DecodeGame(EncodeGame(PlayedGame(1, 2, 0, 0, line, total, 0, 0)));
       std::string text;
       AppendExportRow(text, "04-08-1991", game, tables);
       std::stringstream row(text);

@@ -23,20 +23,6 @@
 namespace dugout {
 namespace {
 
-GameRecord Game(int away, int home, int awayScore, int homeScore, float line, float total,
-                int totalPlay, int sidePlay, int dayGame = 0) {
-  return {.AwayTeam = away,
-          .AwayScore = awayScore,
-          .HomeTeam = home,
-          .HomeScore = homeScore,
-          .MoneyLine = line,
-          .Total = total,
-          .DayGame = dayGame,
-          .DayNumber = 1,
-          .TotalPlay = totalPlay,
-          .SidePlay = sidePlay};
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::stringstream in(text);
@@ -57,13 +43,13 @@ class Reports : public InScratchFolder {
   void SetUp() override {
     InScratchFolder::SetUp();
     Season season(".");
-    season.WriteGame(1, Game(2, 3, 5, 3, -110, 8, 1, -1));
-    season.WriteGame(2, Game(22, 21, 0, 0, 110, 8.5f, -8, 0));
-    season.WriteGame(3, Game(27, 3, 5, 3, -110, 8, 1, -1));
-    season.WriteGame(4, Game(8, 12, 2, 7, kNoLine, 8.5f, -1, -1));
-    season.WriteGame(5, Game(2, 3, 9, 3, -110, 8, 1, 0, 1));
-    season.WriteGame(6, Game(14, 22, 6, 2, -150, 7.5f, 2, 1));
-    season.WriteGame(7, Game(23, 24, 3, 0, -220, 5, -2, -1, 1));
+    season.WriteGame(1, PlayedGame(2, 3, 5, 3, -110, 8, 1, -1));
+    season.WriteGame(2, PlayedGame(22, 21, 0, 0, 110, 8.5f, -8, 0));
+    season.WriteGame(3, PlayedGame(27, 3, 5, 3, -110, 8, 1, -1));
+    season.WriteGame(4, PlayedGame(8, 12, 2, 7, kNoLine, 8.5f, -1, -1));
+    season.WriteGame(5, PlayedGame(2, 3, 9, 3, -110, 8, 1, 0, 1));
+    season.WriteGame(6, PlayedGame(14, 22, 6, 2, -150, 7.5f, 2, 1));
+    season.WriteGame(7, PlayedGame(23, 24, 3, 0, -220, 5, -2, -1, 1));
     season.WriteDateIndex(1, {1, 5});
     season.WriteDateIndex(3, {6, 2});
     ::setenv("DUGOUT_PRINTER", (folder_ / "sheet.txt").c_str(), 1);

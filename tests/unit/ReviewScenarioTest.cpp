@@ -18,20 +18,6 @@ namespace {
 
 const KeyText kEnterKey(1, kEnter);
 
-GameRecord Game(int away, int home, int awayScore, int homeScore, float line, float total,
-                int totalPlay, int sidePlay, int dayGame = 0) {
-  return {.AwayTeam = away,
-          .AwayScore = awayScore,
-          .HomeTeam = home,
-          .HomeScore = homeScore,
-          .MoneyLine = line,
-          .Total = total,
-          .DayGame = dayGame,
-          .DayNumber = 1,
-          .TotalPlay = totalPlay,
-          .SidePlay = sidePlay};
-}
-
 class ReviewScenario : public InScratchFolder {
  protected:
   // 04-08-1991: CHC at CIN 5-3 on a total of 8 (an over that pushes, the visitor's side won); NYY
@@ -41,11 +27,11 @@ class ReviewScenario : public InScratchFolder {
   void SetUp() override {
     InScratchFolder::SetUp();
     Season season(".");
-    season.WriteGame(1, Game(2, 3, 5, 3, -110, 8, 1, -1));
-    season.WriteGame(2, Game(22, 21, 0, 0, 110, 8.5f, -8, 0));
-    season.WriteGame(3, Game(27, 3, 5, 3, -110, 8, 1, -1));
-    season.WriteGame(4, Game(8, 12, 2, 7, 99, 8.5f, -1, -1));
-    season.WriteGame(5, Game(2, 3, 9, 3, -110, 8, 1, 0, 1));
+    season.WriteGame(1, PlayedGame(2, 3, 5, 3, -110, 8, 1, -1));
+    season.WriteGame(2, PlayedGame(22, 21, 0, 0, 110, 8.5f, -8, 0));
+    season.WriteGame(3, PlayedGame(27, 3, 5, 3, -110, 8, 1, -1));
+    season.WriteGame(4, PlayedGame(8, 12, 2, 7, 99, 8.5f, -1, -1));
+    season.WriteGame(5, PlayedGame(2, 3, 9, 3, -110, 8, 1, 0, 1));
     season.WriteDateIndex(1, {1, 5});
   }
 
@@ -174,7 +160,7 @@ TEST_F(ReviewScenario, HistoryListsThePairsGamesWithTheOverUnderLine) {
 
 TEST_F(ReviewScenario, HistoryOfMoreThanThreeHundredGamesSaysSo) {
   Season season(".");
-  for (int n = 6; n <= 305; ++n) season.WriteGame(n, Game(3, 2, 4, 1, -110, 8, 0, 0));
+  for (int n = 6; n <= 305; ++n) season.WriteGame(n, PlayedGame(3, 2, 4, 1, -110, 8, 0, 0));
   backend_ = std::make_unique<ScriptedBackend>();
   console_ = std::make_unique<Console>(*backend_);
   backend_->RecordFrames(true);

@@ -8,10 +8,26 @@
 #include <filesystem>
 #include <string>
 
+#include "season/SeasonFiles.h"
 #include "ui/SCRNDISP.h"
 #include "ui/ScriptedBackend.h"
 
 namespace dugout {
+
+// A stored game with its result, line, total and plays, on season day 1.
+inline GameRecord PlayedGame(int away, int home, int awayScore, int homeScore, float line,
+                             float total, int totalPlay, int sidePlay, int dayGame = 0) {
+  return {.AwayTeam = away,
+          .AwayScore = awayScore,
+          .HomeTeam = home,
+          .HomeScore = homeScore,
+          .MoneyLine = line,
+          .Total = total,
+          .DayGame = dayGame,
+          .DayNumber = 1,
+          .TotalPlay = totalPlay,
+          .SidePlay = sidePlay};
+}
 
 // A console over the scripted terminal, with the screen read back as text and attributes.
 class OnScriptedConsole : public ::testing::Test {

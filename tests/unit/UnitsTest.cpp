@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plays/Units.h"
+#include "tests/unit/TestSupport.h"
 
 namespace dugout {
 namespace {
@@ -14,18 +15,10 @@ constexpr int ATL = 1, CHC = 2, CIN = 3, HOU = 4, NYM = 7, PHI = 8, PIT = 9, STL
 constexpr int CAL = 15, KCR = 19, MIN = 21, NYY = 22;
 constexpr int kDay = 1, kNight = 0;
 
+// The cases read best with the time of day before the plays.
 GameRecord Game(int away, int home, int awayScore, int homeScore, float line, float total,
                 int dayGame, int totalPlay, int sidePlay) {
-  return {.AwayTeam = away,
-          .AwayScore = awayScore,
-          .HomeTeam = home,
-          .HomeScore = homeScore,
-          .MoneyLine = line,
-          .Total = total,
-          .DayGame = dayGame,
-          .DayNumber = 1,
-          .TotalPlay = totalPlay,
-          .SidePlay = sidePlay};
+  return PlayedGame(away, home, awayScore, homeScore, line, total, totalPlay, sidePlay, dayGame);
 }
 
 TEST(Units, MoneyLinesAndResults) {
