@@ -51,11 +51,6 @@ std::vector<SyncEvent> syncLog;
 bool loggingSyncs = false;
 int failSyncsWith = 0;  // an errno to fail every sync with, 0 to pass them on
 
-std::vector<std::uint8_t> Slurp(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 int LoggedSync(int fd, long call) {
   if (loggingSyncs) {
     SyncEvent event;
@@ -64,8 +59,8 @@ int LoggedSync(int fd, long call) {
         std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ignored);
     event.file = target.filename().string();
     event.folder = std::filesystem::is_directory(target, ignored);
-    event.index = Slurp(dugout::kDateIndexFileName);
-    event.games = Slurp(dugout::kGameFileName);
+    event.index = dugout::FileBytes(dugout::kDateIndexFileName);
+    event.games = dugout::FileBytes(dugout::kGameFileName);
     syncLog.push_back(std::move(event));
   }
   if (failSyncsWith != 0) {
@@ -243,7 +238,7 @@ TEST_F(DataSafety, FailedSyncIsAFailedWriteAndLeavesNoUnconfirmedRecord) {
   failSyncsWith = EIO;
   EXPECT_EQ(FailureOf([&] { file.Write(4, Bytes(22, 7)); }),
             "BASESCH.D91: cannot write record 4: Input/output error");
-  EXPECT_EQ(Slurp(kGameFileName), Bytes(66, 0x42)) << "the new record is cut back";
+  EXPECT_EQ(FileBytes(kGameFileName), Bytes(66, 0x42)) << "the new record is cut back";
   failSyncsWith = 0;
   file.Write(4, Bytes(22, 7));
   EXPECT_EQ(fs::file_size(kGameFileName), 88u);
@@ -268,8 +263,7 @@ TEST_F(DataSafety, FullDiskInTheMiddleOfARecordLeavesTheFileAsItWas) {
                static_cast<std::streamsize>(stored.size()));
     RecordFile file(path, kGameRecordLength);
     const std::string failure = FailureOf([&] { file.Write(187, Bytes(22, 7)); });
-    std::ifstream in(path, std::ios::binary);
-    const Bytes after{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const Bytes after = FileBytes(path);
     return failure == "BASESCH.D91: cannot write record 187: No space left on device" &&
            after == stored;
   });
@@ -328,7 +322,7 @@ TEST_F(DataSafety, FortiethGameFinishesTheDateWithOneLine) {
   RunSchedule(app);
   EXPECT_TRUE(backend.ScriptDone()) << "no team list after the 40th game";
   EXPECT_EQ(console.RowText(1).substr(0, std::strlen(kFullDateLine)), kFullDateLine);
-  EXPECT_EQ(Slurp(kDateIndexFileName), (Bytes{1, 0, 40, 0}));
+  EXPECT_EQ(FileBytes(kDateIndexFileName), (Bytes{1, 0, 40, 0}));
   EXPECT_EQ(fs::file_size(kGameFileName), 40u * 22u);
 
   // The date is whole: the next one builds after it.

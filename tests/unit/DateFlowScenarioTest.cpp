@@ -13,6 +13,7 @@
 #include "season/ScoreUpdate.h"
 #include "season/SeasonDateList.h"
 #include "shell/App.h"
+#include "tests/unit/FileTestSupport.h"
 #include "tests/unit/TestSupport.h"
 #include "ui/Flow.h"
 #include "ui/ScriptedBackend.h"
@@ -57,15 +58,8 @@ class DateFlow : public InScratchFolder {
   }
 
   static Bytes Record(int n) {
-    std::ifstream in("BASESCH.D91", std::ios::binary);
-    Bytes all(std::istreambuf_iterator<char>(in), {});
+    const Bytes all = FileBytes("BASESCH.D91");
     return Bytes(all.begin() + (n - 1) * 22, all.begin() + n * 22);
-  }
-  static std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
   }
 
   std::unique_ptr<ScriptedBackend> backend_;
@@ -210,7 +204,7 @@ TEST_F(DateFlow, PrintedSheetHasItsColumnsFooterAndFormFeed) {
                                  {73, "Dome"}},
                                 76) +
                          "\n" + rule + "\n" + kPlaySheetFooter + "\n" + rule + "\n\f";
-  EXPECT_EQ(Slurp(folder_ / "sheet.txt"), expected);
+  EXPECT_EQ(FileText(folder_ / "sheet.txt"), expected);
 }
 
 TEST_F(DateFlow, FailedPrintSaysThePlaySheetWasNotPrintedAndKeepsThePlays) {

@@ -1,16 +1,31 @@
-// Shared by the tests of record files: the line a failure gives, and a check run without root's
-// power to override file permissions.
+// Shared by the tests of files: a file's whole contents, the line a failure gives, and a check run
+// without root's power to override file permissions.
 #pragma once
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "season/RecordFile.h"
 
 namespace dugout {
+
+// The whole file, empty when it cannot be read.
+inline std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+inline std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
 
 // The what() of the RecordFileError the call throws, or a note that it threw none.
 inline std::string FailureOf(const std::function<void()>& call) {

@@ -14,6 +14,7 @@
 #include "season/Schedule.h"
 #include "season/ScoreUpdate.h"
 #include "shell/App.h"
+#include "tests/unit/FileTestSupport.h"
 #include "tests/unit/TestSupport.h"
 #include "ui/Flow.h"
 #include "ui/ScriptedBackend.h"
@@ -90,7 +91,7 @@ class ImportScenario : public InScratchFolder {
   // Exports the season in the current folder, imports the export into an empty folder of its
   // own, and expects the same bytes in both season files there.
   void ExpectRoundTrip(const std::string& name) {
-    const Bytes games = Contents(kGameFileName), index = Contents(kDateIndexFileName);
+    const Bytes games = FileBytes(kGameFileName), index = FileBytes(kDateIndexFileName);
     std::ostringstream csv, err;
     std::istringstream none;
     ASSERT_EQ(RunCommand(std::vector<std::string>{"export"}, csv, err, none), kDone) << err.str();
@@ -102,20 +103,15 @@ class ImportScenario : public InScratchFolder {
     EXPECT_EQ(RunCommand(std::vector<std::string>{"import", "-"}, out, err, rows), kDone)
         << err.str();
     const std::string shown = csv.str().size() < 2000 ? csv.str() : "";
-    EXPECT_EQ(Contents(kGameFileName), games) << shown;
-    EXPECT_EQ(Contents(kDateIndexFileName), index) << shown;
+    EXPECT_EQ(FileBytes(kGameFileName), games) << shown;
+    EXPECT_EQ(FileBytes(kDateIndexFileName), index) << shown;
     std::filesystem::current_path(here);
-  }
-
-  static Bytes Contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
   }
 };
 
 TEST_F(ImportScenario, ScreensAndImportStoreTheSameBytes) {
   BuildThroughTheScreens();
-  const Bytes games = Contents(kGameFileName), index = Contents(kDateIndexFileName);
+  const Bytes games = FileBytes(kGameFileName), index = FileBytes(kDateIndexFileName);
   ASSERT_EQ(games.size(), 3 * kGameRecordLength);
   EXPECT_NE(games[16] | games[17] | games[18] | games[19], 0) << "predictions stored plays";
 
@@ -129,8 +125,8 @@ TEST_F(ImportScenario, ScreensAndImportStoreTheSameBytes) {
       "04-10-1991,NYM,PHI,D\n");
   ASSERT_EQ(RunCommand(std::vector<std::string>{"import", "-"}, out, err, rows), kDone)
       << err.str();
-  EXPECT_EQ(Contents(kGameFileName), games);
-  EXPECT_EQ(Contents(kDateIndexFileName), index);
+  EXPECT_EQ(FileBytes(kGameFileName), games);
+  EXPECT_EQ(FileBytes(kDateIndexFileName), index);
 }
 
 // Every stored form the screens make comes back from its export: a line and total, NO LINE with a
@@ -148,7 +144,7 @@ TEST_F(ImportScenario, WhatTheScreensStoreRoundTripsThroughExportAndImport) {
   });
   Run(RunPredictions,
       [](ScriptedBackend& b) { b.Type("1").Key(kEnterKey).Key(kEnterKey).Key(kEnterKey); });
-  const Bytes games = Contents(kGameFileName);
+  const Bytes games = FileBytes(kGameFileName);
   ASSERT_EQ(games.size(), 3 * kGameRecordLength);
   EXPECT_EQ(games[2 * kGameRecordLength + 10] | games[2 * kGameRecordLength + 11] << 8, 990)
       << "No total stored as 99, in tenths";
@@ -159,7 +155,7 @@ TEST_F(ImportScenario, WhatTheScreensStoreRoundTripsThroughExportAndImport) {
   ASSERT_EQ(RunCommand(std::vector<std::string>{"demo", "demo"}, out, err, none), kDone)
       << err.str();
   std::filesystem::current_path("demo");
-  ASSERT_EQ(Contents(kGameFileName).size(), 2096 * kGameRecordLength);
+  ASSERT_EQ(FileBytes(kGameFileName).size(), 2096 * kGameRecordLength);
   ExpectRoundTrip("demo-again");
 }
 

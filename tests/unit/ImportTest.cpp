@@ -16,6 +16,7 @@
 #include "cli/Import.h"
 #include "plays/Predictions.h"
 #include "season/SeasonFiles.h"
+#include "tests/unit/FileTestSupport.h"
 #include "tests/unit/TestSupport.h"
 
 namespace dugout {
@@ -37,11 +38,6 @@ Outcome Command(std::vector<std::string> words, const std::string& input = "") {
   outcome.out = out.str();
   outcome.err = err.str();
   return outcome;
-}
-
-Bytes Contents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 void Store(const std::filesystem::path& path, const std::string& text) {
@@ -84,7 +80,7 @@ TEST_F(ImportTest, EveryBadRowIsReportedWithItsLineAndNothingIsWritten) {
   // A season of one date to append to, so the files are there to stay byte-identical.
   Season season(".");
   AppendDates(season, {}, {{1, {{.AwayTeam = 1, .HomeTeam = 3, .DayNumber = 1}}}}, FixedTables());
-  const Bytes games = Contents(kGameFileName), index = Contents(kDateIndexFileName);
+  const Bytes games = FileBytes(kGameFileName), index = FileBytes(kDateIndexFileName);
   for (const Case& c : cases) {
     // A good row before the bad one is not written either.
     Store("rows.csv", std::string(kHeader) + c.rows);
@@ -92,8 +88,8 @@ TEST_F(ImportTest, EveryBadRowIsReportedWithItsLineAndNothingIsWritten) {
     EXPECT_EQ(outcome.status, kRefused) << c.rows;
     EXPECT_NE(outcome.err.find("dugout import: " + c.error), std::string::npos) << outcome.err;
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(Contents(kGameFileName), games) << c.rows;
-    EXPECT_EQ(Contents(kDateIndexFileName), index) << c.rows;
+    EXPECT_EQ(FileBytes(kGameFileName), games) << c.rows;
+    EXPECT_EQ(FileBytes(kDateIndexFileName), index) << c.rows;
   }
 
   // Every failing row is told, not only the first, and into an empty folder nothing is created.
@@ -146,9 +142,9 @@ TEST_F(ImportTest, ADamagedSeasonIsRefusedAndNoFileIsChangedOrMade) {
       EXPECT_NE(outcome.err.find("dugout import: " + c.error), std::string::npos) << outcome.err;
       EXPECT_EQ(std::filesystem::exists(kGameFileName), c.games.has_value()) << c.error;
       if (c.games) {
-        EXPECT_EQ(Contents(kGameFileName), Bytes(c.games->begin(), c.games->end()));
+        EXPECT_EQ(FileBytes(kGameFileName), Bytes(c.games->begin(), c.games->end()));
       }
-      EXPECT_EQ(Contents(kDateIndexFileName), Bytes(c.index->begin(), c.index->end()));
+      EXPECT_EQ(FileBytes(kDateIndexFileName), Bytes(c.index->begin(), c.index->end()));
     }
   }
 }
@@ -229,7 +225,7 @@ TEST_F(ImportTest, ALockedFolderAndBadUsageAreRefused) {
 TEST_F(ImportTest, AFailedGameWriteLeavesTheSeasonAsItWasAndReportsNothingDone) {
   Store("rows.csv", std::string(kHeader) + "04-09-1991,ATL,CIN,N\n04-09-1991,CHC,HOU,N\n");
   ASSERT_EQ(Command({"import", "rows.csv"}).status, kDone);
-  const Bytes games = Contents(kGameFileName), index = Contents(kDateIndexFileName);
+  const Bytes games = FileBytes(kGameFileName), index = FileBytes(kDateIndexFileName);
   std::string more = kHeader;
   for (int i = 0; i < 30; ++i) more += "04-10-1991,NYM,PHI,D,-110,8.5,1,2\n";
   Store("more.csv", more);
@@ -248,8 +244,8 @@ TEST_F(ImportTest, AFailedGameWriteLeavesTheSeasonAsItWasAndReportsNothingDone) 
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(outcome.err,
             "dugout import: BASESCH.D91: cannot write records 3 to 32: File size limit exceeded\n");
-  EXPECT_EQ(Contents(kGameFileName), games);
-  EXPECT_EQ(Contents(kDateIndexFileName), index);
+  EXPECT_EQ(FileBytes(kGameFileName), games);
+  EXPECT_EQ(FileBytes(kDateIndexFileName), index);
 }
 
 // Every index record is a usable date whose games are all in the file, or a skipped day's zeros.
@@ -277,10 +273,10 @@ TEST_F(ImportTest, DemoSeasonIsWholeAndTheSameSeedGivesTheSameBytes) {
   ASSERT_EQ(Command({"demo", "b", "--seed", "1991"}).status, kDone);
   ASSERT_EQ(Command({"demo", "c", "--seed", "7"}).status, kDone);
   for (const char* name : {kGameFileName, kDateIndexFileName}) {
-    EXPECT_EQ(Contents(std::filesystem::path("a") / name),
-              Contents(std::filesystem::path("b") / name));
-    EXPECT_NE(Contents(std::filesystem::path("a") / name),
-              Contents(std::filesystem::path("c") / name));
+    EXPECT_EQ(FileBytes(std::filesystem::path("a") / name),
+              FileBytes(std::filesystem::path("b") / name));
+    EXPECT_NE(FileBytes(std::filesystem::path("a") / name),
+              FileBytes(std::filesystem::path("c") / name));
   }
   ExpectWholeSeason("a");
   ExpectWholeSeason("c");
@@ -311,14 +307,14 @@ TEST_F(ImportTest, DemoSeasonIsWholeAndTheSameSeedGivesTheSameBytes) {
   EXPECT_GT(withPlays, 0);
 
   // A folder that holds a season already is refused and left alone.
-  const Bytes games = Contents(std::filesystem::path("a") / kGameFileName);
+  const Bytes games = FileBytes(std::filesystem::path("a") / kGameFileName);
   const Outcome again = Command({"demo", "a", "--seed", "7"});
   EXPECT_EQ(again.status, kRefused);
   EXPECT_EQ(
       again.err,
       "dugout demo: a/BASEDEX.D91: the folder already holds a season; the demo needs a new or "
       "empty one\n");
-  EXPECT_EQ(Contents(std::filesystem::path("a") / kGameFileName), games);
+  EXPECT_EQ(FileBytes(std::filesystem::path("a") / kGameFileName), games);
 }
 
 }  // namespace

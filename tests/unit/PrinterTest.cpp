@@ -33,12 +33,6 @@ class PrinterTest : public ::testing::Test {
     ::unsetenv("DUGOUT_PRINTER");
     fs::remove_all(folder_);
   }
-  static std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   std::string Problem(const std::string& setting, const ProtectedFiles& seasonFiles = {}) {
     return TargetProblem(ParsePrinterSetting(setting.c_str()), seasonFiles);
   }
@@ -126,7 +120,7 @@ TEST_F(PrinterTest, QuotedCommandWordsReachTheCommandWhole) {
   auto out = folder_ / "a copy.txt";
   std::string setting = "|tee \"" + out.string() + "\"";
   EXPECT_EQ(SendToTarget(ParsePrinterSetting(setting.c_str()), "BASEBALL PLAYS\n"), "");
-  EXPECT_EQ(Slurp(out), "BASEBALL PLAYS\n");
+  EXPECT_EQ(FileText(out), "BASEBALL PLAYS\n");
 }
 
 // ---- Readiness and its reasons ----
@@ -139,7 +133,7 @@ TEST_F(PrinterTest, FileTargetAppendsAndTheProbeWritesNothing) {
   EXPECT_EQ(SendToTarget(target, "one\n"), "");
   EXPECT_EQ(TargetProblem(target, {}), "");
   EXPECT_EQ(SendToTarget(target, "two\f"), "");
-  EXPECT_EQ(Slurp(path), "one\ntwo\f");
+  EXPECT_EQ(FileText(path), "one\ntwo\f");
 }
 
 TEST_F(PrinterTest, NotReadySaysWhy) {
@@ -235,7 +229,7 @@ TEST_F(PrinterTest, ASeasonFileIsNeverPrintedIntoHoweverItIsNamed) {
     EXPECT_EQ(TargetProblem(target, seasonFiles), refused) << name;
     EXPECT_EQ(SendToTarget(target, "PLAYS\n", seasonFiles), refused) << name;
   }
-  EXPECT_EQ(Slurp(index), "INDEX") << "nothing was written";
+  EXPECT_EQ(FileText(index), "INDEX") << "nothing was written";
 
   // One the season has not made yet would become the file the season opens later.
   const fs::path games = folder_ / "BASESCH.D91";
@@ -363,7 +357,7 @@ TEST_F(PrinterTest, CommandTargetGetsTheReportOnItsInputWithoutAShell) {
   PrinterTarget target = ParsePrinterSetting(setting.c_str());
   ASSERT_EQ(TargetProblem(target, {}), "");
   EXPECT_EQ(SendToTarget(target, "BASEBALL PLAYS\n"), "");
-  EXPECT_EQ(Slurp(out), "BASEBALL PLAYS\n");
+  EXPECT_EQ(FileText(out), "BASEBALL PLAYS\n");
   EXPECT_TRUE(fs::exists(";touch"));
   fs::remove(";touch");
 }
@@ -379,7 +373,7 @@ TEST_F(PrinterTest, DeliveredReportIsSilentAndAFailedOneIsNamedOnTheRefusalScree
   console.PrintAt("keep", 1, 1, 31);
   backend.Type("y");  // typed ahead, for the question after the print
   EXPECT_TRUE(DeliverReport(console, report, "match-up summary", {}));
-  EXPECT_EQ(Slurp(folder_ / "p.txt"), "MATCH-UP\n");
+  EXPECT_EQ(FileText(folder_ / "p.txt"), "MATCH-UP\n");
   EXPECT_EQ(console.RowText(1).substr(0, 4), "keep");
   EXPECT_EQ(backend.Bells(), 0);
   EXPECT_EQ(console.WaitKeyText(), "y");

@@ -40,10 +40,7 @@ class RecordFileTest : public ::testing::Test {
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
   }
-  Bytes Contents(const char* name) const {
-    std::ifstream in(File(name), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  Bytes Contents(const char* name) const { return FileBytes(File(name)); }
   // Bytes 0, 1, 2, ... so that every record differs from its neighbours.
   static Bytes Counting(std::size_t length) {
     Bytes bytes(length);

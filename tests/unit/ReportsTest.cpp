@@ -16,6 +16,7 @@
 #include "plays/Units.h"
 #include "season/SeasonFiles.h"
 #include "shell/App.h"
+#include "tests/unit/FileTestSupport.h"
 #include "tests/unit/TestSupport.h"
 #include "ui/Flow.h"
 #include "ui/ScriptedBackend.h"
@@ -85,13 +86,6 @@ class Reports : public InScratchFolder {
     return {status, out.str(), err.str()};
   }
 
-  static std::string Slurp(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-
   std::unique_ptr<ScriptedBackend> backend_;
   std::unique_ptr<Console> console_;
 };
@@ -101,7 +95,7 @@ TEST_F(Reports, PlaysIsThePrintedPlaySheetWithoutItsFormFeed) {
   ASSERT_EQ(report.status, 0) << report.err;
   // Printed from predictions: "2" Enter for the printer, Enter on the date, Enter at the end.
   RunScreen(RunPredictions, "2\r", 2, "\r\r");
-  std::string sheet = Slurp("sheet.txt");
+  std::string sheet = FileText("sheet.txt");
   ASSERT_TRUE(sheet.ends_with('\f'));
   sheet.pop_back();
   EXPECT_EQ(report.out, sheet);

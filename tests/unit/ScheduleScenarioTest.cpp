@@ -9,6 +9,7 @@
 #include "season/Schedule.h"
 #include "season/SeasonDateList.h"
 #include "shell/App.h"
+#include "tests/unit/FileTestSupport.h"
 #include "tests/unit/TestSupport.h"
 #include "ui/Flow.h"
 #include "ui/ScriptedBackend.h"
@@ -36,11 +37,6 @@ class ScheduleScenario : public InScratchFolder {
       return false;
     }
     return true;
-  }
-
-  static Bytes FileBytes(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
   }
 };
 

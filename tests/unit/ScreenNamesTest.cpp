@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/unit/FileTestSupport.h"
 #include "ui/SCRNDISP.h"
 #include "ui/ScreenNames.h"
 
@@ -17,13 +18,6 @@ namespace dugout {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string Upper(std::string name) {
   for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -41,7 +35,7 @@ TEST(ScreenNames, EveryNameIsAScreenOfTheBuiltLibrary) {
 }
 
 TEST(ScreenNames, TheListHoldsEveryNameOfTheHeader) {
-  const std::string header = Slurp(fs::path(DUGOUT_SOURCE_DIR) / "ui/ScreenNames.h");
+  const std::string header = FileText(fs::path(DUGOUT_SOURCE_DIR) / "ui/ScreenNames.h");
   const std::regex constant(R"re(inline constexpr const char\* k\w+ = "([^"]*)";)re");
   int found = 0;
   for (std::sregex_iterator it(header.begin(), header.end(), constant), end; it != end; ++it) {
@@ -61,7 +55,7 @@ TEST(ScreenNames, ActivitiesNameScreensOnlyThroughTheHeader) {
     if (!fs::exists(dir)) continue;
     for (const auto& item : fs::directory_iterator(dir)) {
       if (item.path().extension() != ".cpp") continue;
-      const std::string source = Slurp(item.path());
+      const std::string source = FileText(item.path());
       EXPECT_FALSE(std::regex_search(source, literal))
           << item.path() << " shows a screen by a name written in place";
     }

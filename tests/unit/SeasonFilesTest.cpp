@@ -36,10 +36,7 @@ class SeasonFilesTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   fs::path File(const char* name) const { return folder_ / name; }
-  Bytes Contents(const char* name) const {
-    std::ifstream in(File(name), std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  Bytes Contents(const char* name) const { return FileBytes(File(name)); }
   void Store(const char* name, const Bytes& bytes) const {
     std::ofstream out(File(name), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
