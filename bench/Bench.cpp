@@ -60,7 +60,6 @@
 #include "bench/ReviewBench.h"
 #include "bench/Summary.h"
 #include "bench/Timing.h"
-#include "bench/UnitsBench.h"
 #include "season/SeasonFiles.h"
 #include "shell/DUGOUT.h"
 #include "ui/Console.h"
@@ -769,7 +768,6 @@ int main(int argc, char** argv) {
   TransitionFigures(6);
   RecordFileFigures();
   ReviewFigures();
-  UnitsFigures();
   ExportFigures(Binary());
   ImportFigures(g_binary.c_str());
   dugout::bench::PrintSummary();

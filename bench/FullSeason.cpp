@@ -12,8 +12,20 @@
 
 #include "season/SeasonFiles.h"
 
+namespace {
+
+// Every price of the line list, -220..-105 and 100..215 in steps of 5, so that the money pages sum
+// wins over many prices, as a season's do.
+float LineOf(int n) {
+  const int step = n % 48;
+  return static_cast<float>(step < 24 ? -220 + 5 * step : 100 + 5 * (step - 24));
+}
+
+}  // namespace
+
 // 40 games a date on consecutive days until the record numbers run out, each date's index
-// record naming its games: decided games with lines, totals and plays of every kind.
+// record naming its games: decided games over the line and total lists (one in nine with no line),
+// day and night, every pair of teams, plays of every kind.
 void WriteFullSeason(const std::filesystem::path& folder) {
   std::vector<char> games, index;
   auto append = [](std::vector<char>& to, const auto& bytes) {
@@ -23,17 +35,16 @@ void WriteFullSeason(const std::filesystem::path& folder) {
     const int day = (n - 1) / dugout::kMaxGamesPerDate + 1;
     const int away = n % 26 + 1;
     const int home = (n / 26 + n + 1) % 26 + 1;
-    append(games,
-           dugout::EncodeGame({.AwayTeam = away,
-                               .AwayScore = n % 11,
-                               .HomeTeam = home == away ? home % 26 + 1 : home,
-                               .HomeScore = n % 7 + 1,
-                               .MoneyLine = n % 9 == 0 ? dugout::kNoLine : -110.0f + n % 5 * 5,
-                               .Total = 7.5f + static_cast<float>(n % 4) * 0.5f,
-                               .DayGame = n % 3 == 0 ? 1 : 0,
-                               .DayNumber = day,
-                               .TotalPlay = n % 5 - 2,
-                               .SidePlay = n % 3 - 1}));
+    append(games, dugout::EncodeGame({.AwayTeam = away,
+                                      .AwayScore = n % 11,
+                                      .HomeTeam = home == away ? home % 26 + 1 : home,
+                                      .HomeScore = n % 7 + 1,
+                                      .MoneyLine = n % 9 == 0 ? dugout::kNoLine : LineOf(n),
+                                      .Total = 5 + 0.5f * static_cast<float>(n % 19),
+                                      .DayGame = n % 3 == 0 ? 1 : 0,
+                                      .DayNumber = day,
+                                      .TotalPlay = n % 5 - 2,
+                                      .SidePlay = n % 3 - 1}));
   }
   const int days = (dugout::kMaxRecordNumber - 1) / dugout::kMaxGamesPerDate + 1;
   for (int day = 1; day <= days; ++day) {

@@ -1,6 +1,6 @@
-// The season scoreboard and the match-up history read the whole game file once and count in
-// memory; on a full-size file (32,767 records, the most record numbers reach) their cost should
-// stay within twice that of one read of the file into records.
+// The season scoreboard, its money pages and the match-up history read the whole game file once
+// and count in memory; on a full-size file (32,767 records, the most record numbers reach) their
+// cost should stay within twice that of one read of the file into records.
 #include "bench/ReviewBench.h"
 
 #include <unistd.h>
@@ -13,46 +13,21 @@
 #include <functional>
 #include <vector>
 
+#include "bench/FullSeason.h"
 #include "bench/Timing.h"
 #include "plays/Grading.h"
+#include "plays/Units.h"
 #include "season/SeasonFiles.h"
 #include "shell/Tables.h"
 #include "stats/HistoryCount.h"
 
-namespace {
-
 using dugout::bench::MedianMillis;
-
-// Decided games with lines, totals and plays, every pair of teams often, so every rule is taken.
-// Written in one go: a durable write per record would measure the disk, not the review.
-void WriteSeason(const std::filesystem::path& path) {
-  std::vector<char> bytes;
-  for (int n = 1; n <= dugout::kMaxRecordNumber; ++n) {
-    const int away = n % 26 + 1;
-    const int home = (n / 26 + n) % 26 + 1;
-    const dugout::GameBytes record = dugout::EncodeGame({.AwayTeam = away,
-                                                         .AwayScore = n % 11,
-                                                         .HomeTeam = home,
-                                                         .HomeScore = n % 7 + 1,
-                                                         .MoneyLine = -110,
-                                                         .Total = 8.5f,
-                                                         .DayGame = n % 3 == 0 ? 1 : 0,
-                                                         .DayNumber = n / 13 + 1,
-                                                         .TotalPlay = n % 5 - 2,
-                                                         .SidePlay = n % 3 - 1});
-    bytes.insert(bytes.end(), record.begin(), record.end());
-  }
-  std::ofstream(path, std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-}  // namespace
 
 void ReviewFigures() {
   const auto folder = std::filesystem::temp_directory_path() /
                       ("dugout-bench-review-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  WriteSeason(folder / dugout::kGameFileName);
+  WriteFullSeason(folder);
   dugout::Season season(folder);
   const dugout::Tables& tables = dugout::FixedTables();
   std::size_t sink = 0;
@@ -71,6 +46,19 @@ void ReviewFigures() {
     const auto games = season.ReadGames(1, season.GameRecordCount());
     sink += static_cast<std::size_t>(dugout::CountHistory(games, 2, 3, tables).found);
   });
+  // The money pages count from the records the scoreboard read, when first paged to.
+  const double units = MedianMillis([&] {
+    const auto games = season.ReadGames(1, season.GameRecordCount());
+    for (const auto& tally : dugout::CountUnitsBoard(games, dugout::Selection::kAll)) {
+      sink += dugout::TenthsText(tally.ReturnPercent()).size();
+    }
+  });
+  const double rules = MedianMillis([&] {
+    const auto games = season.ReadGames(1, season.GameRecordCount());
+    for (const auto& tally : dugout::CountRules(games, dugout::Selection::kAll, tables).plays) {
+      sink += dugout::TenthsText(tally.ReturnPercent()).size();
+    }
+  });
   // Against the read every activity uses (all records in one read, decoded) and against the
   // file's bytes alone.
   auto report = [&](const char* what, double millis) {
@@ -81,6 +69,8 @@ void ReviewFigures() {
   };
   report("season scoreboard", scoreboard);
   report("match-up history", history);
+  report("scoreboard units page", units);
+  report("rule figures", rules);
   if (sink == 0) std::printf("(nothing counted)\n");
   std::filesystem::remove_all(folder);
 }
