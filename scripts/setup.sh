@@ -11,8 +11,10 @@ run_packages=(cmake g++ make libncurses-dev ncurses-base)
 # which clang-14 only recommends; llvm-14's llvm-symbolizer puts file and line in a crash report.
 fuzz_packages=("${run_packages[@]}" clang-14 libclang-rt-14-dev llvm-14)
 # groff-base and man-db check the manual page; dpkg-dev's dpkg-shlibdeps gives the Debian
-# package its Depends.
-test_packages=("${fuzz_packages[@]}" libgtest-dev tmux clang-format-14 groff-base man-db dpkg-dev)
+# package its Depends, and once dpkg-dev is there CPack's DEB generator also needs `file`, which
+# no package above brings.
+test_packages=("${fuzz_packages[@]}" libgtest-dev tmux clang-format-14 groff-base man-db dpkg-dev
+  file)
 
 case "${1:-}" in
   run) packages=("${run_packages[@]}") ;;
