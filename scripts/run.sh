@@ -10,11 +10,11 @@ shift || true
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 
 bash "$top/scripts/setup.sh" run
-echo "Building dugout in $top/build ..."
+echo "Building dugout in $top/build-run ..."
 # Configure quietly (warnings and errors still show); the build shows its own progress.
-cmake -S "$top" -B "$top/build" -DCMAKE_INSTALL_PREFIX="$top/stage" --log-level=WARNING
-cmake --build "$top/build" -j"$jobs" --target dugout screen_library statistics_files tslib manual_page
-cmake --install "$top/build" >/dev/null
+cmake -S "$top" -B "$top/build-run" -DCMAKE_INSTALL_PREFIX="$top/stage" --log-level=WARNING
+cmake --build "$top/build-run" -j"$jobs" --target dugout screen_library statistics_files tslib manual_page
+cmake --install "$top/build-run" >/dev/null
 mkdir -p "$season"
 cd "$season"
 exec "$top/stage/bin/dugout" "$@"

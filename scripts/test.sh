@@ -5,30 +5,61 @@
 # and removal when run as root), the unit and scenario tests again in a Release build (-O3, what a
 # package build uses), all of them again under AddressSanitizer and UBSan (the end-to-end runs
 # with the sanitized program in the terminal), and then each fuzz target for a few seconds.
-set -euo pipefail
-cd "$(dirname "$0")/.."
+#
+# A failing stage does not stop the run: every stage whose build it does not need still runs, so
+# one run shows every fault, and the run ends with the list of the stages that failed.
+set -uo pipefail
+cd "$(dirname "$0")/.." || exit 1
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 
-bash scripts/setup.sh test
+failed=()
+# stage NAME COMMAND...: runs the command, and records NAME when it fails.
+stage() {
+  local name=$1
+  shift
+  echo "=== $name"
+  if "$@"; then
+    return 0
+  fi
+  echo "=== $name: FAILED" >&2
+  failed+=("$name")
+  return 1
+}
 
-bash scripts/format-check.sh
+# Without the packages nothing below can run.
+stage "set-up" bash scripts/setup.sh test || exit 1
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUGOUT_WERROR=ON -DDUGOUT_TESTS=ON \
-  -DDUGOUT_E2E=ON
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
-# The Debian package of that build: its file list, and as root an install and removal with apt.
-bash scripts/package.sh build
+stage "format" bash scripts/format-check.sh
+
+# Each build has a folder of its own, which nothing else configures: the program's run and its
+# install (README) use build-run and build-install, so no option set here can leak into them.
+if stage "build" cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUGOUT_WERROR=ON \
+  -DDUGOUT_TESTS=ON -DDUGOUT_E2E=ON &&
+  stage "build" cmake --build build -j"$jobs"; then
+  stage "tests" ctest --test-dir build --output-on-failure -j"$jobs"
+  # The Debian package of that build: its file list, and as root an install and removal with apt.
+  stage "package" bash scripts/package.sh build
+fi
 
 # -O3 inlines more and so warns where -O2 does not.
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DDUGOUT_WERROR=ON -DDUGOUT_TESTS=ON \
-  -DDUGOUT_E2E=OFF
-cmake --build build-release -j"$jobs"
-ctest --test-dir build-release -L unit --output-on-failure -j"$jobs"
+if stage "release build" cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release \
+  -DDUGOUT_WERROR=ON -DDUGOUT_TESTS=ON -DDUGOUT_E2E=OFF &&
+  stage "release build" cmake --build build-release -j"$jobs"; then
+  stage "release tests" ctest --test-dir build-release -L unit --output-on-failure -j"$jobs"
+fi
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDUGOUT_SANITIZE=ON -DDUGOUT_WERROR=ON \
-  -DDUGOUT_TESTS=ON -DDUGOUT_BENCH=OFF -DDUGOUT_E2E=ON
-cmake --build build-asan -j"$jobs"
-ctest --test-dir build-asan --output-on-failure -j"$jobs"
+if stage "sanitizer build" cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDUGOUT_SANITIZE=ON \
+  -DDUGOUT_WERROR=ON -DDUGOUT_TESTS=ON -DDUGOUT_BENCH=OFF -DDUGOUT_E2E=ON &&
+  stage "sanitizer build" cmake --build build-asan -j"$jobs"; then
+  stage "sanitizer tests" ctest --test-dir build-asan --output-on-failure -j"$jobs"
+fi
 
-bash scripts/fuzz.sh all 5
+stage "fuzz" bash scripts/fuzz.sh all 5
+
+if ((${#failed[@]})); then
+  printf 'test.sh: %d stage(s) failed:' "${#failed[@]}" >&2
+  printf ' [%s]' "${failed[@]}" >&2
+  echo >&2
+  exit 1
+fi
+echo "test.sh: every stage passed"
