@@ -33,7 +33,11 @@ stage "format" bash scripts/format-check.sh
 
 # Each build has a folder of its own, which nothing else configures: the program's run and its
 # install (README) use build-run and build-install, so no option set here can leak into them.
-if stage "build" cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUGOUT_WERROR=ON \
+# The tests' program looks for its shipped files in the folder of the configured prefix too; /usr,
+# the package's own, holds them only while the package is installed, where /usr/local would hold
+# those of an earlier install and hide the cases without them.
+prefix=-DCMAKE_INSTALL_PREFIX=/usr
+if stage "build" cmake -S . -B build "$prefix" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUGOUT_WERROR=ON \
   -DDUGOUT_TESTS=ON -DDUGOUT_E2E=ON &&
   stage "build" cmake --build build -j"$jobs"; then
   stage "tests" ctest --test-dir build --output-on-failure -j"$jobs"
@@ -42,14 +46,14 @@ if stage "build" cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUGOUT_
 fi
 
 # -O3 inlines more and so warns where -O2 does not.
-if stage "release build" cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release \
+if stage "release build" cmake -S . -B build-release "$prefix" -DCMAKE_BUILD_TYPE=Release \
   -DDUGOUT_WERROR=ON -DDUGOUT_TESTS=ON -DDUGOUT_E2E=OFF &&
   stage "release build" cmake --build build-release -j"$jobs"; then
   stage "release tests" ctest --test-dir build-release -L unit --output-on-failure -j"$jobs"
 fi
 
-if stage "sanitizer build" cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDUGOUT_SANITIZE=ON \
-  -DDUGOUT_WERROR=ON -DDUGOUT_TESTS=ON -DDUGOUT_BENCH=OFF -DDUGOUT_E2E=ON &&
+if stage "sanitizer build" cmake -S . -B build-asan "$prefix" -DCMAKE_BUILD_TYPE=Debug \
+  -DDUGOUT_SANITIZE=ON -DDUGOUT_WERROR=ON -DDUGOUT_TESTS=ON -DDUGOUT_BENCH=OFF -DDUGOUT_E2E=ON &&
   stage "sanitizer build" cmake --build build-asan -j"$jobs"; then
   stage "sanitizer tests" ctest --test-dir build-asan --output-on-failure -j"$jobs"
 fi
