@@ -100,6 +100,7 @@ step() {
   local began=$SECONDS
   if chroot --userspec="$user:$user" "$root" /usr/bin/env -i HOME="$home" USER="$user" \
     LOGNAME="$user" PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
     /bin/bash -c "cd $home/dugout && $commands" </dev/null; then
     echo "=== fresh-machine ($who): $name: passed in $((SECONDS - began)) s"
   else
@@ -112,7 +113,7 @@ step root "Run it" 'bash scripts/run.sh ../demo-season demo . &&
   cd ../demo-season && ../dugout/stage/bin/dugout report scoreboard | head -n 3'
 step root "Test it" 'bash scripts/test.sh'
 step root "Install" 'cmake -S . -B build-install -DCMAKE_BUILD_TYPE=Release &&
-  cmake --build build-install -j"$(nproc)" && cmake --install build-install &&
+  cmake --build build-install -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" && cmake --install build-install &&
   cd / && dugout --version'
 step root "the package" '(cd build-install && cpack -G DEB) &&
   apt-get install -y -q ./build-install/dugout_*.deb && /usr/bin/dugout --version &&
@@ -122,7 +123,7 @@ step user "Test it" 'bash scripts/test.sh'
 step user "Run it" 'bash scripts/run.sh ../demo-season demo . &&
   cd ../demo-season && ../dugout/stage/bin/dugout report scoreboard | head -n 3'
 step user "Install" 'cmake -S . -B build-install -DCMAKE_BUILD_TYPE=Release &&
-  cmake --build build-install -j"$(nproc)" && cmake --install build-install --prefix ~/.local &&
+  cmake --build build-install -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" && cmake --install build-install --prefix ~/.local &&
   cd / && ~/.local/bin/dugout --version'
 
 echo "fresh-machine: $((SECONDS - started)) s in all"
