@@ -74,16 +74,21 @@ int ChooseChange(App& app) {
   return MenuColumn(console, items, kChangeMenuLayout).item;
 }
 
-// The team list opens on the game's entry number, as it always has; Escape writes nothing.
-int PickTeam(App& app, int position) {
+// The team list opens on the team the game has now. The team of the game's other side is refused
+// with the alert and the list shown again: a club playing itself is no game, and it would count
+// in the head-to-head figures. Escape writes nothing.
+int PickTeam(App& app, int current, int otherSide) {
   Console& console = app.console;
   console.PrintAt("Select team", kSelectTeamRow, kSelectTeamColumn, console.TextAttribute());
   std::vector<std::string> names = app.tables.TeamNames(" ");
-  app.pickChoice = position;
-  const PickResult picked =
-      PickShared(app, names, kTeamListRow, kTeamListColumn, kTeamListWidth, kTeamListBottom);
-  if (IsKey(picked.key, kEscape) || picked.choice < 1) throw LeaveActivity{};
-  return picked.choice;
+  app.pickChoice = current;
+  while (true) {
+    const PickResult picked =
+        PickShared(app, names, kTeamListRow, kTeamListColumn, kTeamListWidth, kTeamListBottom);
+    if (IsKey(picked.key, kEscape) || picked.choice < 1) throw LeaveActivity{};
+    if (picked.choice != otherSide) return picked.choice;
+    console.AlertTone();
+  }
 }
 
 // 0..30, as score update takes them: anything else rings the bell and is asked again.
@@ -107,13 +112,13 @@ int AskDayGame(Console& console) {
 }
 
 // Changes one field of the game; false for "NO CHANGES".
-bool ChangeField(App& app, int change, int position, GameRecord& game) {
+bool ChangeField(App& app, int change, GameRecord& game) {
   switch (change) {
     case kAwayTeam:
-      game.AwayTeam = PickTeam(app, position);
+      game.AwayTeam = PickTeam(app, game.AwayTeam, game.HomeTeam);
       return true;
     case kHomeTeam:
-      game.HomeTeam = PickTeam(app, position);
+      game.HomeTeam = PickTeam(app, game.HomeTeam, game.AwayTeam);
       return true;
     case kAwayScore:
       game.AwayScore = AskScore(app.console, "NEW AWAY SCORE ");
@@ -175,7 +180,7 @@ bool CorrectOneGame(App& app) {
 
   const int change = ChooseChange(app);
   GameRecord game = app.season.ReadGame(record);
-  if (!ChangeField(app, change, position, game)) return false;
+  if (!ChangeField(app, change, game)) return false;
   app.season.WriteGame(record, game);
   return WantsMore(console);
 }

@@ -8,6 +8,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +61,67 @@ std::string SeasonFileNamed(const std::string& target, const ProtectedFiles& sea
   for (const std::string& path : seasonFiles) {
     if (!wanted.empty() && fs::weakly_canonical(path, ignored) == wanted) {
       return SeasonFileLine(path);
+    }
+  }
+  return {};
+}
+
+// A command's arguments may name a season file in many spellings; what the command does with
+// them is its own, so any argument that names one is refused, as the bare name is.
+
+std::string CommandSeasonFileLine(const std::string& path) {
+  return "DUGOUT_PRINTER names " + fs::path(path).filename().string() + ", a season file";
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// What may stand next to a file name that an argument gives: a folder's slash, an option's "=",
+// and the blanks and operators of a command line handed to a shell ("sh -c 'cat >>FILE'").
+constexpr std::string_view kBeforeName = "/= \t\n<>|;&()'\"`";
+constexpr std::string_view kAfterName = "/ \t\n<>|;&()'\"`";
+
+// Whether the word gives the file name, in any case (the season may live on a file system that
+// does not tell case): as the whole word, a path's last part, an option's value after "=" or
+// after its letter (-oFILE), or a file in a shell's command line. A longer name that contains
+// it (BASESCH.D91.bak) is another file.
+bool GivesName(std::string_view word, std::string_view name) {
+  if (name.empty()) return false;
+  for (std::size_t at = 0; at + name.size() <= word.size(); ++at) {
+    if (!SameLetters(word.substr(at, name.size()), name)) continue;
+    const std::size_t end = at + name.size();
+    const bool startsName = at == 0 || kBeforeName.find(word[at - 1]) != std::string_view::npos ||
+                            (at == 2 && word[0] == '-');
+    const bool endsName =
+        end == word.size() || kAfterName.find(word[end]) != std::string_view::npos;
+    if (startsName && endsName) return true;
+  }
+  return false;
+}
+
+// The same file by device and inode: a link or another name for one of them.
+bool IsSameFile(const std::string& path, const struct stat& own) {
+  struct stat info {};
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && info.st_dev == own.st_dev &&
+         info.st_ino == own.st_ino;
+}
+
+std::string CommandSeasonFileProblem(const std::vector<std::string>& argv,
+                                     const ProtectedFiles& seasonFiles) {
+  for (std::size_t k = 1; k < argv.size(); ++k) {
+    const std::string& word = argv[k];
+    const auto equals = word.find('=');
+    const std::string value = equals == std::string::npos ? std::string() : word.substr(equals + 1);
+    for (const std::string& path : seasonFiles) {
+      if (GivesName(word, fs::path(path).filename().string())) return CommandSeasonFileLine(path);
+      struct stat own {};
+      if (::stat(path.c_str(), &own) == 0 && (IsSameFile(word, own) || IsSameFile(value, own))) {
+        return CommandSeasonFileLine(path);
+      }
     }
   }
   return {};
@@ -219,8 +282,11 @@ Program ResolveCommand(const std::string& name) {
   return {{}, foundUnrunnable ? "no permission to run " + name : notFound};
 }
 
-std::string CommandTargetProblem(const PrinterTarget& target) {
+std::string CommandTargetProblem(const PrinterTarget& target, const ProtectedFiles& seasonFiles) {
   if (!target.problem.empty()) return target.problem;
+  if (std::string problem = CommandSeasonFileProblem(target.argv, seasonFiles); !problem.empty()) {
+    return problem;
+  }
   return ResolveCommand(target.argv[0]).problem;
 }
 
@@ -385,8 +451,13 @@ class SigpipeIgnored {
   struct sigaction previous_ {};
 };
 
-std::string SendToCommand(const PrinterTarget& target, std::string_view report, PrintWatch& watch) {
+std::string SendToCommand(const PrinterTarget& target, std::string_view report,
+                          const ProtectedFiles& seasonFiles, PrintWatch& watch) {
   if (!target.problem.empty()) return target.problem;
+  // Asked again when the report goes out: a link made since the probe counts too.
+  if (std::string problem = CommandSeasonFileProblem(target.argv, seasonFiles); !problem.empty()) {
+    return problem;
+  }
   const std::string& name = target.argv[0];
   Program program = ResolveCommand(name);
   if (program.path.empty()) return program.problem;
@@ -559,7 +630,7 @@ PrinterTarget PrinterSetting() {
 }
 
 std::string TargetProblem(const PrinterTarget& target, const ProtectedFiles& seasonFiles) {
-  return target.isCommand ? CommandTargetProblem(target)
+  return target.isCommand ? CommandTargetProblem(target, seasonFiles)
                           : FileTargetProblem(target.path, seasonFiles);
 }
 
@@ -570,7 +641,7 @@ int PrinterReady(int printer, const ProtectedFiles& seasonFiles) {
 
 std::string SendToTarget(const PrinterTarget& target, std::string_view report,
                          const ProtectedFiles& seasonFiles, PrintWatch& watch) {
-  return target.isCommand ? SendToCommand(target, report, watch)
+  return target.isCommand ? SendToCommand(target, report, seasonFiles, watch)
                           : SendToFile(target.path, report, seasonFiles, watch);
 }
 

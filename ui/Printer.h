@@ -38,7 +38,10 @@ PrinterTarget PrinterSetting();  // from the environment
 
 // Files no report may ever be printed into, by path: the season's own files, which a setting
 // naming one of them would damage. Each is compared by device and inode when a print is
-// prepared, so another spelling of the name or a link to the file is caught as well.
+// prepared, so another spelling of the name or a link to the file is caught as well. A print
+// command is refused when one of its arguments names one of them, by its name in any case or as
+// a link to it (tee -a BASESCH.D91, dd of=./BASESCH.D91): what the command does with an
+// argument cannot be known.
 using ProtectedFiles = std::vector<std::string>;
 
 // Why printer 1 cannot take a report now, in a few words naming the file, folder or command

@@ -321,9 +321,12 @@ void PickSession::Search(unsigned char code) {
   if (code < 33 || code > 122) return;
   const char upper = static_cast<char>(code >= 'a' && code <= 'z' ? code - 32 : code);
   const char lower = static_cast<char>(code >= 'A' && code <= 'Z' ? code + 32 : code);
+  // A letter finds an item by the first character it shows: lists that indent their items with
+  // blanks (the team names of corrections, the money lines and totals) are searched as they read.
   auto matches = [&](int item) {
     const std::string& text = Text(item);
-    return !text.empty() && (text[0] == upper || text[0] == lower);
+    const std::size_t shown = text.find_first_not_of(' ');
+    return shown != std::string::npos && (text[shown] == upper || text[shown] == lower);
   };
   for (int item = choice_ + 1; item <= n_; ++item) {
     if (matches(item)) return SetChoice(item);

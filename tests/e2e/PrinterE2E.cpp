@@ -119,6 +119,7 @@ TEST_F(PrinterE2E, ATerminationSignalWhilePrintingEndsTheCommandAndTheProgram) {
 TEST_F(PrinterE2E, NotReadySaysWhyAndTheSeasonFilesAreNeverPrintedInto) {
   WriteSeason(tmux_.Folder());
   const Bytes index = ReadFile(tmux_.Folder() / "BASEDEX.D91");
+  const Bytes games = ReadFile(tmux_.Folder() / "BASESCH.D91");
   const std::string folder = tmux_.Folder().string();
   fs::create_directories(tmux_.Folder() / "a folder");
   WriteFile(tmux_.Folder() / "ball2.dat", Bytes(28, 0));
@@ -128,6 +129,7 @@ TEST_F(PrinterE2E, NotReadySaysWhyAndTheSeasonFilesAreNeverPrintedInto) {
   } cases[] = {
       {"BASEDEX.D91", "DUGOUT_PRINTER is BASEDEX.D91, a season file"},
       {"./.dugout.lock", "DUGOUT_PRINTER is .dugout.lock, a season file"},
+      {"|tee -a BASESCH.D91", "DUGOUT_PRINTER names BASESCH.D91, a season file"},
       {std::string(DUGOUT_SHARE_DIR) + "/baseS91.TSL",
        "DUGOUT_PRINTER is baseS91.TSL, a season file"},
       {folder + "/ball2.dat", "DUGOUT_PRINTER is ball2.dat, a season file"},
@@ -154,6 +156,7 @@ TEST_F(PrinterE2E, NotReadySaysWhyAndTheSeasonFilesAreNeverPrintedInto) {
     ASSERT_TRUE(tmux_.WaitForGone("status=0")) << tmux_.Screen();
   }
   EXPECT_EQ(ReadFile(tmux_.Folder() / "BASEDEX.D91"), index) << "the index was never written";
+  EXPECT_EQ(ReadFile(tmux_.Folder() / "BASESCH.D91"), games) << "nor the games";
   EXPECT_EQ(ReadFile(tmux_.Folder() / "ball2.dat"), Bytes(28, 0));
 }
 

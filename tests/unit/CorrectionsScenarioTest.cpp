@@ -1,6 +1,6 @@
 // Corrections on the scripted terminal: each change writes its one field and keeps the rest (the
-// plays included); refused scores, Escape in the team list and an entry without a record write
-// nothing they should not.
+// plays included); refused scores, a team on both sides of a game, Escape in the team list and an
+// entry without a record write nothing they should not.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,6 +20,7 @@ namespace {
 
 const KeyText kEnterKey(1, kEnter), kEscapeKey(1, kEscape);
 constexpr int kDown = 80;
+const KeyText kUpKey = ExtendedKey(72);
 
 GameRecord Game(int away, int home) {
   return {.AwayTeam = away,
@@ -108,18 +109,17 @@ TEST_F(CorrectionsScenario, EachChangeWritesItsFieldAndKeepsThePlays) {
   GameRecord awayScore = Game(2, 3), homeScore = Game(2, 3), day = Game(2, 3);
   line.MoneyLine = -115;  // the list opens on -115
   total.Total = 8;        // Up from 8.5
-  away.AwayTeam = 3;      // Down from the game's entry number, 1
-  home.HomeTeam = 1;
+  away.AwayTeam = 4;      // two down from the game's own, Chicago Cubs
+  home.HomeTeam = 1;      // two up from Cincinnati Reds
   awayScore.AwayScore = 7;
   homeScore.HomeScore = 0;
   day.DayGame = 1;
   const Case cases[] = {
       {"line", Then(Downs(4), {kEnterKey, kEnterKey}), line},
-      {"total", Then(Downs(5), {kEnterKey, ExtendedKey(72), kEnterKey}), total},
+      {"total", Then(Downs(5), {kEnterKey, kUpKey, kEnterKey}), total},
       {"away team", Then({kEnterKey}, Then(Downs(2), {kEnterKey})), away},
-      {"home team", Then(Downs(2), {kEnterKey, kEnterKey}), home},
-      {"away score, 31 refused first",
-       Then(Downs(1), Then({kEnterKey}, Then(Typed("31\r7"), {kEnterKey}))), awayScore},
+      {"home team", Then(Downs(2), {kEnterKey, kUpKey, kUpKey, kEnterKey}), home},
+      {"away score", Then(Downs(1), Then({kEnterKey}, Typed("7\r"))), awayScore},
       {"home score", Then(Downs(3), Then({kEnterKey}, Typed("0\r"))), homeScore},
       {"day game", Then(Downs(6), Then({kEnterKey}, Typed("d\r"))), day},
   };
@@ -133,10 +133,51 @@ TEST_F(CorrectionsScenario, EachChangeWritesItsFieldAndKeepsThePlays) {
 }
 
 TEST_F(CorrectionsScenario, ScoreOutsideTheRangeRingsAndIsAskedAgain) {
-  EXPECT_FALSE(Run(
-      Then(Then({kEnterKey}, Downs(1)), Then({kEnterKey}, Then(Typed("-1\r4\r"), {kEscapeKey})))));
-  EXPECT_EQ(backend_->Bells(), 1);
-  EXPECT_EQ(Stored().AwayScore, 4);
+  const struct {
+    const char* typed;
+    int stored;
+    int bells;
+  } cases[] = {{"-1\r4\r", 4, 1}, {"31\r30\r", 30, 1}, {"0\r", 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Season(".").WriteGame(1, Game(2, 3));
+    EXPECT_FALSE(Run(
+        Then(Then({kEnterKey}, Downs(1)), Then({kEnterKey}, Then(Typed(c.typed), {kEscapeKey})))));
+    EXPECT_EQ(backend_->Bells(), c.bells);
+    EXPECT_EQ(Stored().AwayScore, c.stored);
+  }
+}
+
+TEST_F(CorrectionsScenario, TeamListOpensOnTheGamesTeamRefusesTheOtherSideAndFindsALetter) {
+  struct Case {
+    const char* name;
+    std::vector<KeyText> keys;  // from the change menu on, up to the "more" question
+    int away, home;
+    int bells;
+  };
+  const Case cases[] = {
+      {"away: Enter keeps Chicago Cubs", {kEnterKey, kEnterKey}, 2, 3, 0},
+      {"home: Enter keeps Cincinnati Reds", Then(Downs(2), {kEnterKey, kEnterKey}), 2, 3, 0},
+      {"away: Cincinnati refused, then Houston",
+       Then({kEnterKey}, Then(Downs(1), Then({kEnterKey}, Then(Downs(1), {kEnterKey})))), 4, 3, 2},
+      {"home: Chicago refused, then Atlanta",
+       Then(Downs(2), {kEnterKey, kUpKey, kEnterKey, kUpKey, kEnterKey}), 2, 1, 2},
+      {"away: h finds Houston Astros past the blank", Then({kEnterKey}, Typed("h\r")), 4, 3, 0},
+      {"home: S finds St. Louis Cardinals", Then(Downs(2), Then({kEnterKey}, Typed("S\r"))), 2, 10,
+       0},
+      {"away: c from Chicago Cubs finds Cincinnati, refused; c again, California Angels",
+       Then({kEnterKey}, Typed("c\rc\r")), 15, 3, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Season(".").WriteGame(1, Game(2, 3));
+    EXPECT_FALSE(Run(Then(Then({kEnterKey}, c.keys), {kEscapeKey})));
+    GameRecord expected = Game(2, 3);
+    expected.AwayTeam = c.away;
+    expected.HomeTeam = c.home;
+    EXPECT_EQ(Stored(), expected);
+    EXPECT_EQ(backend_->Bells(), c.bells);
+  }
 }
 
 TEST_F(CorrectionsScenario, EscapeInTheTeamListWritesNothing) {

@@ -341,6 +341,7 @@ TEST(PickList, KeyRules) {
       {"search matches either case", words, 1, {"B"}, 2, 1},
       {"search goes on past the chosen item", words, 2, {"b"}, 3, 1},
       {"search wraps past n", words, 3, {"B"}, 2, 1},
+      {"a letter finds an item past its leading blanks", words, 1, {"G"}, 4, 1},
       {"codes above 122 do not search", words, 1, {"{"}, 1, 1},
       {"a blank is not searched for", words, 1, {" "}, 1, 1},
       {"other keys are ignored",

@@ -244,8 +244,72 @@ TEST_F(PrinterTest, ASeasonFileIsNeverPrintedIntoHoweverItIsNamed) {
   std::ofstream(folder_ / "other.txt") << "";
   EXPECT_EQ(Problem((folder_ / "other.txt").string(), seasonFiles), "");
   EXPECT_EQ(Problem((folder_ / "new.txt").string(), seasonFiles), "");
-  // A command is its own business: what it does with the report is not looked into.
-  EXPECT_EQ(Problem("|tee " + index.string(), seasonFiles), "");
+}
+
+TEST_F(PrinterTest, APrintCommandWhoseArgumentsNameASeasonFileIsRefused) {
+  // In the season's folder, with the season's files named as the program names them.
+  const fs::path previous = fs::current_path();
+  fs::current_path(folder_);
+  std::ofstream("BASEDEX.D91") << "INDEX";
+  const ProtectedFiles seasonFiles = {"./BASEDEX.D91", "./BASESCH.D91"};  // games not made yet
+  fs::create_symlink("BASEDEX.D91", "link.txt");
+  fs::create_hard_link("BASEDEX.D91", "hard.txt");
+  // Stand-ins for the print spoolers, found on PATH as theirs would be.
+  fs::create_directories("bin");
+  for (const char* spooler : {"lp", "lpr"}) {
+    std::ofstream(folder_ / "bin" / spooler) << "#!/bin/sh\ncat >/dev/null\n";
+    fs::permissions(folder_ / "bin" / spooler, fs::perms::owner_all);
+  }
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  ::setenv("PATH", ((folder_ / "bin").string() + ":" + path).c_str(), 1);
+
+  const std::string games = "DUGOUT_PRINTER names BASESCH.D91, a season file";
+  const std::string index = "DUGOUT_PRINTER names BASEDEX.D91, a season file";
+  const struct {
+    std::string setting;
+    std::string problem;
+  } cases[] = {
+      {"|tee -a BASESCH.D91", games},
+      {"|dd of=BASEDEX.D91", index},
+      {"|dd of=./BASESCH.D91", games},
+      {"|tee " + (folder_ / "BASEDEX.D91").string(), index},
+      {"|tee /another/season/BASESCH.D91", games},
+      {"|tee -a basesch.d91", games},
+      {"|tee 'BaseDex.D91'", index},
+      {"|sort --output=BASESCH.D91", games},
+      {"|sort -oBASESCH.D91", games},
+      {"|sh -c 'cat >>BASESCH.D91'", games},
+      {"|sh -c \"tee BASEDEX.D91|lp\"", index},
+      {"|sh -c \"tee 'BASESCH.D91' >/dev/null\"", games},
+      {"|tee link.txt", index},
+      {"|dd of=hard.txt", index},
+      // Harmless commands and names that only look alike.
+      {"|lp", ""},
+      {"|lpr -P office", ""},
+      {"|lp -d BASESCH", ""},
+      {"|tee BASESCH.D91.bak", ""},
+      {"|tee MYBASESCH.D91", ""},
+      {"|tee -a plays.txt", ""},
+      {"|dd of=BASESCH.D90", ""},
+  };
+  for (const auto& c : cases) {
+    PrinterTarget target = ParsePrinterSetting(c.setting.c_str());
+    EXPECT_EQ(TargetProblem(target, seasonFiles), c.problem) << c.setting;
+    if (!c.problem.empty()) {
+      EXPECT_EQ(SendToTarget(target, "PLAYS\n", seasonFiles), c.problem) << c.setting;
+    }
+  }
+  EXPECT_EQ(FileText("BASEDEX.D91"), "INDEX") << "nothing was written";
+  EXPECT_FALSE(fs::exists("BASESCH.D91"));
+  // The link is checked when the report goes out too: one made after the probe is caught.
+  PrinterTarget later = ParsePrinterSetting("|tee -a late.txt");
+  EXPECT_EQ(TargetProblem(later, seasonFiles), "");
+  fs::create_symlink("BASEDEX.D91", "late.txt");
+  EXPECT_EQ(SendToTarget(later, "PLAYS\n", seasonFiles), index);
+  EXPECT_EQ(FileText("BASEDEX.D91"), "INDEX");
+
+  ::setenv("PATH", path.c_str(), 1);
+  fs::current_path(previous);
 }
 
 // ---- A print command that does not end ----
