@@ -8,11 +8,13 @@
 #include "plays/Units.h"
 #include "season/DATE2DAY.h"
 #include "season/SeasonDateList.h"
+#include "season/SeasonGames.h"
 #include "stats/MatchupHistory.h"
 #include "ui/Flow.h"
 #include "ui/Keys.h"
 #include "ui/NumberForms.h"
 #include "ui/ReadLine.h"
+#include "ui/Refusal.h"
 #include "ui/SCRNDISP.h"
 #include "ui/ScreenNames.h"
 
@@ -249,8 +251,12 @@ void SeasonScoreboard(App& app, Selection selection) {
   app.season.OpenGameFile();
   app.season.OpenDateIndex();
   const int seasonEnd = app.season.ReadSeasonEnd().LastDay;
-  // One read of the whole file; the counting is arithmetic in memory.
-  const std::vector<GameRecord> games = app.season.ReadGames(1, app.season.GameRecordCount());
+  // One read of each file; the counting is arithmetic in memory. A game record no date names
+  // is no game of the season, and an index that cannot say which records are is refused with
+  // the line the reports give, not counted as far as it goes.
+  SeasonGames season = ReadSeasonGames(app.season);
+  if (!season.fault.empty()) RefuseActivity(console, {season.fault});
+  const std::vector<GameRecord> games = std::move(season.games);
   const Scoreboard board = CountScoreboard(games, selection);
   // The money pages are counted when first asked for, so the scoreboard itself costs what it
   // did before they came.
