@@ -12,6 +12,7 @@
 #include "stats/MatchupHistory.h"
 #include "ui/Flow.h"
 #include "ui/Keys.h"
+#include "ui/MessageLines.h"
 #include "ui/NumberForms.h"
 #include "ui/ReadLine.h"
 #include "ui/Refusal.h"
@@ -255,7 +256,16 @@ void SeasonScoreboard(App& app, Selection selection) {
   // is no game of the season, and an index that cannot say which records are is refused with
   // the line the reports give, not counted as far as it goes.
   SeasonGames season = ReadSeasonGames(app.season);
-  if (!season.fault.empty()) RefuseActivity(console, {season.fault});
+  if (!season.fault.empty()) {
+    // Broken between words, so that the file, the date and the records can be read whole; the
+    // longest of these lines takes two rows.
+    std::vector<std::string> lines = MessageLines(season.fault, kScreenColumns);
+    while (lines.size() > 2) {
+      lines[lines.size() - 2] += " " + lines.back();
+      lines.pop_back();
+    }
+    RefuseActivity(console, {lines.front(), lines.size() > 1 ? lines.back() : ""});
+  }
   const std::vector<GameRecord> games = std::move(season.games);
   const Scoreboard board = CountScoreboard(games, selection);
   // The money pages are counted when first asked for, so the scoreboard itself costs what it

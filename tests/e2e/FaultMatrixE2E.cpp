@@ -1,12 +1,12 @@
 // Every activity on the real binary under the faults a user's machine can throw at it: season files
 // it may not write, a full disk, a file-size limit, a folder where a file should be, a damaged
-// date index, a cut-off game file, damaged or missing statistics, a screen library that lacks a
-// screen, a terminal shrunk and grown back, a hang-up, and for the commands run without the screen
-// a full-screen copy holding the folder and a file where their folder should be. Each case says
-// what the user sees, checks that the season files afterwards hold their bytes as they were with
-// what the user saw stored, that the menu comes back (or, after a hang-up, that the program
-// ended; for a command, that it ended with its status and said why in one line), and that the
-// terminal is the shell's again.
+// date index, a cut-off game file, records past the last date's games that no date names, damaged
+// or missing statistics, a screen library that lacks a screen, a terminal shrunk and grown back, a
+// hang-up, and for the commands run without the screen a full-screen copy holding the folder and a
+// file where their folder should be. Each case says what the user sees, checks that the season
+// files afterwards hold their bytes as they were with what the user saw stored, that the menu comes
+// back (or, after a hang-up, that the program ended; for a command, that it ended with its status
+// and said why in one line), and that the terminal is the shell's again.
 //
 // The full-disk cases mount a small file system for the program alone (unshare, as root or in a
 // user namespace); the read-only cases run the program as nobody when the tests run as root.
@@ -216,6 +216,11 @@ const Activity kReportPlays{
     "ReportPlays", {}, {}, "", "", nullptr, "report plays 06-02-1991 >report.txt"};
 const Activity kReportScoreboard{
     "ReportScoreboard", {}, {}, "", "", nullptr, "report scoreboard --units >report.txt"};
+// The figures of the whole season, each cut to the lines that show whether records no date names
+// were counted.
+const Activity kReportRules{"ReportRules", {}, {}, "", "", nullptr, "report rules | head -1"};
+const Activity kReportOvers{"ReportOvers", {}, {}, "", "", nullptr, "report scoreboard | grep Over"};
+const Activity kExportCount{"ExportCount", {}, {}, "", "", nullptr, "export | wc -l"};
 const Activity kDemo{"Demo", {}, {}, "", "", nullptr, "demo sample", nullptr, "sample"};
 
 enum class Fault {
@@ -235,6 +240,7 @@ enum class Fault {
   kHangUp,          // SIGHUP in the middle
   kFileForFolder,   // a file where a subcommand's target folder should be
   kLocked,          // a full-screen copy of the program is running on the season folder
+  kUnindexed,       // records past the last date's games, as a stopped or refused import leaves
 };
 
 struct Case {
@@ -263,7 +269,8 @@ std::string Name(const Case& c) {
       "ReadOnlyFiles", "FullDisk",       "SizeLimit",     "GamesDirectory",
       "IndexCount",    "IndexOddLength", "IndexHuge",     "IndexPastGames",
       "GamesCutOff",   "StatsMissing",   "StatsDamaged",  "ScreenMissing",
-      "Resized",       "HangUp",         "FileForFolder", "Locked"};
+      "Resized",       "HangUp",         "FileForFolder", "Locked",
+      "Unindexed"};
   return c.activity->name + "_" + kFaults[static_cast<int>(c.fault)];
 }
 
@@ -277,8 +284,7 @@ const std::string kNoSituations = "Mean      0.0    0.0    0.0    0.0    0.0    
 const std::string kNoStatistics = "Block 3       0.0  0.0  0.0  0.0";
 const std::string kLacksGames =
     "BASESCH.D91 lacks the last date's games: no schedule can be built on it.";
-// The scoreboard and the history read the whole game file, not the index.
-const std::string kWholeSeason = "Season from 04-08-1991  to   06-02-1991";
+// The history reads the whole game file, not the index.
 const std::string kHistoryOfAll =
     "1991 match-up of Atlanta Braves vs Chicago Cubs          55  Over  55  Under";
 const std::string kIndexTooLong =
@@ -366,7 +372,7 @@ const std::vector<Case> kCases = {
     {&kPredictions, Fault::kIndexCount, kMenu, ""},
     {&kScoreUpdate, Fault::kIndexCount, kMenu, ""},
     {&kReview, Fault::kIndexCount, kMenu, ""},
-    {&kScoreboard, Fault::kIndexCount, kWholeSeason, "Enter"},
+    {&kScoreboard, Fault::kIndexCount, kLastRecord + "2201, 41 games) is damaged", kRefused},
     {&kHistory, Fault::kIndexCount, kHistoryOfAll, "Enter"},
     {&kCorrections, Fault::kIndexCount, kMenu, ""},
 
@@ -376,7 +382,7 @@ const std::vector<Case> kCases = {
     {&kPredictions, Fault::kIndexOddLength, kMenu, ""},
     {&kScoreUpdate, Fault::kIndexOddLength, kMenu, ""},
     {&kReview, Fault::kIndexOddLength, kMenu, ""},
-    {&kScoreboard, Fault::kIndexOddLength, "to   06-03-1991", "Enter"},
+    {&kScoreboard, Fault::kIndexOddLength, kIndexInPart, kRefused},
     {&kHistory, Fault::kIndexOddLength, kHistoryOfAll, "Enter"},
     {&kCorrections, Fault::kIndexOddLength, kMenu, ""},
 
@@ -395,7 +401,8 @@ const std::vector<Case> kCases = {
     {&kPredictions, Fault::kIndexPastGames, kMenu, ""},
     {&kScoreUpdate, Fault::kIndexPastGames, kMenu, ""},
     {&kReview, Fault::kIndexPastGames, kMenu, ""},
-    {&kScoreboard, Fault::kIndexPastGames, kWholeSeason, "Enter"},
+    // The line is broken between words on the screen.
+    {&kScoreboard, Fault::kIndexPastGames, kLastRecord + "2334, 8 games) names games", kRefused},
     {&kHistory, Fault::kIndexPastGames, kHistoryOfAll, "Enter"},
     {&kCorrections, Fault::kIndexPastGames, kMenu, ""},
 
@@ -404,7 +411,7 @@ const std::vector<Case> kCases = {
     {&kPredictions, Fault::kGamesCutOff, kMenu, ""},
     {&kScoreUpdate, Fault::kGamesCutOff, kMenu, ""},
     {&kReview, Fault::kGamesCutOff, kMenu, ""},
-    {&kScoreboard, Fault::kGamesCutOff, kWholeSeason, "Enter"},
+    {&kScoreboard, Fault::kGamesCutOff, kLastRecord + "2201, 34 games) names games", kRefused},
     {&kHistory, Fault::kGamesCutOff, kHistoryOfAll, "Enter"},
     {&kCorrections, Fault::kGamesCutOff, kMenu, ""},
 
@@ -494,6 +501,14 @@ const std::vector<Case> kCases = {
     {&kReportScoreboard, Fault::kIndexOddLength, kReportSays + kIndexInPart},
     {&kReportScoreboard, Fault::kIndexPastGames, kReportSays + kLastRecord + kPastGames},
     {&kReportScoreboard, Fault::kGamesCutOff, kReportSays + kLastRecord + kCutOffGames},
+
+    // Figures of the indexed games alone, worked by hand: the 2200 games of the first 55 dates
+    // have a line and a total and no plays, the last date's 34 neither; the 100 records no date
+    // names would add 100 games evaluated, 100 American League overs won and 100 rows.
+    {&kReportRules, Fault::kUnindexed, "Rule figures: DAY & NIGHT (2200 games evaluated)", "", 0},
+    {&kReportOvers, Fault::kUnindexed,
+     "  Over              0       0      0.0%\n  Over              0       0      0.0%", "", 0},
+    {&kExportCount, Fault::kUnindexed, "2235", "", 0},
 
     {&kDemo, Fault::kReadOnlyFiles,
      kDemoSays + "sample/.dugout.lock: cannot create the season folder's lock file: Permission "
@@ -688,6 +703,14 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
         }
         break;
       }
+      case Fault::kUnindexed:
+        // BOS at NYY, decided 6-5 over a total of 8.5, with an over and a home side play.
+        for (int g = 0; g < 100; ++g) {
+          const Bytes game = Le({14, 6, 22, 5, -1150, 85, 0, kDays + 1, 1, 1, 0});
+          games_.insert(games_.end(), game.begin(), game.end());
+        }
+        WriteFile(Folder() / "BASESCH.D91", games_);
+        break;
       case Fault::kResized:
       case Fault::kHangUp:
         break;

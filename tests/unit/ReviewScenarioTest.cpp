@@ -159,10 +159,10 @@ TEST_F(ReviewScenario, ScoreboardRefusesDatesThatShareAGame) {
   Season(".").WriteDateIndex(2, {5, 1});
   EXPECT_THROW(Run("3\r"), LeaveActivity);
   EXPECT_TRUE(backend_->ScriptDone());
-  EXPECT_EQ(Row(1) + Row(2),
-            "BASEDEX.D91: the record of 04-09-1991 (first game 5, 1 games) names games of 04-08-19"
-            "91 too" +
-                std::string(160 - 91, ' '));
+  EXPECT_EQ(Row(1).substr(0, 76),
+            "BASEDEX.D91: the record of 04-09-1991 (first game 5, 1 games) names games of");
+  EXPECT_EQ(Row(1).find_first_not_of(' ', 76), std::string::npos);
+  EXPECT_EQ(Row(2).substr(0, 15), "04-08-1991 too ");
   EXPECT_NE(Row(3).find("Enter to return to Menu"), std::string::npos) << Row(3);
 }
 
