@@ -138,9 +138,11 @@ void WriteLeagueHead(CursorWriter& out, const char* league) {
 
 void WriteScoreboard(CursorWriter& out, StoredSeason& season, Selection selection) {
   Scoreboard board;
-  season.VisitDates(1, season.LastDay(), [&](const IndexedDate&, std::span<const GameRecord> games) {
-    for (const GameRecord& game : games) CountOnScoreboard(board, game, selection);
-  });
+  season.VisitDates(1, season.LastDay(),
+                    [&](const IndexedDate&, std::span<const GameRecord> games) {
+                      for (const GameRecord& game : games)
+                        CountOnScoreboard(board, game, selection);
+                    });
   PutLine(out, std::string("Season scoreboard:") + ScoreboardTitle(selection));
   PutLine(out, std::string("Season from ") + kScoreboardFirstDate + " to " +
                    SeasonDayDate(season.LastDay()));

@@ -35,8 +35,8 @@ std::string TornIndexFault() {
   return std::string(kDateIndexFileName) + ": the file ends in part of a record";
 }
 
-SeasonDates DatesOfIndex(std::span<const DateIndexRecord> index, int wholeGameRecords,
-                         int firstDay, int lastDay) {
+SeasonDates DatesOfIndex(std::span<const DateIndexRecord> index, int wholeGameRecords, int firstDay,
+                         int lastDay) {
   SeasonDates result;
   const int last = std::min(lastDay, static_cast<int>(index.size()));
   for (int day = std::max(firstDay, 1); day <= last; ++day) {

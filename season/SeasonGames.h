@@ -38,8 +38,8 @@ struct SeasonDates {
   std::vector<IndexedDate> dates;
   std::string fault;  // empty when the dates can be read
 };
-SeasonDates DatesOfIndex(std::span<const DateIndexRecord> index, int wholeGameRecords,
-                         int firstDay, int lastDay);
+SeasonDates DatesOfIndex(std::span<const DateIndexRecord> index, int wholeGameRecords, int firstDay,
+                         int lastDay);
 
 // Every game of the season from the season's files, in day order: the index and the game file
 // each in one read. A fault (DatesOfIndex's, or a torn index) comes back as its line, with no

@@ -219,7 +219,8 @@ const Activity kReportScoreboard{
 // The figures of the whole season, each cut to the lines that show whether records no date names
 // were counted.
 const Activity kReportRules{"ReportRules", {}, {}, "", "", nullptr, "report rules | head -1"};
-const Activity kReportOvers{"ReportOvers", {}, {}, "", "", nullptr, "report scoreboard | grep Over"};
+const Activity kReportOvers{
+    "ReportOvers", {}, {}, "", "", nullptr, "report scoreboard | grep Over"};
 const Activity kExportCount{"ExportCount", {}, {}, "", "", nullptr, "export | wc -l"};
 const Activity kDemo{"Demo", {}, {}, "", "", nullptr, "demo sample", nullptr, "sample"};
 
@@ -266,11 +267,10 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 std::string Name(const Case& c) {
   static const char* const kFaults[] = {
-      "ReadOnlyFiles", "FullDisk",       "SizeLimit",     "GamesDirectory",
-      "IndexCount",    "IndexOddLength", "IndexHuge",     "IndexPastGames",
-      "GamesCutOff",   "StatsMissing",   "StatsDamaged",  "ScreenMissing",
-      "Resized",       "HangUp",         "FileForFolder", "Locked",
-      "Unindexed"};
+      "ReadOnlyFiles",  "FullDisk",      "SizeLimit",      "GamesDirectory", "IndexCount",
+      "IndexOddLength", "IndexHuge",     "IndexPastGames", "GamesCutOff",    "StatsMissing",
+      "StatsDamaged",   "ScreenMissing", "Resized",        "HangUp",         "FileForFolder",
+      "Locked",         "Unindexed"};
   return c.activity->name + "_" + kFaults[static_cast<int>(c.fault)];
 }
 
@@ -509,6 +509,8 @@ const std::vector<Case> kCases = {
     {&kReportOvers, Fault::kUnindexed,
      "  Over              0       0      0.0%\n  Over              0       0      0.0%", "", 0},
     {&kExportCount, Fault::kUnindexed, "2235", "", 0},
+    {&kScoreboard, Fault::kUnindexed, "║ Over             0       0      0.0%  Over           0",
+     "Enter"},
 
     {&kDemo, Fault::kReadOnlyFiles,
      kDemoSays + "sample/.dugout.lock: cannot create the season folder's lock file: Permission "
