@@ -230,8 +230,7 @@ int RunReport(std::span<const std::string> args, std::ostream& out, std::ostream
     StoredSeason season = StoredSeason::Read(".");
     const Tables& tables = FixedTables();
     if (kind == Kind::kScoreboard || kind == Kind::kRules) {
-      // A damaged index is refused before a line goes out.
-      season.Dates(1, season.LastDay());
+      // The text goes out only when whole: a damaged index is refused with no line of it.
       if (kind == Kind::kRules) {
         WriteRulesReport(report, CountRules(AllGames(season), selection, tables),
                          TitleWords(selection));
