@@ -244,17 +244,7 @@ void DateReview(App& app) {
   app.season.CloseAll();
 }
 
-void SeasonScoreboard(App& app, Selection selection) {
-  const char* title = ScoreboardTitle(selection);
-  Console& console = app.console;
-  ShowLibraryScreen(console, app.library, screen::kCounting);
-  console.Present();
-  app.season.OpenGameFile();
-  app.season.OpenDateIndex();
-  const int seasonEnd = app.season.ReadSeasonEnd().LastDay;
-  // One read of each file; the counting is arithmetic in memory. A game record no date names
-  // is no game of the season, and an index that cannot say which records are is refused with
-  // the line the reports give, not counted as far as it goes.
+std::vector<GameRecord> SeasonGamesOrRefuse(App& app) {
   SeasonGames season = ReadSeasonGames(app.season);
   if (!season.fault.empty()) {
     // Broken between words, so that the file, the date and the records can be read whole; the
@@ -264,9 +254,21 @@ void SeasonScoreboard(App& app, Selection selection) {
       lines[lines.size() - 2] += " " + lines.back();
       lines.pop_back();
     }
-    RefuseActivity(console, {lines.front(), lines.size() > 1 ? lines.back() : ""});
+    RefuseActivity(app.console, {lines.front(), lines.size() > 1 ? lines.back() : ""});
   }
-  const std::vector<GameRecord> games = std::move(season.games);
+  return std::move(season.games);
+}
+
+void SeasonScoreboard(App& app, Selection selection) {
+  const char* title = ScoreboardTitle(selection);
+  Console& console = app.console;
+  ShowLibraryScreen(console, app.library, screen::kCounting);
+  console.Present();
+  app.season.OpenGameFile();
+  app.season.OpenDateIndex();
+  const int seasonEnd = app.season.ReadSeasonEnd().LastDay;
+  // One read of each file; the counting is arithmetic in memory.
+  const std::vector<GameRecord> games = SeasonGamesOrRefuse(app);
   const Scoreboard board = CountScoreboard(games, selection);
   // The money pages are counted when first asked for, so the scoreboard itself costs what it
   // did before they came.

@@ -284,7 +284,7 @@ const std::string kNoSituations = "Mean      0.0    0.0    0.0    0.0    0.0    
 const std::string kNoStatistics = "Block 3       0.0  0.0  0.0  0.0";
 const std::string kLacksGames =
     "BASESCH.D91 lacks the last date's games: no schedule can be built on it.";
-// The history reads the whole game file, not the index.
+// The history of the first 55 dates, each with ATL at CHC 5-2 and 5-4 on a total of 8.5.
 const std::string kHistoryOfAll =
     "1991 match-up of Atlanta Braves vs Chicago Cubs          55  Over  55  Under";
 const std::string kIndexTooLong =
@@ -373,7 +373,7 @@ const std::vector<Case> kCases = {
     {&kScoreUpdate, Fault::kIndexCount, kMenu, ""},
     {&kReview, Fault::kIndexCount, kMenu, ""},
     {&kScoreboard, Fault::kIndexCount, kLastRecord + "2201, 41 games) is damaged", kRefused},
-    {&kHistory, Fault::kIndexCount, kHistoryOfAll, "Enter"},
+    {&kHistory, Fault::kIndexCount, kLastRecord + "2201, 41 games) is damaged", kRefused},
     {&kCorrections, Fault::kIndexCount, kMenu, ""},
 
     {&kSchedule, Fault::kIndexOddLength,
@@ -383,7 +383,7 @@ const std::vector<Case> kCases = {
     {&kScoreUpdate, Fault::kIndexOddLength, kMenu, ""},
     {&kReview, Fault::kIndexOddLength, kMenu, ""},
     {&kScoreboard, Fault::kIndexOddLength, kIndexInPart, kRefused},
-    {&kHistory, Fault::kIndexOddLength, kHistoryOfAll, "Enter"},
+    {&kHistory, Fault::kIndexOddLength, kIndexInPart, kRefused},
     {&kCorrections, Fault::kIndexOddLength, kMenu, ""},
 
     {&kSchedule, Fault::kIndexHuge,
@@ -393,7 +393,7 @@ const std::vector<Case> kCases = {
     {&kScoreUpdate, Fault::kIndexHuge, kIndexTooLong, kRefused},
     {&kReview, Fault::kIndexHuge, kIndexTooLong, kRefused},
     {&kScoreboard, Fault::kIndexHuge, kIndexTooLong, kRefused},
-    {&kHistory, Fault::kIndexHuge, kHistoryOfAll, "Enter"},
+    {&kHistory, Fault::kIndexHuge, kIndexPastItsEnd, kRefused},
     {&kCorrections, Fault::kIndexHuge, kIndexTooLong, kRefused},
 
     {&kSchedule, Fault::kIndexPastGames, kLacksGames, kRefused},
@@ -403,7 +403,7 @@ const std::vector<Case> kCases = {
     {&kReview, Fault::kIndexPastGames, kMenu, ""},
     // The line is broken between words on the screen.
     {&kScoreboard, Fault::kIndexPastGames, kLastRecord + "2334, 8 games) names games", kRefused},
-    {&kHistory, Fault::kIndexPastGames, kHistoryOfAll, "Enter"},
+    {&kHistory, Fault::kIndexPastGames, kLastRecord + "2334, 8 games) names games", kRefused},
     {&kCorrections, Fault::kIndexPastGames, kMenu, ""},
 
     {&kSchedule, Fault::kGamesCutOff, kLacksGames, kRefused},
@@ -412,7 +412,7 @@ const std::vector<Case> kCases = {
     {&kScoreUpdate, Fault::kGamesCutOff, kMenu, ""},
     {&kReview, Fault::kGamesCutOff, kMenu, ""},
     {&kScoreboard, Fault::kGamesCutOff, kLastRecord + "2201, 34 games) names games", kRefused},
-    {&kHistory, Fault::kGamesCutOff, kHistoryOfAll, "Enter"},
+    {&kHistory, Fault::kGamesCutOff, kLastRecord + "2201, 34 games) names games", kRefused},
     {&kCorrections, Fault::kGamesCutOff, kMenu, ""},
 
     {&kMatchup, Fault::kStatsMissing, "Home team  25.0", "Escape"},
@@ -504,11 +504,13 @@ const std::vector<Case> kCases = {
 
     // Figures of the indexed games alone, worked by hand: the 2200 games of the first 55 dates
     // have a line and a total and no plays, the last date's 34 neither; the 100 records no date
-    // names would add 100 games evaluated, 100 American League overs won and 100 rows.
+    // names would add 100 games evaluated, 50 overs won in each league, 100 rows and 50 overs
+    // to the history of ATL and CHC.
     {&kReportRules, Fault::kUnindexed, "Rule figures: DAY & NIGHT (2200 games evaluated)", "", 0},
     {&kReportOvers, Fault::kUnindexed,
      "  Over              0       0      0.0%\n  Over              0       0      0.0%", "", 0},
     {&kExportCount, Fault::kUnindexed, "2235", "", 0},
+    {&kHistory, Fault::kUnindexed, kHistoryOfAll, "Enter"},
     {&kScoreboard, Fault::kUnindexed, "║ Over             0       0      0.0%  Over           0",
      "Enter"},
 
@@ -706,9 +708,11 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
         break;
       }
       case Fault::kUnindexed:
-        // BOS at NYY, decided 6-5 over a total of 8.5, with an over and a home side play.
+        // BOS at NYY and ATL at CHC by turns, decided 6-5 over a total of 8.5, each with an over
+        // and a home side play.
         for (int g = 0; g < 100; ++g) {
-          const Bytes game = Le({14, 6, 22, 5, -1150, 85, 0, kDays + 1, 1, 1, 0});
+          const int away = g % 2 ? 1 : 14, home = g % 2 ? 2 : 22;
+          const Bytes game = Le({away, 6, home, 5, -1150, 85, 0, kDays + 1, 1, 1, 0});
           games_.insert(games_.end(), game.begin(), game.end());
         }
         WriteFile(Folder() / "BASESCH.D91", games_);

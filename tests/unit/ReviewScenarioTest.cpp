@@ -167,6 +167,9 @@ TEST_F(ReviewScenario, ScoreboardRefusesDatesThatShareAGame) {
 }
 
 TEST_F(ReviewScenario, HistoryListsThePairsGamesWithTheOverUnderLine) {
+  // A record past the date's games, as a stopped import leaves it: CHC at CIN 9-1 on 8 would be
+  // one more over and one more line. No date names it.
+  Season(".").WriteGame(6, PlayedGame(2, 3, 9, 1, -110, 8, 1, -1));
   backend_ = std::make_unique<ScriptedBackend>();
   console_ = std::make_unique<Console>(*backend_);
   backend_->RecordFrames(true);
@@ -194,12 +197,17 @@ TEST_F(ReviewScenario, HistoryListsThePairsGamesWithTheOverUnderLine) {
   EXPECT_EQ(frame[5].substr(2, 66),
             "Chicago Cubs             5  at  Cincinnati Reds          3 -110  8");
   EXPECT_EQ(frame[6].substr(2, 40), "Chicago Cubs             9  at  Cincinna");
+  EXPECT_NE(frame[7].substr(2, 12), "Chicago Cubs");
   EXPECT_EQ(frame[22].substr(29, 17), "Enter to continue");
 }
 
 TEST_F(ReviewScenario, HistoryOfMoreThanThreeHundredGamesSaysSo) {
   Season season(".");
   for (int n = 6; n <= 305; ++n) season.WriteGame(n, PlayedGame(3, 2, 4, 1, -110, 8, 0, 0));
+  // Seven dates of 40 and one of 20 after the first.
+  for (int day = 2; day <= 9; ++day) {
+    season.WriteDateIndex(day, {6 + 40 * (day - 2), day < 9 ? 40 : 20});
+  }
   backend_ = std::make_unique<ScriptedBackend>();
   console_ = std::make_unique<Console>(*backend_);
   backend_->RecordFrames(true);
