@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -205,19 +204,6 @@ int RunExport(std::span<const std::string> args, std::ostream& out, std::ostream
     return 2;
   }
 
-  std::optional<StoredSeason> season;
-  int last = 0;
-  try {
-    season = StoredSeason::Read(".");
-    last = range.to == 0 ? season->LastDay() : std::min(range.to, season->LastDay());
-    // Every date of the range is checked before the first row goes out, so a damaged file
-    // gives no rows at all rather than a CSV that looks whole.
-    for (int day = range.from; day <= last; ++day) season->DayRecord(day);
-  } catch (const std::exception& failure) {
-    err << "dugout export: " << failure.what() << '\n';
-    return 1;
-  }
-
   // Written a block at a time: a whole season's text at once would cost more in fresh memory
   // than the formatting does.
   const Tables& tables = FixedTables();
@@ -225,22 +211,26 @@ int RunExport(std::span<const std::string> args, std::ostream& out, std::ostream
   text.reserve(kOutputBlock + 256);
   text += kExportHeader;
   text += '\n';
-  for (int day = range.from; day <= last && out; ++day) {
-    std::span<const GameRecord> games;
-    try {
-      games = season->GamesOfDay(day);
-    } catch (const std::exception& failure) {
-      // A read that fails after rows have gone out: the status says the CSV is not whole.
-      err << "dugout export: " << failure.what() << '\n';
-      return 1;
-    }
-    if (games.empty()) continue;
-    const std::string date = SeasonDayDate(day);
-    for (const GameRecord& game : games) AppendExportRow(text, date, game, tables);
-    if (text.size() >= kOutputBlock) {
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-      text.clear();
-    }
+  try {
+    StoredSeason season = StoredSeason::Read(".");
+    // Every date of the range is judged before the first row goes out, so a damaged file gives
+    // no rows at all rather than a CSV that looks whole; a read that fails after rows have gone
+    // out is told all the same, and the status says the CSV is not whole.
+    season.VisitDates(range.from, range.to == 0 ? season.LastDay() : range.to,
+                      [&](const IndexedDate& indexed, std::span<const GameRecord> games) {
+                        if (!out) return;
+                        const std::string date = SeasonDayDate(indexed.day);
+                        for (const GameRecord& game : games) {
+                          AppendExportRow(text, date, game, tables);
+                        }
+                        if (text.size() >= kOutputBlock) {
+                          out.write(text.data(), static_cast<std::streamsize>(text.size()));
+                          text.clear();
+                        }
+                      });
+  } catch (const std::exception& failure) {
+    err << "dugout export: " << failure.what() << '\n';
+    return 1;
   }
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.flush();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/StoredSeason.h"
@@ -22,9 +24,6 @@ constexpr const char* kReportUsage =
 
 // The scoreboard's text columns: the label, then wins, losses and percent right-aligned in the
 // picture widths the screen uses.
-// Game records counted at a time.
-constexpr int kCountingRun = 2048;
-
 constexpr int kBoardWinsColumn = 18, kBoardLossesColumn = 26, kBoardPercentColumn = 34;
 
 // A refusal that is the season's or the date's, not the command line's.
@@ -58,18 +57,59 @@ ChosenDate GamesOfDateText(StoredSeason& season, const std::string& text) {
   return chosen;
 }
 
+// Columns 1 to 6 of a sheet line are blank; the mark stands in the third.
+constexpr std::size_t kStaleMarkColumn = 3;
+constexpr char kStaleMark = '!';
+
+// Whether the stored plays are other than the rules give the game's fields now: the sheet shows
+// what the review, the scoreboard and export grade, and says when Predictions would change it.
+bool StoredPlaysAreStale(const GameRecord& game, const Tables& tables) {
+  const Plays plays = PlaysOf(game, tables);
+  return game.TotalPlay != plays.TotalPlay || game.SidePlay != plays.SidePlay;
+}
+
+// Passes a sheet's lines on, the first game line after Mark() with the mark in its blank lead
+// (the rule above a game's line starts at the first column and so is never marked).
+class MarkingWriter : public CursorWriter {
+ public:
+  explicit MarkingWriter(CursorWriter& out) : out_(out) {}
+  void Mark() { marking_ = true; }
+  void Put(std::string_view text) override { line_ += text; }
+  int Column() const override { return static_cast<int>(line_.size()) + 1; }
+  void EndLine() override {
+    if (marking_ && line_.find_first_not_of(' ') >= kStaleMarkColumn) {
+      line_[kStaleMarkColumn - 1] = kStaleMark;
+      marking_ = false;
+    }
+    out_.Put(line_);
+    out_.EndLine();
+    line_.clear();
+  }
+
+ private:
+  CursorWriter& out_;
+  std::string line_;
+  bool marking_ = false;
+};
+
 void WritePlays(CursorWriter& out, const ChosenDate& chosen, const Tables& tables) {
   WritePlaySheetTitle(out, chosen.date);
-  for (GameRecord game : chosen.games) {
+  MarkingWriter sheet(out);
+  bool anyStale = false;
+  for (const GameRecord& game : chosen.games) {
     if (!IsTeamNumber(game.AwayTeam) || !IsTeamNumber(game.HomeTeam)) continue;
-    // The sheet shows the plays the rules give now, as predictions print them; nothing is
-    // stored.
-    const Plays plays = PlaysOf(game, tables);
-    game.TotalPlay = plays.TotalPlay;
-    game.SidePlay = plays.SidePlay;
-    WritePlaySheetGame(out, game, tables);
+    if (StoredPlaysAreStale(game, tables)) {
+      sheet.Mark();
+      anyStale = true;
+    }
+    WritePlaySheetGame(sheet, game, tables);
   }
   WritePlaySheetEnd(out);
+  if (anyStale) {
+    PutLine(out, std::string(kStaleMarkColumn - 1, ' ') + kStaleMark +
+                     " = stored plays are not the rules' plays now: run Predictions on " +
+                     chosen.date);
+  }
 }
 
 void WriteBoardFigures(CursorWriter& out, const char* label, int wins, int losses) {
@@ -97,14 +137,12 @@ void WriteLeagueHead(CursorWriter& out, const char* league) {
 }
 
 void WriteScoreboard(CursorWriter& out, StoredSeason& season, Selection selection) {
-  // Every record of the game file, as the screen counts them.
   Scoreboard board;
-  for (int first = 1; first <= season.GameCount(); first += kCountingRun) {
-    const int count = std::min(kCountingRun, season.GameCount() - first + 1);
-    for (const GameRecord& game : season.Games(first, count)) {
-      CountOnScoreboard(board, game, selection);
-    }
-  }
+  season.VisitDates(1, season.LastDay(),
+                    [&](const IndexedDate&, std::span<const GameRecord> games) {
+                      for (const GameRecord& game : games)
+                        CountOnScoreboard(board, game, selection);
+                    });
   PutLine(out, std::string("Season scoreboard:") + ScoreboardTitle(selection));
   PutLine(out, std::string("Season from ") + kScoreboardFirstDate + " to " +
                    SeasonDayDate(season.LastDay()));
@@ -125,15 +163,12 @@ void WriteScoreboard(CursorWriter& out, StoredSeason& season, Selection selectio
   }
 }
 
-// Every record of the game file, for the counts that need the whole season at once.
+// The season's games, for the counts that need them all at once.
 std::vector<GameRecord> AllGames(StoredSeason& season) {
   std::vector<GameRecord> games;
-  games.reserve(static_cast<std::size_t>(season.GameCount()));
-  for (int first = 1; first <= season.GameCount(); first += kCountingRun) {
-    const int count = std::min(kCountingRun, season.GameCount() - first + 1);
-    const std::span<const GameRecord> run = season.Games(first, count);
+  season.VisitDates(1, season.LastDay(), [&](const IndexedDate&, std::span<const GameRecord> run) {
     games.insert(games.end(), run.begin(), run.end());
-  }
+  });
   return games;
 }
 
@@ -195,9 +230,7 @@ int RunReport(std::span<const std::string> args, std::ostream& out, std::ostream
     StoredSeason season = StoredSeason::Read(".");
     const Tables& tables = FixedTables();
     if (kind == Kind::kScoreboard || kind == Kind::kRules) {
-      // The screen counts every record of the game file; a damaged index is refused all the
-      // same, as the dates it gives would be.
-      for (int day = 1; day <= season.LastDay(); ++day) season.DayRecord(day);
+      // The text goes out only when whole: a damaged index is refused with no line of it.
       if (kind == Kind::kRules) {
         WriteRulesReport(report, CountRules(AllGames(season), selection, tables),
                          TitleWords(selection));

@@ -14,12 +14,6 @@ namespace {
 // rather than freshly mapped for every season.
 constexpr int kWindowRecords = 2048;
 
-[[noreturn]] void RefuseDay(int day, const DateIndexRecord& record, const std::string& why) {
-  throw SeasonDamage(std::string(kDateIndexFileName) + ": the record of " + SeasonDayDate(day) +
-                     " (first game " + std::to_string(record.FirstGame) + ", " +
-                     std::to_string(record.GameCount) + " games) " + why);
-}
-
 bool Exists(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::exists(path, error) || error;
@@ -37,7 +31,7 @@ StoredSeason StoredSeason::Read(const std::filesystem::path& folder) {
   if (hasIndex) {
     WholeDateIndex index = season.ReadWholeDateIndex();
     if (!index.wholeRecords) {
-      throw SeasonDamage(std::string(kDateIndexFileName) + ": the file ends in part of a record");
+      throw SeasonDamage(TornIndexFault());
     }
     stored.index_ = std::move(index.records);
   }
@@ -51,12 +45,14 @@ StoredSeason StoredSeason::Read(const std::filesystem::path& folder) {
 DateIndexRecord StoredSeason::DayRecord(int day) const {
   if (day < 1 || day > LastDay()) return {};
   const DateIndexRecord& record = index_[static_cast<std::size_t>(day - 1)];
-  if (record == DateIndexRecord{}) return record;
-  if (!IsUsableIndexRecord(record)) RefuseDay(day, record, "is damaged");
-  if (static_cast<long long>(record.FirstGame) + record.GameCount - 1 > gameCount_) {
-    RefuseDay(day, record, "names games that are not in " + std::string(kGameFileName));
-  }
+  if (auto fault = DateRecordFault(day, record, gameCount_)) throw SeasonDamage(*fault);
   return record;
+}
+
+std::vector<IndexedDate> StoredSeason::Dates(int firstDay, int lastDay) const {
+  SeasonDates dates = DatesOfIndex(index_, gameCount_, firstDay, lastDay);
+  if (!dates.fault.empty()) throw SeasonDamage(dates.fault);
+  return std::move(dates.dates);
 }
 
 std::span<const GameRecord> StoredSeason::Games(int first, int count) {

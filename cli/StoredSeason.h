@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "season/SeasonFiles.h"
+#include "season/SeasonGames.h"
 
 namespace dugout {
 
@@ -39,6 +40,20 @@ class StoredSeason {
   // call: the file is read a run of records at a time, so a whole season never sits in memory
   // at once.
   std::span<const GameRecord> Games(int first, int count);
+  // The dates of days firstDay..lastDay that have games, in day order (DatesOfIndex).
+  // SeasonDamage as DayRecord, and when two of them name the same game record.
+  std::vector<IndexedDate> Dates(int firstDay, int lastDay) const;
+
+  // The games of each of those dates, visit(date, games) in day order: the season's games, and no
+  // record no date names. Every date is judged before the first visit, so a damaged index gives
+  // nothing at all rather than figures that look whole.
+  template <typename Visit>
+  void VisitDates(int firstDay, int lastDay, Visit&& visit) {
+    for (const IndexedDate& date : Dates(firstDay, lastDay)) {
+      visit(date, Games(date.record.FirstGame, date.record.GameCount));
+    }
+  }
+
   std::span<const GameRecord> GamesOfDay(int day) {
     const DateIndexRecord record = DayRecord(day);
     return record.GameCount == 0 ? std::span<const GameRecord>()

@@ -8,11 +8,14 @@
 #include "plays/Units.h"
 #include "season/DATE2DAY.h"
 #include "season/SeasonDateList.h"
+#include "season/SeasonGames.h"
 #include "stats/MatchupHistory.h"
 #include "ui/Flow.h"
 #include "ui/Keys.h"
+#include "ui/MessageLines.h"
 #include "ui/NumberForms.h"
 #include "ui/ReadLine.h"
+#include "ui/Refusal.h"
 #include "ui/SCRNDISP.h"
 #include "ui/ScreenNames.h"
 
@@ -241,6 +244,21 @@ void DateReview(App& app) {
   app.season.CloseAll();
 }
 
+std::vector<GameRecord> SeasonGamesOrRefuse(App& app) {
+  SeasonGames season = ReadSeasonGames(app.season);
+  if (!season.fault.empty()) {
+    // Broken between words, so that the file, the date and the records can be read whole; the
+    // longest of these lines takes two rows.
+    std::vector<std::string> lines = MessageLines(season.fault, kScreenColumns);
+    while (lines.size() > 2) {
+      lines[lines.size() - 2] += " " + lines.back();
+      lines.pop_back();
+    }
+    RefuseActivity(app.console, {lines.front(), lines.size() > 1 ? lines.back() : ""});
+  }
+  return std::move(season.games);
+}
+
 void SeasonScoreboard(App& app, Selection selection) {
   const char* title = ScoreboardTitle(selection);
   Console& console = app.console;
@@ -249,8 +267,8 @@ void SeasonScoreboard(App& app, Selection selection) {
   app.season.OpenGameFile();
   app.season.OpenDateIndex();
   const int seasonEnd = app.season.ReadSeasonEnd().LastDay;
-  // One read of the whole file; the counting is arithmetic in memory.
-  const std::vector<GameRecord> games = app.season.ReadGames(1, app.season.GameRecordCount());
+  // One read of each file; the counting is arithmetic in memory.
+  const std::vector<GameRecord> games = SeasonGamesOrRefuse(app);
   const Scoreboard board = CountScoreboard(games, selection);
   // The money pages are counted when first asked for, so the scoreboard itself costs what it
   // did before they came.

@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "plays/Grading.h"
 #include "shell/App.h"
@@ -44,6 +45,11 @@ BoardFigures BoardFiguresOf(int wins, int losses);
 
 // " DAY & NIGHT ", " DAY GAMES ", " NIGHT GAMES ".
 const char* ScoreboardTitle(Selection selection);
+
+// The season's games (ReadSeasonGames) for a screen that counts them: a game record no date names
+// is no game of the season, and an index that cannot say which records are is refused with the
+// line the reports give (the activity is left), not counted as far as it goes.
+std::vector<GameRecord> SeasonGamesOrRefuse(App& app);
 
 void DateReview(App& app);
 void SeasonScoreboard(App& app, Selection selection);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "plays/Review.h"
 #include "shell/SharedPick.h"
 #include "stats/HistoryCount.h"
 #include "stats/StatScreens.h"
@@ -44,8 +45,8 @@ void RunMatchupHistory(App& app) {
   ShowLibraryScreen(console, app.library, screen::kCounting);
   console.Present();
   app.season.OpenGameFile();
-  // One read of the whole file; the counting is arithmetic in memory.
-  const std::vector<GameRecord> games = app.season.ReadGames(1, app.season.GameRecordCount());
+  // One read of each file; the counting is arithmetic in memory.
+  const std::vector<GameRecord> games = SeasonGamesOrRefuse(app);
   History history = CountHistory(games, a, b, app.tables);
   const std::string pair = app.tables.FullName(a) + " vs " + app.tables.FullName(b);
 

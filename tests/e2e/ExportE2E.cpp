@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "tests/e2e/SeasonBytes.h"
 #include "tests/e2e/Tmux.h"
@@ -62,6 +64,28 @@ TEST_F(ExportE2E, ExportAndReportWriteTheirTextAndALockedFolderIsRefused) {
   const std::string refused = e2e::Run("cd " + Quote(tmux.Folder().string()) + " && " + binary +
                                        " export 2>&1 >/dev/null; echo \"status=$?\"");
   EXPECT_EQ(refused, "dugout export: Another dugout is working on this season folder.\nstatus=1\n");
+}
+
+// The play sheet gives the plays stored, which the review grades: here CHC at CIN keeps the over
+// and the visitor's side of a line a correction has since taken back (no line, no total: the
+// rules give no plays), and is marked; NYY at MIN, never given a line, has none and is not.
+TEST_F(ExportE2E, PlaysReportShowsTheStoredPlaysAndMarksThoseTheRulesNoLongerGive) {
+  Bytes games = Le({2, 0, 3, 0, 0, 0, 0, 1, 1, -1, 0});
+  const Bytes second = Le({22, 0, 21, 0, 0, 0, 0, 1, 0, 0, 0});
+  games.insert(games.end(), second.begin(), second.end());
+  WriteFile(tmux.Folder() / "BASESCH.D91", games);
+  Shell(std::string(DUGOUT_BINARY) + " report plays 04-08-1991 > plays.txt", 0);
+  const std::string sheet = Slurp("plays.txt");
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = sheet.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(sheet.substr(at, end - at));
+  }
+  // The title, a rule and a line for each game, the footer between two rules, the note.
+  ASSERT_EQ(lines.size(), 9u) << sheet;
+  EXPECT_EQ(lines[2].substr(0, 51), "  !   CHC     CIN   0      CHC   0     Over   Night");
+  EXPECT_EQ(lines[4].substr(0, 51), "      NYY     MIN   0            0            Night");
+  EXPECT_EQ(lines[8],
+            "  ! = stored plays are not the rules' plays now: run Predictions on 04-08-1991");
 }
 
 }  // namespace

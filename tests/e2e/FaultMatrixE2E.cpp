@@ -1,12 +1,12 @@
 // Every activity on the real binary under the faults a user's machine can throw at it: season files
 // it may not write, a full disk, a file-size limit, a folder where a file should be, a damaged
-// date index, a cut-off game file, damaged or missing statistics, a screen library that lacks a
-// screen, a terminal shrunk and grown back, a hang-up, and for the commands run without the screen
-// a full-screen copy holding the folder and a file where their folder should be. Each case says
-// what the user sees, checks that the season files afterwards hold their bytes as they were with
-// what the user saw stored, that the menu comes back (or, after a hang-up, that the program
-// ended; for a command, that it ended with its status and said why in one line), and that the
-// terminal is the shell's again.
+// date index, a cut-off game file, records past the last date's games that no date names, damaged
+// or missing statistics, a screen library that lacks a screen, a terminal shrunk and grown back, a
+// hang-up, and for the commands run without the screen a full-screen copy holding the folder and a
+// file where their folder should be. Each case says what the user sees, checks that the season
+// files afterwards hold their bytes as they were with what the user saw stored, that the menu comes
+// back (or, after a hang-up, that the program ended; for a command, that it ended with its status
+// and said why in one line), and that the terminal is the shell's again.
 //
 // The full-disk cases mount a small file system for the program alone (unshare, as root or in a
 // user namespace); the read-only cases run the program as nobody when the tests run as root.
@@ -216,6 +216,12 @@ const Activity kReportPlays{
     "ReportPlays", {}, {}, "", "", nullptr, "report plays 06-02-1991 >report.txt"};
 const Activity kReportScoreboard{
     "ReportScoreboard", {}, {}, "", "", nullptr, "report scoreboard --units >report.txt"};
+// The figures of the whole season, each cut to the lines that show whether records no date names
+// were counted.
+const Activity kReportRules{"ReportRules", {}, {}, "", "", nullptr, "report rules | head -1"};
+const Activity kReportOvers{
+    "ReportOvers", {}, {}, "", "", nullptr, "report scoreboard | grep Over"};
+const Activity kExportCount{"ExportCount", {}, {}, "", "", nullptr, "export | wc -l"};
 const Activity kDemo{"Demo", {}, {}, "", "", nullptr, "demo sample", nullptr, "sample"};
 
 enum class Fault {
@@ -235,6 +241,7 @@ enum class Fault {
   kHangUp,          // SIGHUP in the middle
   kFileForFolder,   // a file where a subcommand's target folder should be
   kLocked,          // a full-screen copy of the program is running on the season folder
+  kUnindexed,       // records past the last date's games, as a stopped or refused import leaves
 };
 
 struct Case {
@@ -260,10 +267,10 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 std::string Name(const Case& c) {
   static const char* const kFaults[] = {
-      "ReadOnlyFiles", "FullDisk",       "SizeLimit",     "GamesDirectory",
-      "IndexCount",    "IndexOddLength", "IndexHuge",     "IndexPastGames",
-      "GamesCutOff",   "StatsMissing",   "StatsDamaged",  "ScreenMissing",
-      "Resized",       "HangUp",         "FileForFolder", "Locked"};
+      "ReadOnlyFiles",  "FullDisk",      "SizeLimit",      "GamesDirectory", "IndexCount",
+      "IndexOddLength", "IndexHuge",     "IndexPastGames", "GamesCutOff",    "StatsMissing",
+      "StatsDamaged",   "ScreenMissing", "Resized",        "HangUp",         "FileForFolder",
+      "Locked",         "Unindexed"};
   return c.activity->name + "_" + kFaults[static_cast<int>(c.fault)];
 }
 
@@ -277,8 +284,7 @@ const std::string kNoSituations = "Mean      0.0    0.0    0.0    0.0    0.0    
 const std::string kNoStatistics = "Block 3       0.0  0.0  0.0  0.0";
 const std::string kLacksGames =
     "BASESCH.D91 lacks the last date's games: no schedule can be built on it.";
-// The scoreboard and the history read the whole game file, not the index.
-const std::string kWholeSeason = "Season from 04-08-1991  to   06-02-1991";
+// The history of the first 55 dates, each with ATL at CHC 5-2 and 5-4 on a total of 8.5.
 const std::string kHistoryOfAll =
     "1991 match-up of Atlanta Braves vs Chicago Cubs          55  Over  55  Under";
 const std::string kIndexTooLong =
@@ -366,8 +372,8 @@ const std::vector<Case> kCases = {
     {&kPredictions, Fault::kIndexCount, kMenu, ""},
     {&kScoreUpdate, Fault::kIndexCount, kMenu, ""},
     {&kReview, Fault::kIndexCount, kMenu, ""},
-    {&kScoreboard, Fault::kIndexCount, kWholeSeason, "Enter"},
-    {&kHistory, Fault::kIndexCount, kHistoryOfAll, "Enter"},
+    {&kScoreboard, Fault::kIndexCount, kLastRecord + "2201, 41 games) is damaged", kRefused},
+    {&kHistory, Fault::kIndexCount, kLastRecord + "2201, 41 games) is damaged", kRefused},
     {&kCorrections, Fault::kIndexCount, kMenu, ""},
 
     {&kSchedule, Fault::kIndexOddLength,
@@ -376,8 +382,8 @@ const std::vector<Case> kCases = {
     {&kPredictions, Fault::kIndexOddLength, kMenu, ""},
     {&kScoreUpdate, Fault::kIndexOddLength, kMenu, ""},
     {&kReview, Fault::kIndexOddLength, kMenu, ""},
-    {&kScoreboard, Fault::kIndexOddLength, "to   06-03-1991", "Enter"},
-    {&kHistory, Fault::kIndexOddLength, kHistoryOfAll, "Enter"},
+    {&kScoreboard, Fault::kIndexOddLength, kIndexInPart, kRefused},
+    {&kHistory, Fault::kIndexOddLength, kIndexInPart, kRefused},
     {&kCorrections, Fault::kIndexOddLength, kMenu, ""},
 
     {&kSchedule, Fault::kIndexHuge,
@@ -387,7 +393,7 @@ const std::vector<Case> kCases = {
     {&kScoreUpdate, Fault::kIndexHuge, kIndexTooLong, kRefused},
     {&kReview, Fault::kIndexHuge, kIndexTooLong, kRefused},
     {&kScoreboard, Fault::kIndexHuge, kIndexTooLong, kRefused},
-    {&kHistory, Fault::kIndexHuge, kHistoryOfAll, "Enter"},
+    {&kHistory, Fault::kIndexHuge, kIndexPastItsEnd, kRefused},
     {&kCorrections, Fault::kIndexHuge, kIndexTooLong, kRefused},
 
     {&kSchedule, Fault::kIndexPastGames, kLacksGames, kRefused},
@@ -395,8 +401,9 @@ const std::vector<Case> kCases = {
     {&kPredictions, Fault::kIndexPastGames, kMenu, ""},
     {&kScoreUpdate, Fault::kIndexPastGames, kMenu, ""},
     {&kReview, Fault::kIndexPastGames, kMenu, ""},
-    {&kScoreboard, Fault::kIndexPastGames, kWholeSeason, "Enter"},
-    {&kHistory, Fault::kIndexPastGames, kHistoryOfAll, "Enter"},
+    // The line is broken between words on the screen.
+    {&kScoreboard, Fault::kIndexPastGames, kLastRecord + "2334, 8 games) names games", kRefused},
+    {&kHistory, Fault::kIndexPastGames, kLastRecord + "2334, 8 games) names games", kRefused},
     {&kCorrections, Fault::kIndexPastGames, kMenu, ""},
 
     {&kSchedule, Fault::kGamesCutOff, kLacksGames, kRefused},
@@ -404,8 +411,8 @@ const std::vector<Case> kCases = {
     {&kPredictions, Fault::kGamesCutOff, kMenu, ""},
     {&kScoreUpdate, Fault::kGamesCutOff, kMenu, ""},
     {&kReview, Fault::kGamesCutOff, kMenu, ""},
-    {&kScoreboard, Fault::kGamesCutOff, kWholeSeason, "Enter"},
-    {&kHistory, Fault::kGamesCutOff, kHistoryOfAll, "Enter"},
+    {&kScoreboard, Fault::kGamesCutOff, kLastRecord + "2201, 34 games) names games", kRefused},
+    {&kHistory, Fault::kGamesCutOff, kLastRecord + "2201, 34 games) names games", kRefused},
     {&kCorrections, Fault::kGamesCutOff, kMenu, ""},
 
     {&kMatchup, Fault::kStatsMissing, "Home team  25.0", "Escape"},
@@ -494,6 +501,18 @@ const std::vector<Case> kCases = {
     {&kReportScoreboard, Fault::kIndexOddLength, kReportSays + kIndexInPart},
     {&kReportScoreboard, Fault::kIndexPastGames, kReportSays + kLastRecord + kPastGames},
     {&kReportScoreboard, Fault::kGamesCutOff, kReportSays + kLastRecord + kCutOffGames},
+
+    // Figures of the indexed games alone, worked by hand: the 2200 games of the first 55 dates
+    // have a line and a total and no plays, the last date's 34 neither; the 100 records no date
+    // names would add 100 games evaluated, 50 overs won in each league, 100 rows and 50 overs
+    // to the history of ATL and CHC.
+    {&kReportRules, Fault::kUnindexed, "Rule figures: DAY & NIGHT (2200 games evaluated)", "", 0},
+    {&kReportOvers, Fault::kUnindexed,
+     "  Over              0       0      0.0%\n  Over              0       0      0.0%", "", 0},
+    {&kExportCount, Fault::kUnindexed, "2235", "", 0},
+    {&kHistory, Fault::kUnindexed, kHistoryOfAll, "Enter"},
+    {&kScoreboard, Fault::kUnindexed, "║ Over             0       0      0.0%  Over           0",
+     "Enter"},
 
     {&kDemo, Fault::kReadOnlyFiles,
      kDemoSays + "sample/.dugout.lock: cannot create the season folder's lock file: Permission "
@@ -688,6 +707,16 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
         }
         break;
       }
+      case Fault::kUnindexed:
+        // BOS at NYY and ATL at CHC by turns, decided 6-5 over a total of 8.5, each with an over
+        // and a home side play.
+        for (int g = 0; g < 100; ++g) {
+          const int away = g % 2 ? 1 : 14, home = g % 2 ? 2 : 22;
+          const Bytes game = Le({away, 6, home, 5, -1150, 85, 0, kDays + 1, 1, 1, 0});
+          games_.insert(games_.end(), game.begin(), game.end());
+        }
+        WriteFile(Folder() / "BASESCH.D91", games_);
+        break;
       case Fault::kResized:
       case Fault::kHangUp:
         break;

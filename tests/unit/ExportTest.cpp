@@ -138,6 +138,11 @@ TEST_F(Export, DamagedFilesAreRefusedInOneLineWithNoRows) {
        [] {
          Season(".").WriteDateIndex(2, {0, 3});
        }},
+      // Listed under both dates, the game would import as two.
+      {"a date naming the last game of the date before",
+       [] {
+         Season(".").WriteDateIndex(2, {4, 1});
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -157,6 +162,16 @@ TEST_F(Export, ATornRecordNoDateNamesIsNotAGame) {
   const Result result = Run({});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, std::string(kHeader) + kDay1 + kDay3);
+}
+
+// What a stopped or refused import leaves: whole records past the last date's games, decided and
+// with plays. No date names them, in or after the range asked for.
+TEST_F(Export, WholeRecordsNoDateNamesAreNoGames) {
+  Season season(".");
+  season.WriteGame(8, PlayedGame(15, 16, 2, 9, -110, 8, -1, -1));
+  season.WriteGame(9, PlayedGame(17, 18, 4, 1, 105, 9, 1, 1, 1));
+  EXPECT_EQ(Run({}).out, std::string(kHeader) + kDay1 + kDay3);
+  EXPECT_EQ(Run({"--from", "04-10-1991", "--to", "11-19-1991"}).out, kHeader + std::string(kDay3));
 }
 
 TEST_F(Export, HelpGivesTheUsageLine) {

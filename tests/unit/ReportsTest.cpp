@@ -91,15 +91,85 @@ class Reports : public InScratchFolder {
 };
 
 TEST_F(Reports, PlaysIsThePrintedPlaySheetWithoutItsFormFeed) {
+  // Printed from predictions, which store the plays they print: "2" Enter for the printer, Enter
+  // on the date, Enter at the end.
+  RunScreen(RunPredictions, "2\r", 2, "\r\r");
   const Result report = Report({"plays", "04/08/91"});
   ASSERT_EQ(report.status, 0) << report.err;
-  // Printed from predictions: "2" Enter for the printer, Enter on the date, Enter at the end.
-  RunScreen(RunPredictions, "2\r", 2, "\r\r");
   std::string sheet = FileText("sheet.txt");
   ASSERT_TRUE(sheet.ends_with('\f'));
   sheet.pop_back();
   EXPECT_EQ(report.out, sheet);
   EXPECT_TRUE(report.out.starts_with("    BASEBALL PLAYS OF  04-08-1991 \n"));
+}
+
+// The sheet shows the plays the review grades: those stored, not those the rules would give. A
+// correction after predictions (here written by hand: CHC at CIN's day game moved to a line of
+// +120, its stored plays kept) leaves plays the rules no longer give, and the sheet says so.
+TEST_F(Reports, PlaysShowsTheStoredPlaysAndMarksThoseTheRulesNoLongerGive) {
+  RunScreen(RunPredictions, "1\r", 2, "\r\r");
+  GameRecord corrected = Season(".").ReadGame(5);
+  ASSERT_EQ(corrected.SidePlay, 1) << "N7 backs the home side of the day game";
+  corrected.MoneyLine = 120;
+  corrected.TotalPlay = 0;
+  corrected.SidePlay = -1;
+  Season(".").WriteGame(5, corrected);
+
+  const Result report = Report({"plays", "04-08-1991"});
+  ASSERT_EQ(report.status, 0) << report.err;
+  const std::vector<std::string> lines = Lines(report.out);
+  // The title, a rule and a line for each of the four games in the table, then the footer
+  // between two rules and the note.
+  ASSERT_EQ(lines.size(), 13u) << report.out;
+  // Game 5 is the fourth listed: marked, with its stored visitor's side and no total play.
+  EXPECT_EQ(lines[8].substr(0, 30), "  !   CHC     CIN   120    CHC");
+  EXPECT_EQ(TrimRight(lines[8].substr(32, 14)), " 8");
+  for (const std::size_t other : {2u, 4u, 6u}) {
+    EXPECT_EQ(lines[other].substr(0, 6), "      ") << lines[other];
+  }
+  EXPECT_EQ(lines[12],
+            "  ! = stored plays are not the rules' plays now: run Predictions on 04-08-1991");
+  // Predictions run again: nothing is marked.
+  RunScreen(RunPredictions, "1\r", 2, "\r\r");
+  EXPECT_EQ(Report({"plays", "04-08-1991"}).out.find('!'), std::string::npos);
+}
+
+// Records past the last date's games, decided and with plays, as a stopped or refused import
+// leaves them: an American League under lost on 11 runs against 8 with the visitor's side lost,
+// and a day game with a line and a total. No date names them, so the figures
+// are those of the seven indexed games, worked by hand: in the American League only games 6 and
+// 7 count, a strong over won and the home side lost (BOS at NYY 6-2 on 7.5), a strong under won
+// and the visitor's side won (OAK at SEA 3-0 on 5, at +220).
+TEST_F(Reports, FiguresAreOfTheGamesTheIndexNames) {
+  {
+    Season season(".");
+    season.WriteGame(8, PlayedGame(15, 16, 2, 9, -110, 8, -1, -1));
+    season.WriteGame(9, PlayedGame(17, 18, 4, 1, 105, 9, 1, 1, 1));
+  }
+  const Result board = Report({"scoreboard", "--units"});
+  ASSERT_EQ(board.status, 0) << board.err;
+  const std::vector<std::string> lines = Lines(board.out);
+  ASSERT_GE(lines.size(), 19u);
+  EXPECT_EQ(lines[4], "American League   Won    Lost       Pct");
+  EXPECT_EQ(lines[5], "  Over              0       0      0.0%");
+  EXPECT_EQ(lines[6], "  Strong over       1       0    100.0%");
+  EXPECT_EQ(lines[7], "  Under             0       0      0.0%");
+  EXPECT_EQ(lines[8], "  Strong under      1       0    100.0%");
+  EXPECT_EQ(lines[9], "  Visitor side      1       0    100.0%");
+  EXPECT_EQ(lines[10], "  Home side         0       1      0.0%");
+  EXPECT_NE(board.out.find("American League Visitor side      1      1     0     0       2.2     "
+                           "220.0%"),
+            std::string::npos)
+      << board.out;
+  EXPECT_NE(board.out.find("American League Under             0      0     0     0       0.0 "),
+            std::string::npos)
+      << board.out;
+  // Every indexed game but game 3 (a team outside the table): "NO LINE" lies within the lines
+  // the rules evaluate.
+  const Result rules = Report({"rules"});
+  ASSERT_EQ(rules.status, 0) << rules.err;
+  EXPECT_TRUE(rules.out.starts_with("Rule figures: DAY & NIGHT (6 games evaluated)\n"))
+      << rules.out;
 }
 
 TEST_F(Reports, ReviewIsTheDateListingLineForLine) {
@@ -232,6 +302,7 @@ TEST_F(Reports, RefusalsAreOneLine) {
       {{"plays", "05-01-1991"}, 1},   // after the last day built
       {{"review", "04-11-1991"}, 1},  // the damaged record
       {{"scoreboard"}, 1},            // the same damage, anywhere in the season
+      {{"rules", "night"}, 1},
       {{"scoreboard", "evening"}, 2},
       {{"rules", "--units"}, 2},
       {{"plays"}, 2},
@@ -247,6 +318,23 @@ TEST_F(Reports, RefusalsAreOneLine) {
   }
   // The undamaged date still reports.
   EXPECT_EQ(Report({"review", "04-10-1991"}).status, 0);
+}
+
+TEST_F(Reports, DatesThatShareAGameAreRefusedByEveryFigure) {
+  Season(".").WriteDateIndex(4, {7, 1});  // game 7 is 04-10-1991's second
+  const std::string line =
+      "dugout report: BASEDEX.D91: the record of 04-11-1991 (first game 7, 1 games) names games "
+      "of 04-10-1991 too\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"scoreboard"}, {"scoreboard", "--units"}, {"rules", "day"}}) {
+    SCOPED_TRACE(testing::PrintToString(args));
+    const Result result = Report(args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, line);
+  }
+  // A date's own listing stands: its record names games no other date of it does.
+  EXPECT_EQ(Report({"review", "04-08-1991"}).status, 0);
 }
 
 }  // namespace

@@ -127,7 +127,49 @@ TEST_F(ReviewScenario, ScoreboardPagesShowUnitsAndRuleFigures) {
   EXPECT_EQ(Row(23).substr(14, 10), "04-08-1991");
 }
 
+// Records past the last date's games, decided and with plays, as a stopped or refused import
+// leaves them: no date names them, so no page counts them. Each would change a figure above: an
+// over won on 10 runs against 8 with the visitor's side won (CHC at CIN), and an American League
+// game whose strong over won.
+TEST_F(ReviewScenario, PagesCountOnlyTheGamesTheIndexNames) {
+  {
+    Season season(".");
+    season.WriteGame(6, PlayedGame(2, 3, 9, 1, -110, 8, 1, -1));
+    season.WriteGame(7, PlayedGame(14, 22, 6, 2, -150, 7.5f, 2, 1));
+  }
+  // The night scoreboard as above: National League over 0-1, visitor side 1-0; American League
+  // strong over (row 11, from column 17) 0-0.
+  Run("5\r");
+  EXPECT_EQ(Row(9).substr(52, 11), "   0      1");
+  EXPECT_EQ(Row(17).substr(52, 11), "   1      0");
+  EXPECT_EQ(Row(11).substr(16, 12), "   0       0");
+  // The units page: National League over 2 plays, 1 won, 1 pushed, 0.9 units; American League
+  // strong over (row 8) none.
+  Run({"3", kPageDown, kEnterKey});
+  EXPECT_EQ(Row(14).substr(23, 47), "    2      1     0     1        0.9       90.9%");
+  EXPECT_EQ(Row(8).substr(23, 47), "    0      0     0     0        0.0        0.0%");
+  // The rule page: four games evaluated, as before the records were added.
+  Run({"3", kPageDown, kPageDown, kEnterKey});
+  EXPECT_EQ(Row(21).substr(19, 5), "    4");
+}
+
+// Two dates naming the same game: no page can say which date's it is, so none is counted twice
+// or guessed at; the scoreboard says why and goes back to the menu.
+TEST_F(ReviewScenario, ScoreboardRefusesDatesThatShareAGame) {
+  Season(".").WriteDateIndex(2, {5, 1});
+  EXPECT_THROW(Run("3\r"), LeaveActivity);
+  EXPECT_TRUE(backend_->ScriptDone());
+  EXPECT_EQ(Row(1).substr(0, 76),
+            "BASEDEX.D91: the record of 04-09-1991 (first game 5, 1 games) names games of");
+  EXPECT_EQ(Row(1).find_first_not_of(' ', 76), std::string::npos);
+  EXPECT_EQ(Row(2).substr(0, 15), "04-08-1991 too ");
+  EXPECT_NE(Row(3).find("Enter to return to Menu"), std::string::npos) << Row(3);
+}
+
 TEST_F(ReviewScenario, HistoryListsThePairsGamesWithTheOverUnderLine) {
+  // A record past the date's games, as a stopped import leaves it: CHC at CIN 9-1 on 8 would be
+  // one more over and one more line. No date names it.
+  Season(".").WriteGame(6, PlayedGame(2, 3, 9, 1, -110, 8, 1, -1));
   backend_ = std::make_unique<ScriptedBackend>();
   console_ = std::make_unique<Console>(*backend_);
   backend_->RecordFrames(true);
@@ -155,12 +197,17 @@ TEST_F(ReviewScenario, HistoryListsThePairsGamesWithTheOverUnderLine) {
   EXPECT_EQ(frame[5].substr(2, 66),
             "Chicago Cubs             5  at  Cincinnati Reds          3 -110  8");
   EXPECT_EQ(frame[6].substr(2, 40), "Chicago Cubs             9  at  Cincinna");
+  EXPECT_NE(frame[7].substr(2, 12), "Chicago Cubs");
   EXPECT_EQ(frame[22].substr(29, 17), "Enter to continue");
 }
 
 TEST_F(ReviewScenario, HistoryOfMoreThanThreeHundredGamesSaysSo) {
   Season season(".");
   for (int n = 6; n <= 305; ++n) season.WriteGame(n, PlayedGame(3, 2, 4, 1, -110, 8, 0, 0));
+  // Seven dates of 40 and one of 20 after the first.
+  for (int day = 2; day <= 9; ++day) {
+    season.WriteDateIndex(day, {6 + 40 * (day - 2), day < 9 ? 40 : 20});
+  }
   backend_ = std::make_unique<ScriptedBackend>();
   console_ = std::make_unique<Console>(*backend_);
   backend_->RecordFrames(true);
