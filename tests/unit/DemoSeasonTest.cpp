@@ -45,8 +45,8 @@ TEST(DemoSeason, EveryTeamHostsAboutHalfItsGamesAndEveryPairMeetsAtBothParks) {
       EXPECT_GE(hosted[u] * 100, played[u] * 45) << t << ": " << hosted[u] << " of " << played[u];
       EXPECT_LE(hosted[u] * 100, played[u] * 55) << t << ": " << hosted[u] << " of " << played[u];
     }
-    // Every pair of a league, at each of its two parks (a round-robin meets each pair at least
-    // four times a season); no game crosses the leagues.
+    // Every pair of a league, at each of its two parks (a round-robin meets each pair three times
+    // a season or more); no game crosses the leagues.
     for (int h = 1; h <= kTeamCount; ++h) {
       for (int a = 1; a <= kTeamCount; ++a) {
         const int games = atPark[static_cast<std::size_t>(h)][static_cast<std::size_t>(a)];
