@@ -41,45 +41,63 @@ struct Game {
   bool day = false;
 };
 
-// The league's teams paired off round after round, each pair playing a series of the round's
-// length (one game fewer now and then, an off day), until every team has its season's games or
-// no pair can play more.
+// The league plays a round-robin over and over: in each cycle every team meets every other once,
+// the rounds drawn by the circle method from a fresh order of the teams, and each pair plays a
+// series of the round's length (one game fewer now and then, an off day), until every team has its
+// season's games or a round finds no pair that can play more. Of the two teams of a series, the
+// one that has hosted fewer of the pair's games hosts, then the one that has hosted fewer of its
+// season's: every team hosts about half its games, and a pair that meets twice or more meets at
+// both parks.
 void ScheduleLeague(int firstTeam, int lastTeam, int lastDay, Random& random,
                     std::array<int, kTeamCount + 1>& played,
                     std::array<int, kTeamCount + 1>& hosted,
                     std::map<int, std::vector<Game>>& byDay) {
   std::vector<int> teams;
   for (int t = firstTeam; t <= lastTeam; ++t) teams.push_back(t);
+  const std::size_t n = teams.size();  // an even count in each league
+  // hostedOf[a][b]: the games a has hosted against b.
+  std::array<std::array<int, kTeamCount + 1>, kTeamCount + 1> hostedOf{};
   constexpr std::array<int, 8> kRoundLengths{2, 3, 3, 3, 3, 4, 4, 3};
   int day = 1;
   while (true) {
-    const int length = kRoundLengths[static_cast<std::size_t>(random.Below(8))];
-    if (day + length - 1 > lastDay) break;
-    for (std::size_t i = teams.size() - 1; i > 0; --i) {
+    for (std::size_t i = n - 1; i > 0; --i) {
       std::swap(teams[i], teams[static_cast<std::size_t>(random.Below(static_cast<int>(i) + 1))]);
     }
-    bool any = false;
-    for (std::size_t i = 0; i + 1 < teams.size(); i += 2) {
-      int a = teams[i], b = teams[i + 1];
-      int games = std::min(length, kSeasonGames - std::max(played[a], played[b]));
-      if (games >= 3 && random.Percent(15)) --games;
-      if (games <= 0) continue;
-      any = true;
-      // The team that has hosted less hosts, so home and away games even out.
-      if (hosted[a] < hosted[b] || (hosted[a] == hosted[b] && random.Percent(50))) std::swap(a, b);
-      for (int g = 0; g < games; ++g) {
-        const int weekday = SerialWeekday(kSeasonBaseSerial + day + g);
-        const bool getaway = g == games - 1;
-        const int dayChance = weekday == 1 ? 85 : weekday == 7 ? 35 : getaway ? 40 : 12;
-        byDay[day + g].push_back({.away = b, .home = a, .day = random.Percent(dayChance)});
+    std::vector<int> circle = teams;
+    for (std::size_t round = 0; round + 1 < n; ++round) {
+      const int length = kRoundLengths[static_cast<std::size_t>(random.Below(8))];
+      if (day + length - 1 > lastDay) return;
+      bool any = false;
+      for (std::size_t i = 0; i < n / 2; ++i) {
+        int home = circle[i], away = circle[n - 1 - i];
+        const auto h = static_cast<std::size_t>(home), v = static_cast<std::size_t>(away);
+        int games = std::min(length, kSeasonGames - std::max(played[h], played[v]));
+        if (games >= 3 && random.Percent(15)) --games;
+        if (games <= 0) continue;
+        any = true;
+        const int pairEdge = hostedOf[h][v] - hostedOf[v][h];
+        const int seasonEdge = hosted[h] - hosted[v];
+        const bool swapParks = pairEdge != 0     ? pairEdge > 0
+                               : seasonEdge != 0 ? seasonEdge > 0
+                                                 : random.Percent(50);
+        if (swapParks) std::swap(home, away);
+        for (int g = 0; g < games; ++g) {
+          const int weekday = SerialWeekday(kSeasonBaseSerial + day + g);
+          const bool getaway = g == games - 1;
+          const int dayChance = weekday == 1 ? 85 : weekday == 7 ? 35 : getaway ? 40 : 12;
+          byDay[day + g].push_back({.away = away, .home = home, .day = random.Percent(dayChance)});
+        }
+        played[static_cast<std::size_t>(home)] += games;
+        played[static_cast<std::size_t>(away)] += games;
+        hosted[static_cast<std::size_t>(home)] += games;
+        hostedOf[static_cast<std::size_t>(home)][static_cast<std::size_t>(away)] += games;
       }
-      played[a] += games;
-      played[b] += games;
-      hosted[a] += games;
+      // The circle turns: the first team stays, the others move on one place.
+      std::rotate(circle.begin() + 1, circle.end() - 1, circle.end());
+      if (!any) return;
+      day += length;
+      if (random.Percent(15)) ++day;
     }
-    if (!any) break;
-    day += length;
-    if (random.Percent(15)) ++day;
   }
 }
 

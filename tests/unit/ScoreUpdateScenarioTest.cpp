@@ -118,6 +118,10 @@ TEST_F(ScoreUpdateScenario, WhatEachWayOfAnsweringStores) {
        {{"31"}, {}, {}, {"x"}, {"2"}, {"2"}, {}, {}},
        false,
        {{5, 3}, {2, 2}, {30, 30}}},
+      {"30 runs is the most a team can score: typed, it is stored; 31 is asked again",
+       {{"30"}, {"31"}, {"29"}, {}, {}, {"0"}, {"30"}},
+       false,
+       {{30, 29}, {0, 0}, {0, 30}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -183,6 +187,24 @@ TEST_F(ScoreUpdateScenario, StoredRunsAreShownBesideTheTeamsInTheirOwnWells) {
   EXPECT_EQ(text(unscored, 10, 73, 4), "    ") << "the first game's runs are gone";
   EXPECT_EQ(text(unscored, 12, 73, 4), "    ");
   EXPECT_EQ(text(frameOf("Chicago Cubs"), 12, 73, 4), "   3");
+}
+
+// A shutout is a result like any other: its 0 stands beside the team shut out, on either side.
+TEST_F(ScoreUpdateScenario, StoredShutoutShowsItsZero) {
+  const struct {
+    int awayScore, homeScore;
+    const char* away;
+    const char* home;
+  } cases[] = {{0, 5, "   0", "   5"}, {5, 0, "   5", "   0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.away) + "-" + c.home);
+    Season(".").WriteGame(2, Game(22, 21, c.awayScore, c.homeScore));
+    // Enter keeps CHC at CIN; Escape at the Yankees' question leaves their game on the screen.
+    EXPECT_TRUE(Run({{}, {}, {"", true}}));
+    EXPECT_EQ(console_->RowText(10).substr(44, 16), "New York Yankees");
+    EXPECT_EQ(console_->RowText(10).substr(72, 4), c.away);
+    EXPECT_EQ(console_->RowText(12).substr(72, 4), c.home);
+  }
 }
 
 class DeclinableNumber : public OnScriptedConsole {};

@@ -118,7 +118,10 @@ TEST(HeadToHeadShares, AreTheVisitorsPercentageWithTheHostsRest) {
 TEST(StatisticsMeans, RoundInTheirOwnOrder) {
   EXPECT_FLOAT_EQ(SituationMean(52.3f, 48.7f, 50.0f), 50.3f);
   EXPECT_EQ(SituationMean(0.3f, 0.3f, 0.3f), 0.0f);  // the sum is below 1.0
-  EXPECT_FLOAT_EQ(TotalsMean(85, 90, 92), 8.9f);     // 267 / 3 = 89 tenths
+  // A sum of exactly 1.0 is kept: 1.0 x 10 / 3 = 3.33 tenths, rounded to 3.
+  EXPECT_FLOAT_EQ(SituationMean(0.5f, 0.25f, 0.25f), 0.3f);
+  EXPECT_FLOAT_EQ(SituationMean(0.0f, 0.0f, 1.0f), 0.3f);
+  EXPECT_FLOAT_EQ(TotalsMean(85, 90, 92), 8.9f);  // 267 / 3 = 89 tenths
   EXPECT_EQ(TotalsMean(0, 0, 0), 0.0f);
   EXPECT_FLOAT_EQ(TotalsMean(1, 0, 0), 0.0f);  // 1 / 3 tenths rounds to 0
   // No lower guard: three blocks without games give the host 99.9.

@@ -2,9 +2,11 @@
 // stored money line (the home team's price), totals at -110, a push returning its stake.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "plays/Grading.h"
 #include "plays/Units.h"
 #include "tests/unit/TestSupport.h"
 
@@ -12,7 +14,7 @@ namespace dugout {
 namespace {
 
 constexpr int ATL = 1, CHC = 2, CIN = 3, HOU = 4, NYM = 7, PHI = 8, PIT = 9, STL = 10;
-constexpr int CAL = 15, KCR = 19, MIN = 21, NYY = 22;
+constexpr int LAD = 5, SFG = 12, BAL = 13, BOS = 14, CAL = 15, KCR = 19, MIN = 21, NYY = 22;
 constexpr int kDay = 1, kNight = 0;
 
 // The cases read best with the time of day before the plays.
@@ -169,6 +171,59 @@ TEST(Units, CraftedSeasonByRule) {
     const auto r = static_cast<std::size_t>(rule);
     ExpectFigures(figures.plays[r], figures.fired[r], expected[r], RuleName(rule));
   }
+}
+
+// One game at a time on the won-lost scoreboard: a shutout is a final score whichever side was
+// shut out, and a game counts in its home team's league, SFG (12) the last of the National League,
+// BAL (13) the first of the American.
+TEST(Units, ScoreboardCountsShutoutsAndTheLeagueOfTheHomeTeam) {
+  const struct {
+    const char* name;
+    GameRecord game;
+    int category;  // 1..6 National, 7..12 American
+    bool won;
+  } cases[] = {
+      {"visitor shut out 0-3, home side", Game(CHC, CIN, 0, 3, -110, 8.5f, kNight, 0, 1), 6, true},
+      {"visitor shut out 0-3, visitor side", Game(CHC, CIN, 0, 3, -110, 8.5f, kNight, 0, -1), 5,
+       false},
+      {"home shut out 3-0, visitor side", Game(CHC, CIN, 3, 0, -110, 8.5f, kNight, 0, -1), 5, true},
+      {"home shut out 3-0, home side", Game(CHC, CIN, 3, 0, -110, 8.5f, kNight, 0, 1), 6, false},
+      {"at SFG: National League under, 5 runs of 8.5",
+       Game(LAD, SFG, 2, 3, -110, 8.5f, kNight, -1, 0), 1, true},
+      {"SFG visiting: the home team's league", Game(SFG, LAD, 2, 3, -110, 8.5f, kNight, -1, 0), 1,
+       true},
+      {"at BAL: American League under (6 + 1)", Game(BOS, BAL, 2, 3, -110, 8.5f, kNight, -1, 0), 7,
+       true},
+      {"at BAL: American League home side (6 + 6)", Game(BOS, BAL, 2, 3, -110, 8.5f, kNight, 0, 1),
+       12, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scoreboard board;
+    CountOnScoreboard(board, c.game, Selection::kAll);
+    for (int k = 1; k <= kCategories; ++k) {
+      const auto i = static_cast<std::size_t>(k - 1);
+      EXPECT_EQ(board.wins[i], k == c.category && c.won ? 1 : 0) << "category " << k;
+      EXPECT_EQ(board.losses[i], k == c.category && !c.won ? 1 : 0) << "category " << k;
+    }
+  }
+}
+
+// The day rule page counts games 1 and 8 of the crafted season only, the night page the other
+// six: the fired counts of CraftedSeasonByRule split by the time of the game.
+TEST(Units, DayAndNightRulePagesEachLeaveTheOtherTimeOut) {
+  const RuleFigures day = CountRules(CraftedSeason(), Selection::kDay, FixedTables());
+  const RuleFigures night = CountRules(CraftedSeason(), Selection::kNight, FixedTables());
+  EXPECT_EQ(day.gamesEvaluated, 2);
+  EXPECT_EQ(night.gamesEvaluated, 6);
+  //                        N1 N2 N3 N4 N5 N6 N7 A1 A2 A3 A4 A5 A6 A7 A8
+  const std::array<int, kRuleCount> dayFired{0, 1, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0};
+  const std::array<int, kRuleCount> nightFired{0, 0, 2, 0, 1, 0, 0, 3, 0, 2, 2, 3, 2, 0, 0};
+  EXPECT_EQ(day.fired, dayFired);
+  EXPECT_EQ(night.fired, nightFired);
+  // N7's two home sides, both day games: 10/11 + 6/5 = 116/55.
+  ExpectFigures(day.plays[6], day.fired[6], {2, 2, 0, 0, "2.1", "105.5"}, "day N7");
+  ExpectFigures(night.plays[6], night.fired[6], {0, 0, 0, 0, "0.0", "0.0"}, "night N7");
 }
 
 TEST(Units, TraceTellsFiredFromChanged) {
