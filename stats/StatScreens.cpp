@@ -21,16 +21,23 @@ struct Damaged {
   std::vector<std::string> faults;
 };
 
-std::string NoticeNaming(const std::vector<Damaged>& damaged, bool bareNames) {
+// The first damaged file's line, and the names of the others after it.
+struct NoticeParts {
+  std::string first, others;
+  std::size_t Size() const { return first.size() + others.size(); }
+};
+
+NoticeParts NoticeNaming(const std::vector<Damaged>& damaged, bool bareNames) {
   auto name = [&](const std::string& path) {
     return bareNames ? std::filesystem::path(path).filename().string() : path;
   };
-  std::string line = StatisticsDamageLine(name(damaged[0].path), damaged[0].faults);
+  NoticeParts parts{StatisticsDamageLine(name(damaged[0].path), damaged[0].faults), ""};
   for (std::size_t i = 1; i < damaged.size(); ++i) {
-    line += (i == 1 ? "; also damaged: " : ", ") + name(damaged[i].path);
+    parts.others += (i == 1 ? "; also damaged: " : ", ") + name(damaged[i].path);
   }
-  return line;
+  return parts;
 }
+
 }  // namespace
 
 std::string StatisticsNotice(const std::vector<std::string>& files, std::size_t width) {
@@ -40,11 +47,15 @@ std::string StatisticsNotice(const std::vector<std::string>& files, std::size_t 
     if (!faults.empty()) damaged.push_back({path, std::move(faults)});
   }
   if (damaged.empty()) return {};
-  std::string notice = NoticeNaming(damaged, false);
-  if (notice.size() > width) notice = NoticeNaming(damaged, true);
-  if (notice.size() > width)
-    notice = notice.substr(0, width - kCutMark.size()) + std::string(kCutMark);
-  return notice;
+  NoticeParts parts = NoticeNaming(damaged, false);
+  if (parts.Size() > width) parts = NoticeNaming(damaged, true);
+  if (parts.Size() <= width) return parts.first + parts.others;
+  // The first file's faults give way before the names of the others.
+  const std::string cut(kCutMark);
+  if (parts.others.size() + cut.size() < width) {
+    return parts.first.substr(0, width - parts.others.size() - cut.size()) + cut + parts.others;
+  }
+  return (parts.first + parts.others).substr(0, width - cut.size()) + cut;
 }
 
 void ShowStatisticsNotice(Console& console, const std::string& notice, int row) {

@@ -174,13 +174,14 @@ std::vector<std::string> StatisticsFaults(StatisticsKind kind, std::span<const s
   const auto recordLength = static_cast<std::int64_t>(layout.recordLength);
   std::vector<std::string> faults;
   const std::int64_t needed = layout.lastRead * recordLength;
-  const bool wholeRecords = length % recordLength == 0;
+  const std::string torn = length % recordLength == 0
+                               ? ""
+                               : ", not whole " + std::to_string(recordLength) + "-byte records";
   if (length < needed) {
     faults.push_back("short: " + std::to_string(length) + " of " + std::to_string(needed) +
-                     " bytes" + (wholeRecords ? "" : ", ending in part of a record"));
-  } else if (!wholeRecords) {
-    faults.push_back("ends in part of a record: " + std::to_string(length) +
-                     " bytes is not whole " + std::to_string(recordLength) + "-byte records");
+                     " bytes" + torn);
+  } else if (!torn.empty()) {
+    faults.push_back(std::to_string(length) + " bytes" + torn);
   }
 
   // Each field as a reading gives it: the bytes past the end of the file are zeros.

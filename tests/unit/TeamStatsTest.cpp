@@ -219,18 +219,12 @@ TEST(StatisticsFaults, NameShortTornAndImpossibleFilesAndPassSoundOnes) {
       {kSituations, 104, 0, 0, 0, 0, {}},
       {kSituations, 103, 0, 0, 0, 0, {"short: 1236 of 1248 bytes"}},
       {kSituations, 0, 0, 0, 0, 0, {"short: 0 of 1248 bytes"}},
-      {kSituations,
-       104,
-       1,
-       0,
-       0,
-       0,
-       {"ends in part of a record: 1249 bytes is not whole 12-byte records"}},
+      {kSituations, 104, 1, 0, 0, 0, {"1249 bytes, not whole 12-byte records"}},
       {kSituations, 105, 0, 105, 0, 5000, {}},  // longer than any reading goes: sound
       {kTotals, 129, 0, 0, 0, 0, {"short: 3612 of 3640 bytes"}},
-      {kHeadToHead, 208, -1, 0, 0, 0, {"short: 5823 of 5824 bytes, ending in part of a record"}},
+      {kHeadToHead, 208, -1, 0, 0, 0, {"short: 5823 of 5824 bytes, not whole 28-byte records"}},
       // A field cut in two reads as its low byte: -1 torn there is 255, a real percentage.
-      {kSituations, 104, -1, 104, 5, -1, {"short: 1247 of 1248 bytes, ending in part of a record"}},
+      {kSituations, 104, -1, 104, 5, -1, {"short: 1247 of 1248 bytes, not whole 12-byte records"}},
       // Percentages run from 0.0 to 100.0.
       {kSituations, 104, 0, 5, 0, 1000, {}},
       {kSituations, 104, 0, 5, 0, 1001, {"an impossible figure: percentage 100.1 in record 5"}},
@@ -251,13 +245,6 @@ TEST(StatisticsFaults, NameShortTornAndImpossibleFilesAndPassSoundOnes) {
       {kHeadToHead, 208, 0, 52, 3, -1, {}},
       {kHeadToHead, 208, 0, 53, 12, -1, {}},  // team 1 of the National League
       {kHeadToHead, 208, 0, 208, 13, -1, {"an impossible figure: count -1 in record 208"}},
-      {kHeadToHead,
-       100,
-       0,
-       60,
-       3,
-       -7,
-       {"short: 2800 of 5824 bytes", "an impossible figure: count -7 in record 60"}},
   };
   for (const Damage& d : cases) {
     const std::vector<std::uint8_t> bytes = DamagedBytes(d);
@@ -265,6 +252,12 @@ TEST(StatisticsFaults, NameShortTornAndImpossibleFilesAndPassSoundOnes) {
         << static_cast<int>(d.kind) << ": " << d.records << " records " << d.extraBytes
         << " bytes, record " << d.record << " field " << d.field << " = " << d.value;
   }
+
+  // A short file's figures are looked at as far as it goes.
+  const std::vector<std::uint8_t> shortFile = DamagedBytes({kHeadToHead, 100, 0, 60, 3, -7, {}});
+  EXPECT_EQ(StatisticsFaults(kHeadToHead, shortFile, 2800),
+            (std::vector<std::string>{"short: 2800 of 5824 bytes",
+                                      "an impossible figure: count -7 in record 60"}));
 
   // Several impossible figures: the first in file order is named, with their count.
   std::vector<std::uint8_t> bytes = StatsBytes(kSituationRecordLength, 104, [](int n, int i) {
@@ -300,8 +293,7 @@ TEST_F(StatsFiles, DamageLinesNameEachFileAsGiven) {
   WriteStatsFile(kSituationFileName, kSituationRecordLength, 104, [](int, int) { return 500; });
   std::filesystem::resize_file(kSituationFileName, (std::uintmax_t{1} << 31) + 3);
   EXPECT_EQ(StatisticsFileDamage(kSituationFileName),
-            std::vector<std::string>{"ball1.dat: ends in part of a record: 2147483651 bytes is "
-                                     "not whole 12-byte records"});
+            std::vector<std::string>{"ball1.dat: 2147483651 bytes, not whole 12-byte records"});
   EXPECT_THROW(StatisticsFileDamage("BASESCH.D91"), std::invalid_argument);
 }
 
