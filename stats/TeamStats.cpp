@@ -184,9 +184,8 @@ std::vector<std::string> StatisticsFaults(StatisticsKind kind, std::span<const s
     faults.push_back(std::to_string(length) + " bytes" + torn);
   }
 
-  // Each field as a reading gives it: the bytes past the end of the file are zeros.
-  const auto inFile = static_cast<std::size_t>(std::clamp<std::int64_t>(length, 0, needed));
-  const std::size_t held = std::min(inFile, bytes.size());
+  // Each field as a reading gives it: the bytes past those held are zeros.
+  const std::size_t held = bytes.size();
   int impossible = 0;
   std::string first;
   for (int n = layout.firstRead; n <= layout.lastRead; ++n) {

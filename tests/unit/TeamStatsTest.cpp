@@ -265,7 +265,7 @@ TEST(StatisticsFaults, NameShortTornAndImpossibleFilesAndPassSoundOnes) {
   });
   EXPECT_EQ(StatisticsFaults(kSituations, bytes, 1248),
             std::vector<std::string>{"7 impossible figures, first: percentage 150.0 in record 7"});
-  // Bytes past those given count as absent, the length as the file's.
+  // Bytes past those given read as zeros; the length is the file's own.
   bytes.resize(12);
   EXPECT_EQ(StatisticsFaults(kSituations, bytes, 1248), std::vector<std::string>{});
 }
