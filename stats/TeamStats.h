@@ -60,11 +60,11 @@ enum class StatisticsKind { kSituations, kTotals, kHeadToHead };
 
 // What is wrong with one file of the kind, each fault a phrase ("short: 1200 of 1248 bytes"),
 // none when it is sound. bytes are the file's first bytes (any number of them: those past them
-// read as zeros, as a reading gives them), length its whole length. Faults: shorter than the records the program reads; a length
-// that is not whole records (a torn write or a damaged copy); a figure that no real record can hold
-// among the fields the program reads: a percentage below 0.0 or above 100.0 (ball1.dat), an average
-// total or a count of games below 0 (ball2.dat, ball3.dat). Only the first such figure is named,
-// with their count.
+// read as zeros, as a reading gives them), length its whole length. Faults: shorter than the
+// records the program reads; a length that is not whole records (a torn write or a damaged copy); a
+// figure that no real record can hold among the fields the program reads: a percentage below 0.0 or
+// above 100.0 (ball1.dat), an average total or a count of games below 0 (ball2.dat, ball3.dat).
+// Only the first such figure is named, with their count.
 std::vector<std::string> StatisticsFaults(StatisticsKind kind, std::span<const std::uint8_t> bytes,
                                           std::int64_t length);
 
