@@ -79,7 +79,8 @@ std::string StatisticsDamageLine(const std::string& name, const std::vector<std:
 // One line naming the file as given and everything wrong with it ("ball1.dat: short: 1200 of
 // 1248 bytes"), or none when it is sound.
 std::vector<std::string> StatisticsFileDamage(const std::filesystem::path& file);
-// The lines of the three files in file order.
+// The lines of the three files in file order: a check of the files where a run finds them
+// passes FindStatisticsFiles().
 std::vector<std::string> StatisticsFilesDamage(const StatisticsPaths& paths);
 
 // One statistics file opened read-only for the length of one computation. A file that cannot be
