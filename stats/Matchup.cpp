@@ -26,6 +26,8 @@ constexpr std::uint8_t kClearedTitleColours = Colours(7, 1);
 constexpr int kQuestionRow = 5, kQuestionColumn = 36, kAnswerLastColumn = 50;
 
 // The match-up on "basebal2".
+// The free row above the game's heading.
+constexpr int kNoticeRow = 2;
 constexpr int kGameRow = 3, kTimeColumn = 31, kSurfaceColumn = 44, kTeamsColumn = 62;
 constexpr int kHeadingRow = 7;
 constexpr int kHeadingColumns[] = {18, 26, 40, 47};  // time, surface of each team
@@ -103,10 +105,12 @@ bool AskDayGame(App& app) {
   return IsDayAnswer(ReadLineText(console, " ", kAnswerLastColumn));
 }
 
-void ShowMatchup(App& app, const MatchupTeams& teams, const MatchupFigures& figures) {
+void ShowMatchup(App& app, const MatchupTeams& teams, const MatchupFigures& figures,
+                 const std::string& notice) {
   Console& console = app.console;
   const Tables& tables = app.tables;
   ShowLibraryScreen(console, app.library, screen::kMatchup);
+  ShowStatisticsNotice(console, notice, kNoticeRow);
   const std::string time = TimeText(teams.dayGame);
   console.PrintAt(time, kGameRow, kTimeColumn, kGameColours);
   console.PrintAt(LongSurfaceText(tables, teams.grass), kGameRow, kSurfaceColumn, kGameColours);
@@ -215,9 +219,11 @@ void RunTeamMatchup(App& app) {
   for (;;) {
     MatchupTeams teams = PickTeams(app);
     teams.dayGame = AskDayGame(app);
-    const MatchupFigures figures = ComputeMatchup(FindStatisticsFiles(), teams.visitor, teams.home,
-                                                  teams.dayGame, teams.grass);
-    ShowMatchup(app, teams, figures);
+    const StatisticsPaths files = FindStatisticsFiles();
+    const MatchupFigures figures =
+        ComputeMatchup(files, teams.visitor, teams.home, teams.dayGame, teams.grass);
+    const std::string notice = StatisticsNotice({files.situations, files.totals, files.headToHead});
+    ShowMatchup(app, teams, figures, notice);
     if (!WaitEnterOrEscape(console)) throw LeaveActivity{};
 
     ShowLibraryScreen(console, app.library, screen::kSummaryChoice);
@@ -227,11 +233,11 @@ void RunTeamMatchup(App& app) {
       AwaitPrinter(console, app.seasonFiles);
       // The printer prompt or a failed print may have taken the screen: the summary goes over
       // the figures it sums up.
-      ShowMatchup(app, teams, figures);
+      ShowMatchup(app, teams, figures, notice);
       console.Present();
       if (!DeliverReport(console, MatchupSummary(app.tables, teams, figures), kReportName,
                          app.seasonFiles)) {
-        ShowMatchup(app, teams, figures);
+        ShowMatchup(app, teams, figures, notice);
       }
     }
     ShowSummary(app, teams, figures);

@@ -17,6 +17,8 @@ constexpr int kNameRow = 2, kNameColumn = 13;
 constexpr int kLeagueRow = 3, kLeagueColumn = 13, kSurfaceColumn = 30;
 constexpr int kTotalsFirstRow = 8, kRowStep = 2, kTotalsColumnStep = 5;
 constexpr int kNationalTotalsColumn = 16, kAmericanTotalsColumn = 10;
+// The free row between the team's heading and the totals.
+constexpr int kNoticeRow = 4;
 constexpr int kSituationFirstRow = 19, kSituationFirstColumn = 16, kSituationColumnStep = 10;
 constexpr std::uint8_t kHeadingColours = Colours(15, 0);
 constexpr std::uint8_t kTotalsColours = Colours(15, 3);
@@ -59,7 +61,10 @@ void RunTeamStatReview(App& app) {
     ShowLibraryScreen(app.console, app.library, screen::kReviewPick);
     // Escape in this list does not leave: it reviews the highlighted team, as Enter does.
     const int team = PickStatTeam(app).choice;
-    ShowReview(app, team, ComputeReview(FindStatisticsFiles(), team));
+    const StatisticsPaths files = FindStatisticsFiles();
+    ShowReview(app, team, ComputeReview(files, team));
+    ShowStatisticsNotice(app.console, StatisticsNotice({files.situations, files.totals}),
+                         kNoticeRow);
     if (!WaitEnterOrEscape(app.console)) throw LeaveActivity{};
   }
 }

@@ -1,9 +1,13 @@
 #include "stats/TeamStats.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
+#include <stdexcept>
+#include <system_error>
 
 #include "season/RecordFile.h"
 #include "ui/NumberForms.h"
@@ -103,6 +107,156 @@ PairRecord ReadHeadToHeadRecord(const StatisticsFile& file, Park park, int block
   PairRecord fields{};
   for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = std::max(0, read[i]);
   return fields;
+}
+
+// --- Damage
+// -----------------------------------------------------------------------------------------
+
+namespace {
+
+// Where a file's figures lie and which values a real record can give them.
+struct FileLayout {
+  const char* name;
+  std::size_t recordLength;
+  int firstRead, lastRead;  // the records some reading takes
+  bool leagueFields;        // a National League record's last two fields are never read
+  const char* figure;       // what one field is
+  bool tenths;
+  int most;  // the largest real value
+};
+
+FileLayout LayoutOf(StatisticsKind kind) {
+  switch (kind) {
+    case StatisticsKind::kSituations:
+      return {.name = kSituationFileName,
+              .recordLength = kSituationRecordLength,
+              .firstRead = 1,
+              .lastRead = SituationRecordNumber(kSituationBlocks, kStatTeams),
+              .leagueFields = false,
+              .figure = "percentage",
+              .tenths = true,
+              .most = 1000};
+    case StatisticsKind::kTotals:
+      // A game's total has no upper bound a file could be held to.
+      return {.name = kTotalsFileName,
+              .recordLength = kPairRecordLength,
+              .firstRead = TotalsRecordNumber(kFirstTotalsBlock, 1),
+              .lastRead = TotalsRecordNumber(kTotalsBlocks, kStatTeams),
+              .leagueFields = true,
+              .figure = "average total",
+              .tenths = true,
+              .most = INT_MAX};
+    case StatisticsKind::kHeadToHead:
+      // Nor has a count of games: a block may span any number of meetings.
+      return {.name = kHeadToHeadFileName,
+              .recordLength = kPairRecordLength,
+              .firstRead = HeadToHeadRecordNumber(Park::kHome, 1, 1),
+              .lastRead = HeadToHeadRecordNumber(Park::kRoad, kHeadToHeadBlocks, kStatTeams),
+              .leagueFields = true,
+              .figure = "count",
+              .tenths = false,
+              .most = INT_MAX};
+  }
+  throw std::invalid_argument("not a kind of statistics file");
+}
+
+std::string FigureText(int value, bool tenths) {
+  if (!tenths) return std::to_string(value);
+  const int whole = std::abs(value);
+  return (value < 0 ? "-" : "") + std::to_string(whole / 10) + "." + std::to_string(whole % 10);
+}
+
+}  // namespace
+
+std::vector<std::string> StatisticsFaults(StatisticsKind kind, std::span<const std::uint8_t> bytes,
+                                          std::int64_t length) {
+  const FileLayout layout = LayoutOf(kind);
+  const auto recordLength = static_cast<std::int64_t>(layout.recordLength);
+  std::vector<std::string> faults;
+  const std::int64_t needed = layout.lastRead * recordLength;
+  const std::string torn = length % recordLength == 0
+                               ? ""
+                               : ", not whole " + std::to_string(recordLength) + "-byte records";
+  if (length < needed) {
+    faults.push_back("short: " + std::to_string(length) + " of " + std::to_string(needed) +
+                     " bytes" + torn);
+  } else if (!torn.empty()) {
+    faults.push_back(std::to_string(length) + " bytes" + torn);
+  }
+
+  // Each field as a reading gives it: the bytes past those held are zeros.
+  const std::size_t held = bytes.size();
+  int impossible = 0;
+  std::string first;
+  for (int n = layout.firstRead; n <= layout.lastRead; ++n) {
+    const int team = (n - 1) % kStatTeams + 1;
+    const int fields = !layout.leagueFields ? kSituationFields
+                       : IsNational(team)   ? kNationalTeams
+                                            : kAmericanTeams;
+    for (int f = 0; f < fields; ++f) {
+      const std::size_t at =
+          static_cast<std::size_t>(n - 1) * layout.recordLength + static_cast<std::size_t>(f) * 2;
+      if (at >= held) break;
+      const int low = bytes[at], high = at + 1 < held ? bytes[at + 1] : 0;
+      const int value = static_cast<std::int16_t>(low | (high << 8));
+      if (value >= 0 && value <= layout.most) continue;
+      if (impossible++ == 0) {
+        first = std::string(layout.figure) + " " + FigureText(value, layout.tenths) +
+                " in record " + std::to_string(n);
+      }
+    }
+  }
+  if (impossible == 1) faults.push_back("an impossible figure: " + first);
+  if (impossible > 1) {
+    faults.push_back(std::to_string(impossible) + " impossible figures, first: " + first);
+  }
+  return faults;
+}
+
+std::vector<std::string> StatisticsFileFaults(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  std::optional<StatisticsKind> kind;
+  for (StatisticsKind k :
+       {StatisticsKind::kSituations, StatisticsKind::kTotals, StatisticsKind::kHeadToHead}) {
+    if (name == LayoutOf(k).name) kind = k;
+  }
+  if (!kind) throw std::invalid_argument(file.string() + " is not a statistics file");
+  std::error_code error;
+  if (std::filesystem::status(file, error).type() == std::filesystem::file_type::not_found) {
+    return {"not found"};
+  }
+  const FileLayout layout = LayoutOf(*kind);
+  try {
+    const RecordFile records(file, layout.recordLength, RecordAccess::kReadOnly);
+    // Only the records some reading takes, so a huge file costs no more than a sound one.
+    const RecordRun run = records.ReadRun(1, layout.lastRead);
+    return StatisticsFaults(*kind, run.bytes, records.Length());
+  } catch (const RecordFileError& e) {
+    // The line names the file already; the caller names it as it was given.
+    std::string reason = e.what();
+    if (reason.starts_with(name + ": ")) reason.erase(0, name.size() + 2);
+    return {reason};
+  }
+}
+
+std::string StatisticsDamageLine(const std::string& name, const std::vector<std::string>& faults) {
+  std::string line = name + ":";
+  for (std::size_t i = 0; i < faults.size(); ++i) line += (i == 0 ? " " : "; ") + faults[i];
+  return line;
+}
+
+std::vector<std::string> StatisticsFileDamage(const std::filesystem::path& file) {
+  const std::vector<std::string> faults = StatisticsFileFaults(file);
+  if (faults.empty()) return {};
+  return {StatisticsDamageLine(file.string(), faults)};
+}
+
+std::vector<std::string> StatisticsFilesDamage(const StatisticsPaths& paths) {
+  std::vector<std::string> lines;
+  for (const std::string& path : {paths.situations, paths.totals, paths.headToHead}) {
+    for (std::string& line : StatisticsFileDamage(path)) lines.push_back(std::move(line));
+  }
+  return lines;
 }
 
 // --- The arithmetic

@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,38 @@ struct StatisticsPaths {
   std::string totals = kTotalsFileName;
   std::string headToHead = kHeadToHeadFileName;
 };
+
+// --- Damage ---------------------------------------------------------------------------------
+//
+// A damaged file still reads as zeros past its end and shows whatever its fields hold; what is
+// wrong with it is told beside the figures rather than kept from them.
+
+enum class StatisticsKind { kSituations, kTotals, kHeadToHead };
+
+// What is wrong with one file of the kind, each fault a phrase ("short: 1200 of 1248 bytes"),
+// none when it is sound. bytes are the file's first bytes (any number of them: those past them
+// read as zeros, as a reading gives them), length its whole length. Faults: shorter than the
+// records the program reads; a length that is not whole records (a torn write or a damaged copy); a
+// figure that no real record can hold among the fields the program reads: a percentage below 0.0 or
+// above 100.0 (ball1.dat), an average total or a count of games below 0 (ball2.dat, ball3.dat).
+// Only the first such figure is named, with their count.
+std::vector<std::string> StatisticsFaults(StatisticsKind kind, std::span<const std::uint8_t> bytes,
+                                          std::int64_t length);
+
+// The faults of the file at path, its kind taken from its name (ball1.dat, ball2.dat or
+// ball3.dat; std::invalid_argument for any other): "not found", the reason it cannot be read, or
+// StatisticsFaults of what it holds.
+std::vector<std::string> StatisticsFileFaults(const std::filesystem::path& file);
+
+// "NAME: fault; fault", as every line about a damaged statistics file reads.
+std::string StatisticsDamageLine(const std::string& name, const std::vector<std::string>& faults);
+
+// One line naming the file as given and everything wrong with it ("ball1.dat: short: 1200 of
+// 1248 bytes"), or none when it is sound.
+std::vector<std::string> StatisticsFileDamage(const std::filesystem::path& file);
+// The lines of the three files in file order: a check of the files where a run finds them
+// passes FindStatisticsFiles().
+std::vector<std::string> StatisticsFilesDamage(const StatisticsPaths& paths);
 
 // One statistics file opened read-only for the length of one computation. A file that cannot be
 // opened (missing, no right to read it, a directory, a FIFO, a device) is an empty source; a

@@ -168,6 +168,41 @@ TEST(TeamStatsE2E, AMatchUpThroughToThePrintedSummary) {
   ASSERT_TRUE(tmux.WaitForText("status=0")) << tmux.Screen();
 }
 
+// A statistics file cut short in the season folder, which is looked in first: the review shows
+// what the file still holds, zeros past its end, and one line above the figures that names the
+// file and what is wrong, in the warning colours or, without colours, reversed.
+TEST(TeamStatsE2E, ADamagedFileIsNamedAboveTheReviewInColourAndWithout) {
+  for (const bool colour : {true, false}) {
+    SCOPED_TRACE(colour ? "in colour" : "NO_COLOR");
+    TmuxSession tmux(colour ? "statdamage" : "statdamagemono");
+    const auto situations = tmux.Folder() / "ball1.dat";
+    std::filesystem::copy_file(std::filesystem::path(DUGOUT_SHARE_DIR) / "ball1.dat", situations);
+    std::filesystem::resize_file(situations, 1200);  // 100 of its 104 records
+    tmux.StartProgram("", (colour ? "" : "NO_COLOR=1 ") + kData);
+    ASSERT_TRUE(tmux.WaitForText("Team Stat Review")) << tmux.Screen();
+    tmux.Keys("Enter");
+    ASSERT_TRUE(tmux.WaitForText("Pick a team to review")) << tmux.Screen();
+    tmux.Keys("End Enter");  // Toronto Blue Jays: block 4 is record 104
+    ASSERT_TRUE(tmux.WaitForText("AL - East")) << tmux.Screen();
+    EXPECT_EQ(TextAt(tmux, 4, 3, 37), "ball1.dat: short: 1200 of 1248 bytes ") << tmux.Screen();
+    EXPECT_TRUE(IsFigure(TextAt(tmux, 19, 16, 4))) << tmux.Screen();  // home, block 2
+    EXPECT_EQ(TextAt(tmux, 23, 66, 4), " 0.0") << tmux.Screen();      // turf, block 4
+    const auto notice = StyleAt(tmux, 4, 3);
+    const auto plain = StyleAt(tmux, 4, 45);
+    if (colour) {
+      EXPECT_EQ(notice.count("bg:1"), 1u) << tmux.ScreenWithColours();  // red
+      EXPECT_EQ(plain.count("bg:1"), 0u) << tmux.ScreenWithColours();
+    } else {
+      EXPECT_EQ(notice, (std::set<std::string>{"1", "7"})) << tmux.ScreenWithColours();
+      EXPECT_EQ(plain.count("7"), 0u) << tmux.ScreenWithColours();
+    }
+    tmux.Keys("Escape");
+    ASSERT_TRUE(tmux.WaitForText("Team Match-ups")) << tmux.Screen();
+    tmux.Keys("Right Enter");
+    ASSERT_TRUE(tmux.WaitForText("status=0")) << tmux.Screen();
+  }
+}
+
 // Without colours, and with no statistics file anywhere: the pick's highlight and the means above
 // 60.0 (the host's 99.9) still stand out, and nothing is created.
 TEST(TeamStatsE2E, InMonochromeTheHighlightAndStrongMeansStandOut) {

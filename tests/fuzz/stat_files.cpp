@@ -6,10 +6,12 @@
 // number reaches.
 //
 // Every record is read alone and field by field (which must agree with each other and with the
-// bytes given: zeros past the end); the review of every team and the match-up of the two teams
-// are computed (figures that are numbers the screens can hold, shares that make 100); and the
-// team stat review, the team match-up and the match-up history run on a console over the
-// scripted terminal with those files in the current folder.
+// bytes given: zeros past the end); each file is found damaged exactly when the target's own
+// reading of its bytes says so; the review of every team and the match-up of the two teams are
+// computed (figures that are numbers the screens can hold, shares that make 100); and the team
+// stat review (which carries a notice exactly when a file it shows is damaged), the team match-up
+// and the match-up history run on a console over the scripted terminal with those files in the
+// current folder.
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,6 +99,35 @@ void ReadEveryRecord(const std::string& name, std::span<const std::uint8_t> byte
   }
 }
 
+// Whether a file of these bytes and this length holds whole records up to the last record any
+// reading takes, each field read a real figure: a percentage of 0.0..100.0 (ball1.dat), no
+// negative total or count (ball2.dat, ball3.dat, whose first 52 records and a National League
+// record's fields 13 and 14 are never read).
+bool IsSound(std::size_t file, std::span<const std::uint8_t> bytes, std::uintmax_t length) {
+  const std::size_t recordLength = kRecordLengths[file];
+  const int first = file == 0 ? 1 : 53, last = file == 0 ? 104 : file == 1 ? 130 : 208;
+  if (length < last * recordLength || length % recordLength != 0) return false;
+  for (int n = first; n <= last; ++n) {
+    const bool national = (n - 1) % kStatTeams < 12;
+    const int fields = file == 0 ? 6 : national ? 12 : 14;
+    for (int f = 0; f < fields; ++f) {
+      const int value = Expected(bytes, recordLength, n, f);
+      if (value < 0 || (file == 0 && value > 1000)) return false;
+    }
+  }
+  return true;
+}
+
+// Every damaged file is told, and only those.
+void CheckDamageTold(std::size_t file, std::span<const std::uint8_t> bytes, bool present) {
+  const std::vector<std::string> faults = StatisticsFileFaults(kFileNames[file]);
+  if (!present) {
+    FUZZ_CHECK(faults == std::vector<std::string>{"not found"});
+    return;
+  }
+  FUZZ_CHECK(faults.empty() == IsSound(file, bytes, std::filesystem::file_size(kFileNames[file])));
+}
+
 void CheckShares(const HeadToHeadFigures& h2h) {
   for (std::size_t b = 0; b < h2h.visitorWins.size(); ++b) {
     FUZZ_CHECK(h2h.visitorWins[b] >= 0 && h2h.homeWins[b] >= 0);
@@ -141,7 +172,8 @@ void MoveTo(ScriptedBackend& backend, int from, int to) {
 // the script does not hold.
 template <typename Activity>
 void RunOnScreen(Activity activity, int pickChoice,
-                 const std::function<void(ScriptedBackend&)>& script) {
+                 const std::function<void(ScriptedBackend&)>& script,
+                 const std::function<void(const Console&)>& shown = {}) {
   ScriptedBackend backend;
   Console console(backend);
   script(backend);
@@ -155,11 +187,18 @@ void RunOnScreen(Activity activity, int pickChoice,
   } catch (const SeasonFileError&) {
     // A refusal of a game file no record number can reach the end of.
   }
+  if (shown) shown(console);
 }
 
-void RunScreens(int visitor, int home, bool dayGame) {
-  RunOnScreen(RunTeamStatReview, visitor,
-              [](ScriptedBackend& backend) { backend.Key(kEnterKey).Key(kEscapeKey); });
+// reviewDamaged: whether a file the review shows is damaged, and its row inside the frame carries
+// the notice.
+void RunScreens(int visitor, int home, bool dayGame, bool reviewDamaged) {
+  RunOnScreen(
+      RunTeamStatReview, visitor,
+      [](ScriptedBackend& backend) { backend.Key(kEnterKey).Key(kEscapeKey); },
+      [&](const Console& console) {
+        FUZZ_CHECK((console.RowText(4).substr(1, 78) != std::string(78, ' ')) == reviewDamaged);
+      });
   RunOnScreen(RunTeamMatchup, visitor, [&](ScriptedBackend& backend) {
     backend.Key(kEnterKey);
     MoveTo(backend, visitor, home);
@@ -217,8 +256,12 @@ void RunOne(const std::uint8_t* data, std::size_t size) {
     std::filesystem::resize_file(kGameFileName, kHugeLength);
   }
 
+  bool damaged[3] = {};
   for (std::size_t i = 0; i < 3; ++i) {
-    ReadEveryRecord(kFileNames[i], files[i], kRecordLengths[i], (mode & (1u << i)) == 0);
+    const bool present = (mode & (1u << i)) == 0;
+    ReadEveryRecord(kFileNames[i], files[i], kRecordLengths[i], present);
+    CheckDamageTold(i, files[i], present);
+    damaged[i] = !StatisticsFileFaults(kFileNames[i]).empty();
   }
   // A missing file stays missing: reading never creates one.
   for (std::size_t i = 0; i < 3; ++i) {
@@ -230,7 +273,7 @@ void RunOne(const std::uint8_t* data, std::size_t size) {
   } catch (const SeasonFileError&) {
     // A game file of more records than numbers can address.
   }
-  RunScreens(visitor, home, dayGame);
+  RunScreens(visitor, home, dayGame, damaged[0] || damaged[1]);
 }
 
 }  // namespace

@@ -169,6 +169,28 @@ TEST_F(MatchupScenario, ShowsEveryFigureAtItsPlaceAndReversesMeansAboveSixty) {
   for (int row : {18, 19, 20}) EXPECT_EQ(Text(row, 71, 4), " 8.5");
   EXPECT_EQ(Text(22, 71, 4), " 8.5");
   EXPECT_EQ(AttrAt(22, 71), 79);
+  EXPECT_EQ(Text(2, 2, 78), std::string(78, ' ')) << "sound files get no notice";
+}
+
+// A negative count reads as 0 and the line above the figures says which file holds it; the line
+// stays through the printed summary, which paints the match-up again.
+TEST_F(MatchupScenario, ADamagedFileIsToldAboveTheFiguresThroughTheSummary) {
+  WriteFigures();
+  {
+    // Los Angeles's home wins against Chicago in block 1 (record 57, field 2): -3.
+    std::fstream file(kHeadToHeadFileName, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(56 * static_cast<std::streamoff>(kPairRecordLength) + 2);
+    file.put('\xFD').put('\xFF');
+  }
+  const std::string notice = " ball3.dat: an impossible figure: count -3 in record 57 ";
+  Start("N");
+  backend_->Key(kEnterKey).Key(kEnterKey).Key(kEnterKey);  // summary, print, printed
+  ASSERT_EQ(Run(), "waiting");
+  // The count reads as 0: the ratings are those of the sound files.
+  EXPECT_EQ(Text(7, 67, 4) + Text(9, 67, 4), "51.153.9");
+  EXPECT_EQ(Text(2, 2, static_cast<int>(notice.size())), notice);
+  EXPECT_EQ(AttrAt(2, 2), 79);
+  EXPECT_EQ(Text(16, 42, 12), "Chicago Cubs");  // the summary is up, the line still there
 }
 
 TEST_F(MatchupScenario, AllFilesAbsentShowZerosTheHostsNinetyNineNineAndTwentyFive) {
@@ -182,6 +204,7 @@ TEST_F(MatchupScenario, AllFilesAbsentShowZerosTheHostsNinetyNineNineAndTwentyFi
   EXPECT_EQ(AttrAt(23, 56), 0x71);  // above 60.0
   EXPECT_EQ(Text(7, 67, 4) + Text(9, 67, 4), " 0.025.0");
   EXPECT_EQ(Text(22, 71, 4), " 0.0");
+  EXPECT_EQ(Text(2, 3, 56), "ball1.dat: not found; also damaged: ball2.dat, ball3.dat");
   EXPECT_TRUE(std::filesystem::is_empty(folder_)) << "no statistics file is created";
 }
 

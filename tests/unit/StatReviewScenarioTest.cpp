@@ -91,6 +91,7 @@ TEST_F(StatReviewScenario, ANationalLeagueTeamGetsTwelveOpponentsFromColumnSixte
   EXPECT_EQ(Text(21, 66, 4), "30.6");
   EXPECT_EQ(Text(23, 36, 4), "40.3");
   EXPECT_EQ(AttrAt(23, 36), 79);  // bright white on red
+  EXPECT_EQ(Text(4, 2, 78), std::string(78, ' ')) << "sound files get no notice";
 }
 
 // Enter on a review picks again; the list opens on the team just reviewed.
@@ -103,6 +104,29 @@ TEST_F(StatReviewScenario, AnAmericanLeagueTeamGetsFourteenFromColumnTenItsOwnFi
   EXPECT_EQ(Text(10, 40, 4), "41.9");
   EXPECT_EQ(Text(23, 16, 6), "%100.0");  // too wide for "##.#": shown whole, marked
   EXPECT_EQ(Text(23, 26, 4), "40.2");
+  EXPECT_EQ(Text(4, 2, 78), std::string(78, ' ')) << "100.0 is a real percentage";
+}
+
+// The figures of a damaged file are shown as they read, with one line above them that says what
+// is wrong with each file.
+TEST_F(StatReviewScenario, ADamagedFileIsToldInOneLineAboveItsFigures) {
+  {
+    // Team 8's total at team 1's park in block 3 (record 60, field 1) made -0.1 runs.
+    std::fstream file(kTotalsFileName, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(59 * static_cast<std::streamoff>(kPairRecordLength));
+    file.put('\xFF').put('\xFF');
+  }
+  // Blocks 1..3 only: team 1's block 4 (record 79) is gone.
+  std::filesystem::resize_file(kSituationFileName, 78 * kSituationRecordLength);
+  ASSERT_TRUE(Run(1, {kEnterKey, kEscapeKey}));
+  EXPECT_EQ(Text(8, 51, 4), "-0.1");
+  EXPECT_EQ(Text(21, 16, 4), "30.1");
+  EXPECT_EQ(Text(23, 16, 4), " 0.0");
+  const std::string notice = " ball1.dat: short: 936 of 1248 bytes; also damaged: ball2.dat ";
+  EXPECT_EQ(Text(4, 2, static_cast<int>(notice.size())), notice);
+  EXPECT_EQ(AttrAt(4, 2), 79);
+  EXPECT_EQ(AttrAt(4, 1 + static_cast<int>(notice.size())), 79);
+  EXPECT_EQ(AttrAt(4, 2 + static_cast<int>(notice.size())), 7);
 }
 
 TEST_F(StatReviewScenario, MissingFilesShowZerosAndAreNotCreated) {
@@ -111,6 +135,7 @@ TEST_F(StatReviewScenario, MissingFilesShowZerosAndAreNotCreated) {
   ASSERT_TRUE(Run(1, {kEnterKey, kEscapeKey}));
   EXPECT_EQ(Text(8, 16, 4), " 0.0");
   EXPECT_EQ(Text(19, 66, 4), " 0.0");
+  EXPECT_EQ(Text(4, 3, 45), "ball1.dat: not found; also damaged: ball2.dat");
   EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::current_path()));
 }
 

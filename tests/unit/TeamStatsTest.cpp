@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,16 +18,30 @@
 namespace dugout {
 namespace {
 
-// A file of count records whose field i of record n is given by fill(n, i), little-endian.
-void WriteStatsFile(const std::string& path, std::size_t recordLength, int count,
-                    const std::function<int(int, int)>& fill) {
-  std::ofstream out(path, std::ios::binary);
+// count records whose field i of record n is given by fill(n, i), little-endian.
+std::vector<std::uint8_t> StatsBytes(std::size_t recordLength, int count,
+                                     const std::function<int(int, int)>& fill) {
+  std::vector<std::uint8_t> bytes;
   for (int n = 1; n <= count; ++n) {
     for (std::size_t i = 0; i < recordLength / 2; ++i) {
       const auto value = static_cast<std::uint16_t>(fill(n, static_cast<int>(i)));
-      out.put(static_cast<char>(value & 0xFF)).put(static_cast<char>(value >> 8));
+      bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
+      bytes.push_back(static_cast<std::uint8_t>(value >> 8));
     }
   }
+  return bytes;
+}
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+// A file of count records whose field i of record n is given by fill(n, i).
+void WriteStatsFile(const std::string& path, std::size_t recordLength, int count,
+                    const std::function<int(int, int)>& fill) {
+  WriteBytes(path, StatsBytes(recordLength, count, fill));
 }
 
 // Each field says where it lies: record n, field i (from 1) holds n x 100 + i.
@@ -176,6 +192,112 @@ TEST_F(StatsFiles, AFileTheUserCannotWriteIsRead) {
   const StatisticsFile file(kSituationFileName, kSituationRecordLength);
   EXPECT_TRUE(file.Opened());
   EXPECT_EQ(ReadSituationRecord(file, 4, 26)[5], 10406);
+}
+
+// A whole file of plausible figures (50.0%, 8.5 runs, 3 wins) with one field set to value.
+struct Damage {
+  StatisticsKind kind;
+  int records;                           // how many whole records the file holds
+  int extraBytes;                        // then this many more (negative: cut off)
+  int record = 0, field = 0, value = 0;  // record 0: no field changed
+  std::vector<std::string> faults;
+};
+
+std::vector<std::uint8_t> DamagedBytes(const Damage& d) {
+  const bool situations = d.kind == StatisticsKind::kSituations;
+  const int plain = situations ? 500 : d.kind == StatisticsKind::kTotals ? 85 : 3;
+  std::vector<std::uint8_t> bytes =
+      StatsBytes(situations ? kSituationRecordLength : kPairRecordLength, d.records,
+                 [&](int n, int i) { return n == d.record && i == d.field ? d.value : plain; });
+  if (d.extraBytes < 0) bytes.resize(bytes.size() - static_cast<std::size_t>(-d.extraBytes));
+  bytes.insert(bytes.end(), static_cast<std::size_t>(std::max(d.extraBytes, 0)), 0);
+  return bytes;
+}
+
+TEST(StatisticsFaults, NameShortTornAndImpossibleFilesAndPassSoundOnes) {
+  using enum StatisticsKind;
+  const Damage cases[] = {
+      // Lengths: ball1.dat is read up to record 104 (1248 bytes), ball2.dat 130 (3640), ball3.dat
+      // 208 (5824).
+      {kSituations, 104, 0, 0, 0, 0, {}},
+      {kSituations, 103, 0, 0, 0, 0, {"short: 1236 of 1248 bytes"}},
+      {kSituations, 0, 0, 0, 0, 0, {"short: 0 of 1248 bytes"}},
+      {kSituations, 104, 1, 0, 0, 0, {"1249 bytes, not whole 12-byte records"}},
+      {kSituations, 105, 0, 105, 0, 5000, {}},  // longer than any reading goes: sound
+      {kTotals, 129, 0, 0, 0, 0, {"short: 3612 of 3640 bytes"}},
+      {kHeadToHead, 208, -1, 0, 0, 0, {"short: 5823 of 5824 bytes, not whole 28-byte records"}},
+      // A field cut in two reads as its low byte: -1 torn there is 255, a real percentage.
+      {kSituations, 104, -1, 104, 5, -1, {"short: 1247 of 1248 bytes, not whole 12-byte records"}},
+      // Percentages run from 0.0 to 100.0.
+      {kSituations, 104, 0, 5, 0, 1000, {}},
+      {kSituations, 104, 0, 5, 0, 1001, {"an impossible figure: percentage 100.1 in record 5"}},
+      {kSituations, 104, 0, 104, 5, 0, {}},
+      {kSituations, 104, 0, 104, 5, -1, {"an impossible figure: percentage -0.1 in record 104"}},
+      {kSituations, 104, 0, 1, 0, -32768, {"an impossible figure: percentage -3276.8 in record 1"}},
+      // An average total is never negative, and has no upper bound a file can be held to. Only
+      // blocks 3..5 are read; a National League record's fields 13 and 14 never are.
+      {kTotals, 130, 0, 53, 0, -1, {"an impossible figure: average total -0.1 in record 53"}},
+      {kTotals, 130, 0, 53, 0, 0, {}},
+      {kTotals, 130, 0, 52, 0, -1, {}},
+      {kTotals, 130, 0, 64, 12, -1, {}},
+      {kTotals, 130, 0, 130, 13, -25, {"an impossible figure: average total -2.5 in record 130"}},
+      {kTotals, 130, 0, 100, 4, 32767, {}},
+      // Counts of games are never negative; the head-to-head records begin at record 53.
+      {kHeadToHead, 208, 0, 60, 3, -1, {"an impossible figure: count -1 in record 60"}},
+      {kHeadToHead, 208, 0, 60, 3, 0, {}},
+      {kHeadToHead, 208, 0, 52, 3, -1, {}},
+      {kHeadToHead, 208, 0, 53, 12, -1, {}},  // team 1 of the National League
+      {kHeadToHead, 208, 0, 208, 13, -1, {"an impossible figure: count -1 in record 208"}},
+  };
+  for (const Damage& d : cases) {
+    const std::vector<std::uint8_t> bytes = DamagedBytes(d);
+    EXPECT_EQ(StatisticsFaults(d.kind, bytes, static_cast<std::int64_t>(bytes.size())), d.faults)
+        << static_cast<int>(d.kind) << ": " << d.records << " records " << d.extraBytes
+        << " bytes, record " << d.record << " field " << d.field << " = " << d.value;
+  }
+
+  // A short file's figures are looked at as far as it goes.
+  const std::vector<std::uint8_t> shortFile = DamagedBytes({kHeadToHead, 100, 0, 60, 3, -7, {}});
+  EXPECT_EQ(StatisticsFaults(kHeadToHead, shortFile, 2800),
+            (std::vector<std::string>{"short: 2800 of 5824 bytes",
+                                      "an impossible figure: count -7 in record 60"}));
+
+  // Several impossible figures: the first in file order is named, with their count.
+  std::vector<std::uint8_t> bytes = StatsBytes(kSituationRecordLength, 104, [](int n, int i) {
+    return n == 7 && i == 2 ? 1500 : n == 9 ? -5 : 500;
+  });
+  EXPECT_EQ(StatisticsFaults(kSituations, bytes, 1248),
+            std::vector<std::string>{"7 impossible figures, first: percentage 150.0 in record 7"});
+  // Bytes past those given read as zeros; the length is the file's own.
+  bytes.resize(12);
+  EXPECT_EQ(StatisticsFaults(kSituations, bytes, 1248), std::vector<std::string>{});
+}
+
+TEST_F(StatsFiles, DamageLinesNameEachFileAsGiven) {
+  // The shipped files are sound.
+  const std::string share = std::filesystem::path(DUGOUT_LIBRARY_FILE).parent_path().string();
+  EXPECT_EQ(
+      StatisticsFilesDamage({share + "/ball1.dat", share + "/ball2.dat", share + "/ball3.dat"}),
+      std::vector<std::string>{});
+
+  WriteStatsFile(kHeadToHeadFileName, kPairRecordLength, 208,
+                 [](int n, int i) { return n == 60 && i == 3 ? -1 : 3; });
+  std::filesystem::create_directory(kTotalsFileName);
+  EXPECT_EQ(StatisticsFilesDamage({}), (std::vector<std::string>{
+                                           "ball1.dat: not found",
+                                           "ball2.dat: cannot open for reading: Is a directory",
+                                           "ball3.dat: an impossible figure: count -1 in record 60",
+                                       }));
+  EXPECT_EQ(StatisticsFileDamage(folder_ / "ball3.dat"),
+            std::vector<std::string>{(folder_ / "ball3.dat").string() +
+                                     ": an impossible figure: count -1 in record 60"});
+
+  // A huge file is told by its length, without reading it all (a hole takes no room on disk).
+  WriteStatsFile(kSituationFileName, kSituationRecordLength, 104, [](int, int) { return 500; });
+  std::filesystem::resize_file(kSituationFileName, (std::uintmax_t{1} << 31) + 3);
+  EXPECT_EQ(StatisticsFileDamage(kSituationFileName),
+            std::vector<std::string>{"ball1.dat: 2147483651 bytes, not whole 12-byte records"});
+  EXPECT_THROW(StatisticsFileDamage("BASESCH.D91"), std::invalid_argument);
 }
 
 // The files built from data/ are samples, but they must look like seasons: every figure in its
