@@ -137,8 +137,7 @@ RecordFile::RecordFile(std::filesystem::path path, std::size_t recordLength, Rec
       (readOnly ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status)) == 0;
   if (existed) RefuseUnlessRegular(opening, status.st_mode);
   // Without O_NONBLOCK, opening a pipe for reading waits for a writer.
-  const int flags =
-      (readOnly ? O_RDONLY : O_RDWR | O_CREAT | O_NOFOLLOW) | O_CLOEXEC | O_NONBLOCK;
+  const int flags = (readOnly ? O_RDONLY : O_RDWR | O_CREAT | O_NOFOLLOW) | O_CLOEXEC | O_NONBLOCK;
   do {
     fd_ = ::open(path.c_str(), flags, 0666);
   } while (fd_ < 0 && errno == EINTR);
@@ -178,8 +177,8 @@ void RecordFile::RefuseUnlessRegular(const char* opening, unsigned mode) const {
   const char* kind = S_ISCHR(mode) || S_ISBLK(mode) ? "a device, not a file"
                      : S_ISFIFO(mode)               ? "a pipe, not a file"
                      : S_ISSOCK(mode)               ? "a socket, not a file"
-                     : S_ISLNK(mode) ? "a symbolic link, not the folder's own file"
-                                     : "not a regular file";
+                     : S_ISLNK(mode)                ? "a symbolic link, not a file"
+                                                    : "not a regular file";
   throw RecordFileError(name_ + ": " + opening + ": " + kind);
 }
 

@@ -334,8 +334,10 @@ void Season::AppendGamesAndIndex(int firstGame, std::span<const GameRecord> game
   std::error_code ignored;
   const std::filesystem::path gamesPath = folder_ / kGameFileName;
   const std::filesystem::path indexPath = folder_ / kDateIndexFileName;
-  const bool hadGames = std::filesystem::exists(std::filesystem::symlink_status(gamesPath, ignored));
-  const bool hadIndex = std::filesystem::exists(std::filesystem::symlink_status(indexPath, ignored));
+  const bool hadGames =
+      std::filesystem::exists(std::filesystem::symlink_status(gamesPath, ignored));
+  const bool hadIndex =
+      std::filesystem::exists(std::filesystem::symlink_status(indexPath, ignored));
   std::int64_t gamesLength = 0;
   bool gamesWritten = false;
   try {
@@ -351,8 +353,9 @@ void Season::AppendGamesAndIndex(int firstGame, std::span<const GameRecord> game
       file.reset();
       std::error_code error;
       if (!std::filesystem::remove(path, error) && error) {
-        left += "; " + path.filename().string() + ": cannot remove the file it created: " +
-                error.message() + ": " + kMayHoldPartialRecord;
+        left += "; " + path.filename().string() +
+                ": cannot remove the file it created: " + error.message() + ": " +
+                kMayHoldPartialRecord;
       }
     };
     if (!hadIndex) remove(dateIndex_, indexPath);

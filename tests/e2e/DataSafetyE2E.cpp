@@ -142,8 +142,7 @@ TEST_F(DataSafetyE2E, SeasonFilesThatAreNotFilesAreRefusedInOneLine) {
   Step("Enter", kMenu);
   std::filesystem::remove(File("BASEDEX.D91"));
   Step("Down Down Enter",
-       "BASESCH.D91: cannot open for reading and writing: a symbolic link, not the folder's own "
-       "file");
+       "BASESCH.D91: cannot open for reading and writing: a symbolic link, not a file");
   Step("Enter", kMenu);
   End();
   EXPECT_TRUE(std::filesystem::is_symlink(File("BASESCH.D91")));

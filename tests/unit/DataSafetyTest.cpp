@@ -165,18 +165,16 @@ TEST_F(DataSafety, AnythingButARegularFileIsRefusedInOneLineWithoutWaiting) {
     const char* kind;
     bool link;  // opened for writing, a link is refused as a link before what it leads to
   };
-  for (const Case& c :
-       {Case{"zero", "a device", true}, Case{"/dev/null", "a device", false},
-        Case{"pipe", "a pipe", false}, Case{"to-pipe", "a pipe", true},
-        Case{"socket", "a socket", false}}) {
+  for (const Case& c : {Case{"zero", "a device", true}, Case{"/dev/null", "a device", false},
+                        Case{"pipe", "a pipe", false}, Case{"to-pipe", "a pipe", true},
+                        Case{"socket", "a socket", false}}) {
     const std::string name = fs::path(c.path).filename().string();
     for (RecordAccess access : {RecordAccess::kReadWrite, RecordAccess::kReadOnly}) {
       const bool readOnly = access == RecordAccess::kReadOnly;
       const std::string expected =
           name +
           (readOnly ? ": cannot open for reading: " : ": cannot open for reading and writing: ") +
-          (c.link && !readOnly ? "a symbolic link, not the folder's own file"
-                               : std::string(c.kind) + ", not a file");
+          std::string(c.link && !readOnly ? "a symbolic link" : c.kind) + ", not a file";
       // A read-only open of a pipe with no writer would wait for one.
       EXPECT_EQ(WithinSeconds(5,
                               [&] {
@@ -210,8 +208,7 @@ TEST_F(DataSafety, SymbolicLinkIsReadThroughButNeverWrittenThrough) {
     fs::create_symlink(target, kGameFileName);
     Season season(".");
     EXPECT_EQ(FailureOf([&] { season.WriteGame(2, GameRecord{.AwayTeam = 5, .HomeTeam = 6}); }),
-              "BASESCH.D91: cannot open for reading and writing: a symbolic link, not the "
-              "folder's own file")
+              "BASESCH.D91: cannot open for reading and writing: a symbolic link, not a file")
         << target;
     EXPECT_EQ(FileBytes("elsewhere/games"), Bytes(22, 5)) << target;
     EXPECT_FALSE(fs::exists("elsewhere/none")) << target;
@@ -370,9 +367,9 @@ TEST_F(DataSafety, AppendThatFailsLeavesBothFilesAsTheyWereAndNoNewFile) {
   const std::string partial = ": the file may hold a partial record (dugout check names it)";
   struct Case {
     const char* name;
-    bool season;            // the folder holds the two days' season; else it is empty
-    const char* failing;    // the file whose sync fails
-    bool truncatesFail;     // and every cut of a file fails too
+    bool season;          // the folder holds the two days' season; else it is empty
+    const char* failing;  // the file whose sync fails
+    bool truncatesFail;   // and every cut of a file fails too
     std::string failure;
   };
   for (const Case& c : {
@@ -441,9 +438,9 @@ TEST_F(DataSafety, ReadOnlyFolderWithoutALockFileRefusesAWriterAndLetsAReaderRea
     fs::create_hard_link(name, fs::path("other") / name);
   }
   fs::permissions("other", fs::perms::all);
-  const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec |
-                             fs::perms::group_read | fs::perms::group_exec |
-                             fs::perms::others_read | fs::perms::others_exec;
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec;
   fs::permissions(folder_, readOnly);
   const fs::path folder = folder_;
   const int status = RunUnprivileged([folder] {
@@ -483,7 +480,8 @@ TEST_F(DataSafety, SeasonFilesReachedFromTwoFoldersAreLockedAsOne) {
   }
   fs::create_directory_symlink(folder_, "alias");
   using Use = SeasonLock::Use;
-  const std::string throughOther = "Another dugout is working on BASEDEX.D91 through another folder.";
+  const std::string throughOther =
+      "Another dugout is working on BASEDEX.D91 through another folder.";
   const std::string inUse = "Another dugout is working on this season folder.";
   const std::string free = "(no SeasonFileError)";
   struct Case {
