@@ -108,15 +108,16 @@ class RecordFile {
 
   // Stores exactly one record's bytes at (n - 1) x length and makes them durable; a gap before it
   // reads as zeros. When the write or the sync fails beyond the old end, the file is cut back to
-  // its old length so that no torn or unconfirmed record is left to count.
+  // its old length so that no torn or unconfirmed record is left to count; when even that cut
+  // fails, the failure says the file may hold a partial record.
   void Write(int n, std::span<const std::uint8_t> bytes);
   // Stores whole records first, first + 1, ... in one write and makes them durable with one
   // sync, as Write does for one; a failure cuts the file back to its old length likewise.
   void WriteRun(int first, std::span<const std::uint8_t> bytes);
 
-  // Cuts the file back to length bytes, when it is longer, and makes that durable: what puts a file
-  // back as it was when a write that depends on one to it fails. A failure says the file may hold a
-  // partial record (dugout check names it).
+  // Cuts the file back to length bytes when it is longer, and makes the cut durable: how a file is
+  // put back as it was when a later write that belongs with its last one fails. A failure says
+  // the file may hold a partial record (dugout check names it).
   void CutBack(std::int64_t length);
 
   // Length / record length, rounded to nearest with halves to even (a damaged length).
