@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include <algorithm>
 #include <exception>
 #include <istream>
 #include <optional>
@@ -107,7 +108,11 @@ int RunCommand(std::span<const std::string> words, std::ostream& out, std::ostre
     if (command == "report" && args.empty()) {
       return UsageError(err, "report: missing plays, review or scoreboard");
     }
-    SeasonLock lock(".");
+    // Export, the reports and a checked import only read, so an archived season in a folder that
+    // takes no lock file is still theirs to read.
+    const bool onlyReads =
+        command != "import" || std::find(args.begin(), args.end(), "--check") != args.end();
+    SeasonLock lock(".", onlyReads ? SeasonLock::Use::kRead : SeasonLock::Use::kWrite);
     if (command == "import") return RunImport(args, out, err, standardInput);
     if (command == "export") return RunExport(args, out, err);
     return RunReport(args, out, err);

@@ -94,9 +94,7 @@ void AppendDates(Season& season, const SeasonEnd& end, const std::vector<ImportD
     game.TotalPlay = plays.TotalPlay;
     game.SidePlay = plays.SidePlay;
   }
-  season.OpenGameFile();
-  season.WriteGames(plan.firstGame, plan.games);
-  season.WriteDateIndexRun(plan.firstDay, plan.index);
+  season.AppendGamesAndIndex(plan.firstGame, plan.games, plan.firstDay, plan.index);
 }
 
 int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream& err,
@@ -141,7 +139,8 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
       return kRefused;
     }
   }
-  Season season(".");
+  // A check only reads, so an archived season's read-only files can be checked against.
+  Season season(".", checkOnly ? RecordAccess::kReadOnly : RecordAccess::kReadWrite);
   return ImportText(".", season, text, name, checkOnly, out, err);
 }
 

@@ -23,7 +23,8 @@ std::optional<std::string> CheckSeasonForAppend(const std::filesystem::path& fol
 
 // Appends the dates, each game with the plays predictions would store for it. Games first, then
 // the index records that count them, so that a program killed between the two leaves the season
-// as it was: the readers take no index record whose games are not all there.
+// as it was: the readers take no index record whose games are not all there. A write that fails
+// leaves both files as they were, and no file the append created.
 void AppendDates(Season& season, const SeasonEnd& end, const std::vector<ImportDate>& dates,
                  const Tables& tables);
 

@@ -102,6 +102,14 @@ std::span<const std::uint8_t> RecordRun::Record(int n) const {
       static_cast<std::size_t>(n - first) * recordLength, recordLength);
 }
 
+int TruncateFile(int fd, std::int64_t length) {
+  int result;
+  do {
+    result = ::ftruncate(fd, static_cast<off_t>(length));
+  } while (result != 0 && errno == EINTR);
+  return result == 0 ? 0 : errno;
+}
+
 int RoundedRecordCount(std::int64_t length, std::size_t recordLength) {
   const auto size = static_cast<std::int64_t>(recordLength);
   std::int64_t count = length / size;
@@ -121,16 +129,19 @@ RecordFile::RecordFile(std::filesystem::path path, std::size_t recordLength, Rec
   const char* opening =
       readOnly ? "cannot open for reading" : "cannot open for reading and writing";
   // A device, a pipe or a folder in a season file's place would swallow writes or hang a read,
-  // so only a regular file is opened (a symbolic link to one is fine). Looked at before opening,
-  // since opening some devices already does something, and again on what was opened.
+  // so only a regular file is opened. Looked at before opening, since opening some devices
+  // already does something, and again on what was opened. A file opened for writing is looked at
+  // itself, not through a symbolic link, and opened so that a link put there meanwhile is refused.
   struct stat status {};
-  const bool existed = ::stat(path.c_str(), &status) == 0;
+  const bool existed =
+      (readOnly ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status)) == 0;
   if (existed) RefuseUnlessRegular(opening, status.st_mode);
   // Without O_NONBLOCK, opening a pipe for reading waits for a writer.
-  const int flags = (readOnly ? O_RDONLY : O_RDWR | O_CREAT) | O_CLOEXEC | O_NONBLOCK;
+  const int flags = (readOnly ? O_RDONLY : O_RDWR | O_CREAT | O_NOFOLLOW) | O_CLOEXEC | O_NONBLOCK;
   do {
     fd_ = ::open(path.c_str(), flags, 0666);
   } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0 && errno == ELOOP && !readOnly) RefuseUnlessRegular(opening, S_IFLNK);
   if (fd_ < 0) Fail(opening, errno);
   if (::fstat(fd_, &status) != 0) {
     const int error = errno;
@@ -166,6 +177,7 @@ void RecordFile::RefuseUnlessRegular(const char* opening, unsigned mode) const {
   const char* kind = S_ISCHR(mode) || S_ISBLK(mode) ? "a device, not a file"
                      : S_ISFIFO(mode)               ? "a pipe, not a file"
                      : S_ISSOCK(mode)               ? "a socket, not a file"
+                     : S_ISLNK(mode)                ? "a symbolic link, not a file"
                                                     : "not a regular file";
   throw RecordFileError(name_ + ": " + opening + ": " + kind);
 }
@@ -279,11 +291,11 @@ void RecordFile::WriteRun(int first, std::span<const std::uint8_t> bytes) {
   // that cannot be made durable is not stored either, so a failure puts the file back to the
   // length it had; records already stored lie wholly before it.
   auto fail = [&](int error) {
-    struct stat status {};
-    if (::fstat(fd_, &status) == 0 && status.st_size > oldLength) {
-      [[maybe_unused]] const int cut = ::ftruncate(fd_, static_cast<off_t>(oldLength));
-    }
-    Fail("cannot write " + what, error);
+    const int cut = CutTo(oldLength);
+    if (cut == 0) Fail("cannot write " + what, error);
+    throw RecordFileError(name_ + ": cannot write " + what + ": " + ErrorText(error) +
+                          ", nor cut it back to " + std::to_string(oldLength) + " bytes (" +
+                          ErrorText(cut) + "): " + kMayHoldPartialRecord);
   };
   const auto offset = static_cast<off_t>(first - 1) * static_cast<off_t>(recordLength_);
   std::size_t done = 0;
@@ -301,6 +313,24 @@ void RecordFile::WriteRun(int first, std::span<const std::uint8_t> bytes) {
   // another (a game, then the index that counts it) relies on the first being on the disk before
   // the second is written.
   if (const int error = SyncData(fd_); error != 0) fail(error);
+}
+
+int RecordFile::CutTo(std::int64_t length) const {
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0) return errno;
+  return status.st_size > length ? TruncateFile(fd_, length) : 0;
+}
+
+void RecordFile::CutBack(std::int64_t length) {
+  if (access_ == RecordAccess::kReadOnly) {
+    throw RecordFileError(name_ + ": cannot cut the file back: the file is open for reading only");
+  }
+  int error = CutTo(length);
+  if (error == 0) error = SyncData(fd_);
+  if (error != 0) {
+    throw RecordFileError(name_ + ": cannot cut the file back to " + std::to_string(length) +
+                          " bytes: " + ErrorText(error) + ": " + kMayHoldPartialRecord);
+  }
 }
 
 int RecordFile::RecordCount() const {

@@ -81,8 +81,10 @@ enum class RecordAccess {
   kReadOnly,
 };
 
-// One fixed-length record file: a regular file (or a symbolic link to one); anything else in its
-// place is refused when opened. Writes go straight to the operating system with pwrite and are
+// One fixed-length record file: a regular file; anything else in its place is refused when opened.
+// Read-only access follows a symbolic link to a regular file; read-write access refuses a symbolic
+// link, dangling or not, since writing through it would change a file some other folder (or
+// nothing) owns. Writes go straight to the operating system with pwrite and are
 // made durable (fdatasync) before Write returns, so a record survives a killed program and a
 // power cut the moment Write returns (a file created on opening has its folder synced too);
 // every failure is a RecordFileError whose line starts with the file's name.
@@ -106,11 +108,17 @@ class RecordFile {
 
   // Stores exactly one record's bytes at (n - 1) x length and makes them durable; a gap before it
   // reads as zeros. When the write or the sync fails beyond the old end, the file is cut back to
-  // its old length so that no torn or unconfirmed record is left to count.
+  // its old length so that no torn or unconfirmed record is left to count; when even that cut
+  // fails, the failure says the file may hold a partial record.
   void Write(int n, std::span<const std::uint8_t> bytes);
   // Stores whole records first, first + 1, ... in one write and makes them durable with one
   // sync, as Write does for one; a failure cuts the file back to its old length likewise.
   void WriteRun(int first, std::span<const std::uint8_t> bytes);
+
+  // Cuts the file back to length bytes when it is longer, and makes the cut durable: how a file is
+  // put back as it was when a later write that belongs with its last one fails. A failure says
+  // the file may hold a partial record (dugout check names it).
+  void CutBack(std::int64_t length);
 
   // Length / record length, rounded to nearest with halves to even (a damaged length).
   int RecordCount() const;
@@ -128,6 +136,8 @@ class RecordFile {
   // Throws the one-line refusal of anything but a regular file (mode as stat gives it).
   void RefuseUnlessRegular(const char* opening, unsigned mode) const;
   void Close();
+  // Cuts the file to length bytes when it is longer: 0, or the errno of the failure.
+  int CutTo(std::int64_t length) const;
   // Fills bytes from the file at offset until it is full or the file ends; the rest stays zero.
   void ReadInto(std::span<std::uint8_t> bytes, std::int64_t offset, const std::string& what) const;
 
@@ -136,6 +146,14 @@ class RecordFile {
   RecordAccess access_;
   int fd_ = -1;
 };
+
+// What ends a failure's line when a file could not be cut back to the length it had.
+inline constexpr const char* kMayHoldPartialRecord =
+    "the file may hold a partial record (dugout check names it)";
+
+// ftruncate, retried while a signal interrupts it: 0, or the errno of the failure. Every cut of a
+// season file goes through it.
+int TruncateFile(int fd, std::int64_t length);
 
 // Length / record length, rounded to nearest with halves to even.
 int RoundedRecordCount(std::int64_t length, std::size_t recordLength);

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 namespace dugout {
@@ -72,7 +74,7 @@ bool IsUsableIndexRecord(const DateIndexRecord& record) {
 
 // ---------------------------------------------------------------------------------------------
 
-SeasonLock::SeasonLock(const std::filesystem::path& folder) {
+SeasonLock::SeasonLock(const std::filesystem::path& folder, Use use) {
   const std::filesystem::path path = folder / kSeasonLockFileName;
   // The lock file is never removed: unlinking it would let a later copy lock a new file while an
   // earlier one still holds the old. A folder that cannot take a new file can still be locked
@@ -82,14 +84,18 @@ SeasonLock::SeasonLock(const std::filesystem::path& folder) {
   } while (fd_ < 0 && errno == EINTR);
   int error = errno;
   const char* doing = "open";
+  bool noLockFile = false;
   if (fd_ < 0 && (error == EACCES || error == EROFS)) {
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     // With no lock file to fall back on, what stopped it is that the folder takes no new file,
     // not that the file is missing.
-    if (fd_ < 0 && errno == ENOENT) doing = "create";
+    noLockFile = fd_ < 0 && errno == ENOENT;
+    if (noLockFile) doing = "create";
     if (fd_ < 0 && errno != ENOENT) error = errno;
   }
-  if (fd_ < 0) {
+  // A writer would soon create files where it cannot create the lock file; a reader creates
+  // nothing, and the season files' own locks keep a writer elsewhere out.
+  if (fd_ < 0 && !(noLockFile && use == Use::kRead)) {
     // Named with its folder when that is not the one the program runs in (the demo's).
     std::error_code ignored;
     const std::string name = std::filesystem::equivalent(folder, ".", ignored)
@@ -98,27 +104,77 @@ SeasonLock::SeasonLock(const std::filesystem::path& folder) {
     throw SeasonFileError(name + ": cannot " + doing +
                           " the season folder's lock file: " + ErrorText(error));
   }
-  int result;
-  do {
-    result = ::flock(fd_, LOCK_EX | LOCK_NB);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) {
-    const int error = errno;
-    ::close(fd_);
-    fd_ = -1;
-    if (error == EWOULDBLOCK) {
-      throw SeasonFileError("Another dugout is working on this season folder.");
+  if (fd_ >= 0) {
+    int result;
+    do {
+      result = ::flock(fd_, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+      const int error = errno;
+      Release();
+      if (error == EWOULDBLOCK) {
+        throw SeasonFileError("Another dugout is working on this season folder.");
+      }
+      throw SeasonFileError(std::string(kSeasonLockFileName) +
+                            ": cannot lock the season folder: " + ErrorText(error));
     }
-    throw SeasonFileError(std::string(kSeasonLockFileName) +
-                          ": cannot lock the season folder: " + ErrorText(error));
+  }
+  LockSeasonFiles(folder, use);
+}
+
+void SeasonLock::LockSeasonFiles(const std::filesystem::path& folder, Use use) {
+  // A writer never writes through a symbolic link (the season files refuse one), so it locks only
+  // the folder's own files; a reader reads through one, and locks what it reads.
+  const bool follow = use == Use::kRead;
+  for (const char* name : {kDateIndexFileName, kGameFileName}) {
+    const std::filesystem::path path = folder / name;
+    // Only a regular file is opened: opening some devices already does something, and a pipe
+    // would wait for a writer. Whatever else is there, or cannot be opened, is the season files'
+    // own refusal to make when they open it.
+    struct stat status {};
+    if ((follow ? ::stat(path.c_str(), &status) : ::lstat(path.c_str(), &status)) != 0 ||
+        !S_ISREG(status.st_mode)) {
+      continue;
+    }
+    int fd;
+    do {
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (follow ? 0 : O_NOFOLLOW));
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) continue;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+      ::close(fd);
+      continue;
+    }
+    files_.push_back(fd);
+    int result;
+    do {
+      result = ::flock(fd, (use == Use::kRead ? LOCK_SH : LOCK_EX) | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0 && errno == EWOULDBLOCK) {
+      Release();
+      throw SeasonFileError(std::string("Another dugout is working on ") + name +
+                            " through another folder.");
+    }
+    // Any other failure (a file system without such locks) leaves the folder's own lock to stand.
   }
 }
 
-SeasonLock::~SeasonLock() {
-  if (fd_ < 0) return;
+void SeasonLock::Release() {
   // Unlocked before closing: a child forked meanwhile would otherwise keep the lock alive.
-  ::flock(fd_, LOCK_UN);
-  ::close(fd_);
+  for (int fd : files_) {
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+  }
+  files_.clear();
+  if (fd_ >= 0) {
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+  }
+  fd_ = -1;
+}
+
+SeasonLock::~SeasonLock() {
+  Release();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -270,6 +326,51 @@ void Season::WriteDateIndexRun(int firstDay, std::span<const DateIndexRecord> re
                 EncodeRun(file, firstDay, records, kDateIndexRecordLength, EncodeDateIndex));
   const DateIndexRecord& last = records.back();
   nextFreeGame_ = last.FirstGame + last.GameCount;
+}
+
+void Season::AppendGamesAndIndex(int firstGame, std::span<const GameRecord> games, int firstDay,
+                                 std::span<const DateIndexRecord> index) {
+  // Whether each file was there, looked at before anything opens it, since opening creates it.
+  std::error_code ignored;
+  const std::filesystem::path gamesPath = folder_ / kGameFileName;
+  const std::filesystem::path indexPath = folder_ / kDateIndexFileName;
+  const bool hadGames =
+      std::filesystem::exists(std::filesystem::symlink_status(gamesPath, ignored));
+  const bool hadIndex =
+      std::filesystem::exists(std::filesystem::symlink_status(indexPath, ignored));
+  std::int64_t gamesLength = 0;
+  bool gamesWritten = false;
+  try {
+    gamesLength = Games().Length();
+    WriteGames(firstGame, games);
+    gamesWritten = true;
+    WriteDateIndexRun(firstDay, index);
+  } catch (const SeasonFileError& failure) {
+    // A failed write has cut its own file back already; the games written before a failed index
+    // write are cut off here, since no index record counts them.
+    std::string left;
+    auto remove = [&](std::optional<RecordFile>& file, const std::filesystem::path& path) {
+      file.reset();
+      std::error_code error;
+      if (!std::filesystem::remove(path, error) && error) {
+        left += "; " + path.filename().string() +
+                ": cannot remove the file it created: " + error.message() + ": " +
+                kMayHoldPartialRecord;
+      }
+    };
+    if (!hadIndex) remove(dateIndex_, indexPath);
+    if (!hadGames) {
+      remove(games_, gamesPath);
+    } else if (gamesWritten) {
+      try {
+        games_->CutBack(gamesLength);
+      } catch (const SeasonFileError& cut) {
+        left += std::string("; ") + cut.what();
+      }
+    }
+    if (left.empty()) throw;
+    throw SeasonFileError(failure.what() + left);
+  }
 }
 
 }  // namespace dugout

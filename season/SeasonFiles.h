@@ -71,16 +71,33 @@ bool IsUsableIndexRecord(const DateIndexRecord& record);
 // Holds an exclusive advisory lock on the season folder for as long as it lives; a second holder,
 // in this process or another, is refused with
 // "Another dugout is working on this season folder.". The lock is flock on a lock file of its own
-// in the folder, which the kernel drops when the holder exits however it ends.
+// in the folder, which the kernel drops when the holder exits however it ends, and on each season
+// file there when the lock is taken, so that a file that is also another folder's (a hard link)
+// is not written from both: a holder there refuses this one with
+// "Another dugout is working on BASESCH.D91 through another folder.".
 class SeasonLock {
  public:
-  explicit SeasonLock(const std::filesystem::path& folder);
+  enum class Use {
+    // Refused when the folder takes no lock file and has none.
+    kWrite,
+    // For what only reads the season: a folder that takes no lock file and has none (an archived
+    // season) is still read, under the locks the season files themselves take. Readers share the
+    // season files' locks with each other, never with a writer.
+    kRead,
+  };
+  explicit SeasonLock(const std::filesystem::path& folder, Use use = Use::kWrite);
   ~SeasonLock();
   SeasonLock(const SeasonLock&) = delete;
   SeasonLock& operator=(const SeasonLock&) = delete;
 
  private:
+  void LockSeasonFiles(const std::filesystem::path& folder, Use use);
+  void Release();
+
   int fd_ = -1;
+  // The season files' own descriptions: flock belongs to an open file description, so these are
+  // opened for the lock alone, never shared with the files' readers and writers.
+  std::vector<int> files_;
 };
 
 // What ReadSeasonEnd finds: LastDay is N, the number of index records (the day number of the
@@ -120,6 +137,12 @@ class Season {
   // day firstDay), for whatever stores a whole run at once.
   void WriteGames(int first, std::span<const GameRecord> records);
   void WriteDateIndexRun(int firstDay, std::span<const DateIndexRecord> records);
+  // New games from game record firstGame, then the index records from day firstDay that count
+  // them, each run durable before the next. When either write fails, both files are put back as
+  // they were before the failure is thrown on: the game file cut back to its old length, and a
+  // file this call created removed, so that a refused append leaves nothing behind.
+  void AppendGamesAndIndex(int firstGame, std::span<const GameRecord> games, int firstDay,
+                           std::span<const DateIndexRecord> index);
   void CloseAll();
 
   // Bulk reads, one read of the file each, for whatever reads a whole file or a run of records.

@@ -141,7 +141,8 @@ TEST_F(DataSafetyE2E, SeasonFilesThatAreNotFilesAreRefusedInOneLine) {
        "BASEDEX.D91: cannot open for reading and writing: a pipe, not a file");
   Step("Enter", kMenu);
   std::filesystem::remove(File("BASEDEX.D91"));
-  Step("Down Down Enter", "BASESCH.D91: cannot open for reading and writing: a device, not a file");
+  Step("Down Down Enter",
+       "BASESCH.D91: cannot open for reading and writing: a symbolic link, not a file");
   Step("Enter", kMenu);
   End();
   EXPECT_TRUE(std::filesystem::is_symlink(File("BASESCH.D91")));

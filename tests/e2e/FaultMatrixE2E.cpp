@@ -1,9 +1,11 @@
 // Every activity on the real binary under the faults a user's machine can throw at it: season files
-// it may not write, a full disk, a file-size limit, a folder where a file should be, a damaged
-// date index, a cut-off game file, records past the last date's games that no date names, damaged
-// or missing statistics, a screen library that lacks a screen, a terminal shrunk and grown back, a
-// hang-up, and for the commands run without the screen a full-screen copy holding the folder and a
-// file where their folder should be. Each case says what the user sees, checks that the season
+// it may not write, season files that are symbolic links, a full disk, a file-size limit, a folder
+// where a file should be, a damaged date index, a cut-off game file, records past the last date's
+// games that no date names, damaged or missing statistics, a screen library that lacks a screen, a
+// terminal shrunk and grown back, a hang-up, and for the commands run without the screen a full-
+// screen copy holding the folder (or the same files through another folder), an archived read-only
+// folder, a file where their folder should be, and a size limit or a full disk that an import's
+// games pass and its index does not. Each case says what the user sees, checks that the season
 // files afterwards hold their bytes as they were with what the user saw stored, that the menu comes
 // back (or, after a hang-up, that the program ended; for a command, that it ended with its status
 // and said why in one line), and that the terminal is the shell's again.
@@ -200,6 +202,23 @@ const Activity kImport{"Import",
                          const std::string rows = kImportRows;
                          WriteFile(folder / "rows.csv", Bytes(rows.begin(), rows.end()));
                        }};
+// A game late in the season: the index grows to day 175, 700 bytes, where the games grow by 22.
+const Activity kImportLate{"ImportLate",
+                           {},
+                           {},
+                           "",
+                           "",
+                           nullptr,
+                           "import - <late.csv",
+                           [](const std::filesystem::path& folder) {
+                             const std::string rows =
+                                 "date,away,home,daynight,line,total,away_score,home_score\n"
+                                 "09-29-1991,ATL,CIN,N,-130,8.5,,\n";
+                             WriteFile(folder / "late.csv", Bytes(rows.begin(), rows.end()));
+                           }};
+// Only checks the rows, so it only reads the season.
+const Activity kImportCheck{"ImportCheck",  {}, {}, "", "", nullptr, "import --check - <rows.csv",
+                            kImport.prepare};
 const Activity kImportTyped{"ImportTyped",
                             {{"", "date,away,home,daynight,line,total", "line,total"},
                              {"", "06-03-1991,ATL,CIN,D,-130,8.5", "ATL,CIN,D"}},
@@ -242,7 +261,25 @@ enum class Fault {
   kFileForFolder,   // a file where a subcommand's target folder should be
   kLocked,          // a full-screen copy of the program is running on the season folder
   kUnindexed,       // records past the last date's games, as a stopped or refused import leaves
+  // ulimit -f 1 on a season of one date of two games, 44 bytes and 4: the games of a date late in
+  // the season fit below byte 512, its index does not.
+  kSizeLimitForIndex,
+  kSizeLimitNewSeason,  // the same on a folder with no season files
+  // A folder with no season files on a one-page file system: the games take the page, the index
+  // finds none.
+  kFullDiskNewSeason,
+  kLinkedGames,    // BASESCH.D91 is a symbolic link to the game file of another folder
+  kDanglingIndex,  // BASEDEX.D91 is a symbolic link to a file that is not there
+  // A full-screen copy runs on another folder whose season files are hard links to these.
+  kLockedThroughLinks,
+  // The season is archived: its folder and files are read-only, and there is no lock file.
+  kReadOnlyFolder,
 };
+
+// The faults whose folder has no season files to begin with.
+bool NewSeason(Fault fault) {
+  return fault == Fault::kSizeLimitNewSeason || fault == Fault::kFullDiskNewSeason;
+}
 
 struct Case {
   const Activity* activity;
@@ -266,11 +303,19 @@ void PrintTo(const Case& c, std::ostream* out) {
 }
 
 std::string Name(const Case& c) {
-  static const char* const kFaults[] = {
-      "ReadOnlyFiles",  "FullDisk",      "SizeLimit",      "GamesDirectory", "IndexCount",
-      "IndexOddLength", "IndexHuge",     "IndexPastGames", "GamesCutOff",    "StatsMissing",
-      "StatsDamaged",   "ScreenMissing", "Resized",        "HangUp",         "FileForFolder",
-      "Locked",         "Unindexed"};
+  static const char* const kFaults[] = {"ReadOnlyFiles",     "FullDisk",
+                                        "SizeLimit",         "GamesDirectory",
+                                        "IndexCount",        "IndexOddLength",
+                                        "IndexHuge",         "IndexPastGames",
+                                        "GamesCutOff",       "StatsMissing",
+                                        "StatsDamaged",      "ScreenMissing",
+                                        "Resized",           "HangUp",
+                                        "FileForFolder",     "Locked",
+                                        "Unindexed",
+                                        "SizeLimitForIndex", "SizeLimitNewSeason",
+                                        "FullDiskNewSeason", "LinkedGames",
+                                        "DanglingIndex",     "LockedThroughLinks",
+                                        "ReadOnlyFolder"};
   return c.activity->name + "_" + kFaults[static_cast<int>(c.fault)];
 }
 
@@ -305,6 +350,10 @@ const std::string kLastRecord = "BASEDEX.D91: the record of 06-02-1991 (first ga
 const std::string kPastGames = "2334, 8 games) names games that are not in BASESCH.D91";
 const std::string kIndexInPart = "BASEDEX.D91: the file ends in part of a record";
 const std::string kCutOffGames = "2201, 34 games) names games that are not in BASESCH.D91";
+const std::string kLinkRefused =
+    ": cannot open for reading and writing: a symbolic link, not a file";
+const std::string kInUseElsewhere =
+    "Another dugout is working on BASEDEX.D91 through another folder.";
 const std::string kIndexPastItsEnd =
     "BASEDEX.D91: cannot read record 32768: record numbers run from 1 to 32767";
 
@@ -514,6 +563,36 @@ const std::vector<Case> kCases = {
     {&kScoreboard, Fault::kUnindexed, "║ Over             0       0      0.0%  Over           0",
      "Enter"},
 
+    // A refused append leaves both files as they were and no file it created, also when the
+    // games were written before the index failed.
+    {&kImportLate, Fault::kSizeLimitForIndex,
+     kImportSays + "BASEDEX.D91: cannot write records 2 to 175: File size limit exceeded"},
+    {&kImportLate, Fault::kSizeLimitNewSeason,
+     kImportSays + "BASEDEX.D91: cannot write records 1 to 175: File size limit exceeded"},
+    {&kImport, Fault::kFullDiskNewSeason,
+     kImportSays + "BASEDEX.D91: cannot write records 1 to 57: No space left on device"},
+
+    // A season file is written only as the folder's own; reading follows a link.
+    {&kSchedule, Fault::kLinkedGames, "BASESCH.D91" + kLinkRefused, kRefused},
+    {&kSchedule, Fault::kDanglingIndex, "BASEDEX.D91" + kLinkRefused, kRefused},
+    {&kImport, Fault::kLinkedGames, kImportSays + "BASESCH.D91" + kLinkRefused},
+    {&kImport, Fault::kDanglingIndex, kImportSays + "BASEDEX.D91" + kLinkRefused},
+    {&kExport, Fault::kLinkedGames, "", "", 0},
+    {&kImport, Fault::kLockedThroughLinks, kImportSays + kInUseElsewhere},
+    {&kExport, Fault::kLockedThroughLinks, kExportSays + kInUseElsewhere},
+
+    // An archived season is read without a lock file; a writer still needs one.
+    {&kExport, Fault::kReadOnlyFolder, "", "", 0},
+    {&kReportReview, Fault::kReadOnlyFolder, "", "", 0},
+    {&kReportPlays, Fault::kReadOnlyFolder, "", "", 0},
+    {&kReportScoreboard, Fault::kReadOnlyFolder, "", "", 0},
+    {&kImportCheck, Fault::kReadOnlyFolder,
+     "(standard input): 1 game on 1 date (06-03-1991 to 06-03-1991) would be imported; nothing "
+     "written.",
+     "", 0},
+    {&kImport, Fault::kReadOnlyFolder,
+     kImportSays + ".dugout.lock: cannot create the season folder's lock file: Permission denied"},
+
     {&kDemo, Fault::kReadOnlyFiles,
      kDemoSays + "sample/.dugout.lock: cannot create the season folder's lock file: Permission "
                  "denied"},
@@ -558,10 +637,18 @@ bool CanMountPrivately(const std::filesystem::path& at) {
 
 // Where the season files of a full disk are copied when the program has ended.
 constexpr const char* kFullDiskCopy = "disk-after";
+// The folder of an archived season.
+constexpr const char* kArchive = "archive";
 
 class FaultMatrix : public ::testing::TestWithParam<Case> {
  protected:
   FaultMatrix() : tmux_("faults-" + Name(GetParam())) {}
+  // An archived season's folder is made writable again, so that it can be removed.
+  ~FaultMatrix() override {
+    std::error_code ignored;
+    std::filesystem::permissions(Folder() / kArchive, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+  }
 
   std::filesystem::path Folder() const { return tmux_.Folder(); }
   std::filesystem::path Data() const { return Folder() / "data"; }
@@ -623,7 +710,8 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
                                                             std::filesystem::perms::others_read);
         }
         break;
-      case Fault::kFullDisk: {
+      case Fault::kFullDisk:
+      case Fault::kFullDiskNewSeason: {
         const std::filesystem::path seed = Folder() / "seed", disk = Folder() / "disk";
         std::filesystem::create_directories(seed);
         std::filesystem::create_directories(disk);
@@ -631,24 +719,73 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
           return "cannot mount a small file system for the program alone here (" + PrivateMount() +
                  " failed)";
         }
-        put(seed);
+        if (c.fault == Fault::kFullDisk) put(seed);
         WriteFile(seed / ".dugout.lock", {});
-        // 52 KiB: the game file's 12 pages and the index's one, nothing to spare. The season
-        // files are copied out when the program has ended, for the file system ends with it.
+        // 52 KiB: the game file's 12 pages and the index's one, nothing to spare; for a new
+        // season, the one page its first games take. The season files are copied out when the
+        // program has ended, for the file system ends with it.
+        const char* size = c.fault == Fault::kFullDisk ? "52k" : "4k";
         const std::filesystem::path after = Folder() / kFullDiskCopy;
         std::filesystem::create_directories(after);
-        environment += " " + PrivateMount() + " sh -c \"mount -t tmpfs -o size=52k tmpfs " +
-                       disk.string() + " && cp -a " + seed.string() + "/. " + disk.string() +
-                       " && cd " + disk.string() +
+        environment += " " + PrivateMount() + " sh -c \"mount -t tmpfs -o size=" + size +
+                       " tmpfs " + disk.string() + " && cp -a " + seed.string() + "/. " +
+                       disk.string() + " && cd " + disk.string() +
                        " || exit 99; \\\"\\$@\\\"; status=\\$?; cp -a . " + after.string() +
                        "; exit \\$status\" sh env";
         break;
       }
+      case Fault::kSizeLimitForIndex:
+      case Fault::kSizeLimitNewSeason:
+        games_.clear();
+        index_.clear();
+        if (c.fault == Fault::kSizeLimitForIndex) {
+          games_ = Le({1, 5, 3, 4, -1150, 85, 0, 1, 0, 0, 0, 2, 1, 4, 6, 1200, 90, 1, 1, 0, 0, 0});
+          index_ = Le({1, 2});
+        }
+        for (const char* name : {"BASESCH.D91", "BASEDEX.D91"}) {
+          std::filesystem::remove(Folder() / name);
+        }
+        if (c.fault == Fault::kSizeLimitForIndex) put(Folder());
+        [[fallthrough]];
       case Fault::kSizeLimit:
         // The shell's own limit, in blocks of 512 bytes; the program ignores SIGXFSZ and so
         // sees the write fail.
         environment += " sh -c \"ulimit -f 1 && exec \\\"\\$@\\\"\" sh env";
         break;
+      case Fault::kLinkedGames: {
+        const std::filesystem::path other = Folder() / "other";
+        std::filesystem::create_directory(other);
+        std::filesystem::rename(Folder() / "BASESCH.D91", other / "BASESCH.D91");
+        std::filesystem::create_symlink("other/BASESCH.D91", Folder() / "BASESCH.D91");
+        break;
+      }
+      case Fault::kDanglingIndex:
+        std::filesystem::remove(Folder() / "BASEDEX.D91");
+        std::filesystem::create_symlink("other/BASEDEX.D91", Folder() / "BASEDEX.D91");
+        index_.clear();
+        break;
+      case Fault::kReadOnlyFolder: {
+        if (::geteuid() == 0) {
+          if (!CanRunAsNobody()) return "cannot run the program as another user here";
+          environment += " setpriv --reuid=65534 --regid=65534 --clear-groups env";
+        }
+        // The season moves to a folder of its own, where the program starts; what it writes to
+        // its output is opened by the shell in the test's folder.
+        const std::filesystem::path archive = Folder() / kArchive;
+        std::filesystem::create_directory(archive);
+        put(archive);
+        const auto readable = std::filesystem::perms::owner_read |
+                              std::filesystem::perms::group_read |
+                              std::filesystem::perms::others_read;
+        const auto exec = std::filesystem::perms::owner_exec | std::filesystem::perms::group_exec |
+                          std::filesystem::perms::others_exec;
+        for (const char* name : {"BASESCH.D91", "BASEDEX.D91"}) {
+          std::filesystem::permissions(archive / name, readable);
+        }
+        std::filesystem::permissions(archive, readable | exec);
+        environment += " sh -c \"cd " + archive.string() + " && exec \\\"\\$@\\\"\" sh env";
+        break;
+      }
       case Fault::kGamesDirectory:
         std::filesystem::remove(Folder() / "BASESCH.D91");
         std::filesystem::create_directory(Folder() / "BASESCH.D91");
@@ -696,9 +833,18 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
       case Fault::kFileForFolder:
         WriteFile(Folder() / c.activity->target, {'x'});
         break;
-      case Fault::kLocked: {
+      case Fault::kLocked:
+      case Fault::kLockedThroughLinks: {
+        std::filesystem::path at = Folder();
+        if (c.fault == Fault::kLockedThroughLinks) {
+          at = Folder() / "other";
+          std::filesystem::create_directory(at);
+          for (const char* name : {"BASESCH.D91", "BASEDEX.D91"}) {
+            std::filesystem::create_hard_link(Folder() / name, at / name);
+          }
+        }
         // The copy runs in a window of its own, on the same folder, until the server ends.
-        tmux_.Tmux("new-window -d -n copy -c " + Quote(Folder().string()) + " " +
+        tmux_.Tmux("new-window -d -n copy -c " + Quote(at.string()) + " " +
                    Quote("exec env " + environment + " " + DUGOUT_BINARY));
         if (!tmux_.WaitFor([&](const std::string&) {
               return tmux_.Tmux("capture-pane -p -t copy").find(kMenu) != std::string::npos;
@@ -862,10 +1008,10 @@ TEST_P(FaultMatrix, SaysWhatWentWrongAndLosesNothing) {
   if (activity.prepare) activity.prepare(Folder());
   std::string environment = "DUGOUT_DATA=" + Data().string();
   if (std::string skip = MakeFault(environment); !skip.empty()) GTEST_SKIP() << skip;
-  const Bytes gamesBefore = Contents(Folder() / "BASESCH.D91");
+  const Bytes gamesBefore = NewSeason(c.fault) ? Bytes{} : Contents(Folder() / "BASESCH.D91");
   const std::uintmax_t indexLength =
       c.fault == Fault::kIndexHuge ? std::filesystem::file_size(Folder() / "BASEDEX.D91") : 0;
-  const Bytes indexBefore = c.fault == Fault::kIndexHuge ? Bytes{} : index_;
+  const Bytes indexBefore = c.fault == Fault::kIndexHuge || NewSeason(c.fault) ? Bytes{} : index_;
   // What the season files must hold at the end: all they held, and what was stored.
   Bytes gamesAfter = gamesBefore, indexAfter = indexBefore;
 
@@ -879,7 +1025,22 @@ TEST_P(FaultMatrix, SaysWhatWentWrongAndLosesNothing) {
   if (c.fault != Fault::kHangUp || !activity.arguments.empty()) ExpectTerminalRestored(tmux_);
 
   const std::filesystem::path seasonFolder =
-      c.fault == Fault::kFullDisk ? Folder() / kFullDiskCopy : Folder();
+      c.fault == Fault::kFullDisk || c.fault == Fault::kFullDiskNewSeason ? Folder() / kFullDiskCopy
+      : c.fault == Fault::kReadOnlyFolder                                 ? Folder() / kArchive
+                                                                          : Folder();
+  if (NewSeason(c.fault)) {
+    EXPECT_FALSE(std::filesystem::exists(seasonFolder / "BASESCH.D91"));
+    EXPECT_FALSE(std::filesystem::exists(seasonFolder / "BASEDEX.D91"));
+  }
+  if (c.fault == Fault::kLinkedGames || c.fault == Fault::kDanglingIndex) {
+    EXPECT_TRUE(std::filesystem::is_symlink(seasonFolder / "BASESCH.D91") ||
+                std::filesystem::is_symlink(seasonFolder / "BASEDEX.D91"));
+    EXPECT_FALSE(std::filesystem::exists(Folder() / "other" / "BASEDEX.D91"))
+        << "nothing is created where a link leads";
+  }
+  if (c.fault == Fault::kReadOnlyFolder) {
+    EXPECT_FALSE(std::filesystem::exists(seasonFolder / ".dugout.lock"));
+  }
   ExpectBytes(Contents(seasonFolder / "BASESCH.D91"), gamesAfter, "BASESCH.D91", 22);
   if (c.fault == Fault::kIndexHuge) {
     EXPECT_EQ(std::filesystem::file_size(seasonFolder / "BASEDEX.D91"), indexLength)
