@@ -2,13 +2,13 @@
 // it may not write, season files that are symbolic links, a full disk, a file-size limit, a folder
 // where a file should be, a damaged date index, a cut-off game file, records past the last date's
 // games that no date names, damaged or missing statistics, a screen library that lacks a screen, a
-// terminal shrunk and grown back, a hang-up, and for the commands run without the screen a full-
-// screen copy holding the folder (or the same files through another folder), an archived read-only
-// folder, a file where their folder should be, and a size limit or a full disk that an import's
-// games pass and its index does not. Each case says what the user sees, checks that the season
-// files afterwards hold their bytes as they were with what the user saw stored, that the menu comes
-// back (or, after a hang-up, that the program ended; for a command, that it ended with its status
-// and said why in one line), and that the terminal is the shell's again.
+// terminal shrunk and grown back, a hang-up, and for the commands run without the screen a
+// full-screen copy holding the folder (or the same files through another folder), an archived
+// read-only folder, a file where their folder should be, and a size limit or a full disk that an
+// import's games pass and its index does not. Each case says what the user sees, checks that the
+// season files afterwards hold their bytes as they were with what the user saw stored, that the
+// menu comes back (or, after a hang-up, that the program ended; for a command, that it ended with
+// its status and said why in one line), and that the terminal is the shell's again.
 //
 // The full-disk cases mount a small file system for the program alone (unshare, as root or in a
 // user namespace); the read-only cases run the program as nobody when the tests run as root.
