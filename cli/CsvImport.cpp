@@ -104,17 +104,20 @@ std::optional<int> TeamOf(const std::string& text, const TeamNames& names) {
   return {};
 }
 
-// A line of the line list, "NO LINE" (99) for the list's last item.
+// A line of the line list, "NO LINE" (99) for the list's last item, or 0 for a line never
+// entered: a correction can give a game a total and no line, and its export writes the 0 it holds.
 std::optional<float> LineOf(const std::string& text, const Tables& tables) {
   if (Lower(text) == "no line") return kNoLine;
   const auto number = WholeNumber(text);
   if (!number || *number == static_cast<int>(kNoLine)) return {};
+  if (*number == 0) return 0.0f;
   const auto& values = tables.moneyLineValues;
   if (std::find(values.begin(), values.end(), *number) == values.end()) return {};
   return static_cast<float>(*number);
 }
 
-// A total of the total list: whole or half runs, 5 to 14; "No total" (99) for the last item.
+// A total of the total list: whole or half runs, 5 to 14; "No total" (99) for the last item; 0
+// for a total never entered, as a game corrected to a line alone holds it.
 std::optional<float> TotalOf(const std::string& text, const Tables& tables) {
   if (Lower(text) == "no total") return kNoLine;
   std::string_view digits = text;
@@ -129,6 +132,7 @@ std::optional<float> TotalOf(const std::string& text, const Tables& tables) {
   const auto whole = WholeNumber(digits);
   if (!whole || *whole > 100) return {};
   const float value = static_cast<float>(*whole) + 0.5f * static_cast<float>(halves);
+  if (value == 0) return value;
   // The list's own texts (the last is the no-total item) say which values it holds.
   for (std::size_t k = 0; k + 1 < tables.totalChoices.size(); ++k) {
     if (4.5f + 0.5f * static_cast<float>(k + 1) == value) return value;
@@ -137,7 +141,6 @@ std::optional<float> TotalOf(const std::string& text, const Tables& tables) {
 }
 
 std::optional<int> ScoreOf(const std::string& text) {
-  if (text.empty()) return 0;
   const auto runs = WholeNumber(text);
   if (!runs || *runs < 0 || *runs > kMostScore) return {};
   return runs;
@@ -240,16 +243,72 @@ std::variant<Row, std::string> ReadRow(const std::vector<std::string>& fields, i
     game.Total = *total;
   }
 
-  const auto awayScore = ScoreOf(Field(fields, columns > 6 ? 6 : kColumnCount));
-  if (!awayScore) return "away score '" + Field(fields, 6) + "' is not 0 to 30";
-  const auto homeScore = ScoreOf(Field(fields, columns > 7 ? 7 : kColumnCount));
-  if (!homeScore) return "home score '" + Field(fields, 7) + "' is not 0 to 30";
+  // Both scores or neither: a score typed without the other would be stored as a result against
+  // nothing and graded as one.
+  const std::string& awayText = Field(fields, columns > 6 ? 6 : kColumnCount);
+  const std::string& homeText = Field(fields, columns > 7 ? 7 : kColumnCount);
+  if (awayText.empty() && homeText.empty()) return row;
+  if (awayText.empty() || homeText.empty()) {
+    return std::string(awayText.empty() ? "home" : "away") +
+           " score given and the other left empty: a row gives both scores or neither";
+  }
+  const auto awayScore = ScoreOf(awayText);
+  if (!awayScore) return "away score '" + awayText + "' is not 0 to 30";
+  const auto homeScore = ScoreOf(homeText);
+  if (!homeScore) return "home score '" + homeText + "' is not 0 to 30";
   game.AwayScore = *awayScore;
   game.HomeScore = *homeScore;
   return row;
 }
 
 }  // namespace
+
+ImportInput ReadImportInput(std::istream& in, const std::string& fileName) {
+  ImportInput input;
+  auto refuse = [&](int line, const std::string& reason) {
+    input.text.clear();
+    input.text.shrink_to_fit();
+    input.refusal = fileName + ":" + std::to_string(line) + ": " + reason;
+    return input;
+  };
+  // A block at a time, each byte looked at once: the bounds are met as soon as they are passed,
+  // however long the line or endless the stream.
+  std::vector<char> block(64 * 1024);
+  int line = 1, rows = 0;
+  std::size_t length = 0;
+  bool blank = true;
+  while (in) {
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    for (std::size_t i = 0; i < got; ++i) {
+      const char c = block[i];
+      if (input.text.size() + i >= kMostImportBytes) {
+        return refuse(line, "more than " + std::to_string(kMostImportBytes) +
+                                " bytes, more than a header and " +
+                                std::to_string(kMostImportRows) + " rows can be");
+      }
+      if (c == '\n') {
+        ++line;
+        length = 0;
+        blank = true;
+        continue;
+      }
+      if (++length > kLongestImportLine) {
+        return refuse(line, "a line of more than " + std::to_string(kLongestImportLine) +
+                                " characters, longer than any row can be");
+      }
+      if (blank && c != ' ' && c != '\t' && c != '\r') {
+        blank = false;
+        if (++rows > kMostImportRows + 1) {
+          return refuse(line, "more than " + std::to_string(kMostImportRows) +
+                                  " rows, the most a game file holds");
+        }
+      }
+    }
+    input.text.append(block.data(), got);
+  }
+  return input;
+}
 
 ImportRows ReadImportRows(std::string_view text, const std::string& fileName, const SeasonEnd& end,
                           const Tables& tables) {

@@ -2,10 +2,13 @@
 // single record is written. Pure: text and the season's end in, dates or error lines out.
 #pragma once
 
+#include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "season/RecordFile.h"
 #include "season/SeasonFiles.h"
 #include "shell/Tables.h"
 
@@ -15,6 +18,29 @@ namespace dugout {
 inline constexpr const char* kImportColumns[] = {"date", "away",  "home",       "daynight",
                                                  "line", "total", "away_score", "home_score"};
 inline constexpr int kRequiredImportColumns = 4;
+
+// The most characters a line of import text may hold before its newline (a carriage return
+// counts). The longest row the import's own forms give is 134: a quoted date (12), two quoted
+// full team names of at most 21 letters (46), a quoted "night" (7), "NO LINE" (9), "No total"
+// (10), two quoted two-digit scores (8), an export's five further columns quoted ("Under *", an
+// abbreviation, two grades, units such as "-10.00": 28), 12 commas and CRLF. Nearly four times
+// that leaves room for blanks around every field.
+inline constexpr std::size_t kLongestImportLine = 512;
+// The header and one row for every record a game file can hold.
+inline constexpr int kMostImportRows = kMaxRecordNumber;
+// Text past this is neither a header and rows nor blank lines between them in any real file.
+inline constexpr std::size_t kMostImportBytes =
+    (kLongestImportLine + 1) * (static_cast<std::size_t>(kMostImportRows) + 1);
+
+// The import's text read whole, or the refusal ("FILE:LINE: reason") of the line at which the
+// read stopped: a line longer than a row can be, a row past the most a game file holds, or more
+// text than those bounds allow. Memory stays within the text's own size, whatever the stream.
+struct ImportInput {
+  std::string text;
+  std::optional<std::string> refusal;
+};
+// Reads to the stream's end; whether the stream failed is the caller's to ask.
+ImportInput ReadImportInput(std::istream& in, const std::string& fileName);
 
 // One new date and its games in row order, as schedule building would have stored them (day
 // number set; no plays yet).

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "cli/Commands.h"
@@ -116,11 +115,13 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
   }
   if (!file) return UsageError(err, "import: missing FILE (a CSV file, or - for standard input)");
 
-  std::string text;
+  // The rows are read whole before the season is locked: a pipe or a FIFO keeps the import
+  // waiting for as long as its writer likes, and the season must stay free meanwhile.
+  ImportInput input;
   std::string name = *file;
   if (*file == "-") {
     name = "(standard input)";
-    text.assign(std::istreambuf_iterator<char>(standardInput), {});
+    input = ReadImportInput(standardInput, name);
   } else {
     std::error_code error;
     if (std::filesystem::is_directory(*file, error)) {
@@ -135,14 +136,20 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
           << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()) << "\n";
       return kRefused;
     }
-    text.assign(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) {
+    input = ReadImportInput(in, name);
+    if (!input.refusal && in.bad()) {
       err << "dugout import: " << *file << ": cannot be read\n";
       return kRefused;
     }
   }
+  if (input.refusal) {
+    err << "dugout import: " << *input.refusal << "; nothing imported\n";
+    return kRefused;
+  }
+  // The one place the import takes the season's lock, once its rows are in hand.
+  SeasonLock lock(".");
   Season season(".");
-  return ImportText(".", season, text, name, checkOnly, out, err);
+  return ImportText(".", season, input.text, name, checkOnly, out, err);
 }
 
 int RunDemo(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
