@@ -66,6 +66,14 @@ TEST_F(ImportTest, EveryBadRowIsReportedWithItsLineAndNothingIsWritten) {
       {forty, "rows.csv:42: a 41st game on 04-11-1991: a date holds at most 40 games"},
       {"04-09-1991,ATL,CIN,N,-110,8.5,31,2\n", "rows.csv:2: away score '31' is not 0 to 30"},
       {"04-09-1991,ATL,CIN,N,-110,8.5,3,-1\n", "rows.csv:2: home score '-1' is not 0 to 30"},
+      {"04-09-1991,ATL,CIN,N,-110,8.5,2,31\n", "rows.csv:2: home score '31' is not 0 to 30"},
+      {"04-09-1991,ATL,CIN,N,-110,8.5,3,\n",
+       "rows.csv:2: away score given and the other left empty: a row gives both scores or neither"},
+      {"04-09-1991,ATL,CIN,N,-110,8.5,,0\n", "rows.csv:2: home score given and the other left"},
+      {"04-09-1991,ATL,CIN,N,-110,4.5\n", "rows.csv:2: total '4.5' is not in the total list"},
+      {"04-09-1991,ATL,CIN,N,-110,0.5\n", "rows.csv:2: total '0.5' is not in the total list"},
+      {"04-09-1991,\"ATL\"x,CIN,N\n", "rows.csv:2: a malformed row (a quote left open or text"},
+      {"04-09-1991,\"ATL\" \"\",CIN,N\n", "rows.csv:2: a malformed row (a quote left open"},
       {"04-09-1991,ATL,CIN,N,-100,8.5\n", "rows.csv:2: line '-100' is not in the line list"},
       {"04-09-1991,ATL,CIN,N,99,8.5\n", "rows.csv:2: line '99' is not in the line list"},
       {"04-09-1991,ATL,CIN,N,-110,8.25\n", "rows.csv:2: total '8.25' is not in the total list"},
@@ -195,6 +203,110 @@ TEST_F(ImportTest, RowsTakeEveryFormAndStoreWhatTheScreensWould) {
   // leaves them.
   EXPECT_EQ(season.ReadWholeDateIndex().records,
             (std::vector<DateIndexRecord>{{0, 0}, {1, 4}, {0, 0}, {0, 0}, {5, 1}}));
+}
+
+// The ends of each list and of the scores are taken, and each form a stored record can take reads
+// back to its fields: 0 for a line or total not entered beside one that was.
+TEST_F(ImportTest, TheListsEndsAndEveryStoredFormAreTaken) {
+  struct Case {
+    std::string fields;  // line, total, away score, home score
+    float line, total;
+    int away, home;
+  };
+  const std::vector<Case> cases = {
+      {"-110,5,30,0", -110, 5, 30, 0},
+      {"-220,14,0,30", -220, 14, 0, 30},
+      {"220,13.5,,", 220, 13.5f, 0, 0},
+      {"-105,8.0,1,2", -105, 8, 1, 2},
+      {"100,No total,3,3", 100, kNoLine, 3, 3},
+      {"-110,0,5,3", -110, 0, 5, 3},
+      {"0,8.5,,", 0, 8.5f, 0, 0},
+      {"NO LINE,0,,", kNoLine, 0, 0, 0},
+      {"0,No total,,", 0, kNoLine, 0, 0},
+      {"0,,,", 0, kNoLine, 0, 0},
+      {"0,0,0,0", 0, 0, 0, 0},
+      {",,,", 0, 0, 0, 0},
+  };
+  std::string rows = kHeader;
+  for (const Case& c : cases) rows += "04-09-1991,ATL,CIN,N," + c.fields + "\n";
+  const Outcome outcome = Command({"import", "-"}, rows);
+  ASSERT_EQ(outcome.status, kDone) << outcome.err;
+  const std::vector<GameRecord> games = Season(".").ReadGames(1, static_cast<int>(cases.size()));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    EXPECT_EQ(games[i].MoneyLine, c.line) << c.fields;
+    EXPECT_EQ(games[i].Total, c.total) << c.fields;
+    EXPECT_EQ(games[i].AwayScore, c.away) << c.fields;
+    EXPECT_EQ(games[i].HomeScore, c.home) << c.fields;
+  }
+}
+
+std::string Repeated(const std::string& line, int times) {
+  std::string text;
+  text.reserve(line.size() * static_cast<std::size_t>(times));
+  for (int i = 0; i < times; ++i) text += line;
+  return text;
+}
+
+// The read stops at the first line past a bound and names it; up to the bound the text is taken
+// as it came. A line's length counts its carriage return, not its newline; blank lines are not
+// rows but count as lines and as bytes.
+TEST(ImportInput, EachBoundIsTheLastThatIsReadAndTheNextIsRefused) {
+  const std::string full(512, 'x'), crlf = std::string(511, 'x') + "\r";
+  const std::string row = "r\n";
+  const std::string rows = Repeated(row, 32768);  // the header and 32767 rows
+  const std::string most = std::string(kMostImportBytes, '\n');
+  struct Case {
+    std::string text;
+    std::string refusal;  // empty: read whole
+  };
+  const std::vector<Case> cases = {
+      {full + "\n" + full, ""},
+      {crlf + "\n", ""},
+      {"a\n\n" + full + "x\n", "in:3: a line of more than 512 characters, longer than any row can be"},
+      {crlf + "x\n", "in:1: a line of more than 512"},
+      {rows, ""},
+      {" \t\r\n" + rows + "\r\n", ""},
+      {rows + " r", "in:32769: more than 32767 rows, the most a game file holds"},
+      {"\n\n" + rows + "\n r", "in:32772: more than 32767 rows"},
+      {most, ""},
+      {most + "\n", "in:16809985: more than 16809984 bytes, more than a header and 32767 rows can be"},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    const ImportInput input = ReadImportInput(in, "in");
+    const std::string shown = c.text.size() < 100 ? c.text : c.refusal;
+    if (c.refusal.empty()) {
+      EXPECT_FALSE(input.refusal) << *input.refusal;
+      EXPECT_TRUE(input.text == c.text) << shown;
+    } else {
+      ASSERT_TRUE(input.refusal) << shown;
+      EXPECT_TRUE(input.refusal->starts_with(c.refusal)) << *input.refusal;
+      EXPECT_EQ(input.text, "");
+    }
+  }
+}
+
+// A stream that never ends, and a row as long as a line may be, on the command's own path: the
+// endless one is refused in one line without reading on, the long row imported.
+TEST_F(ImportTest, AnEndlessLineIsRefusedInOneLineAndARowAtTheBoundIsTaken) {
+  const Outcome endless = Command({"import", "/dev/zero"});
+  EXPECT_EQ(endless.status, kRefused);
+  EXPECT_EQ(endless.err,
+            "dugout import: /dev/zero:1: a line of more than 512 characters, longer than any row "
+            "can be; nothing imported\n");
+  EXPECT_FALSE(std::filesystem::exists(kDateIndexFileName));
+
+  const std::string row = "04-09-1991,ATL,CIN,N,-110,8.5,5,3\r";
+  const std::string padded = std::string(512 - row.size(), ' ') + row;
+  ASSERT_EQ(padded.size(), 512u);
+  const Outcome taken = Command({"import", "-", "--check"}, kHeader + padded + "\n");
+  EXPECT_EQ(taken.status, kDone) << taken.err;
+  const Outcome refused = Command({"import", "-", "--check"}, kHeader + (" " + padded) + "\n");
+  EXPECT_EQ(refused.status, kRefused);
+  EXPECT_EQ(refused.err,
+            "dugout import: (standard input):2: a line of more than 512 characters, longer than "
+            "any row can be; nothing imported\n");
 }
 
 TEST_F(ImportTest, ALockedFolderAndBadUsageAreRefused) {
