@@ -32,16 +32,6 @@ inline constexpr int kMostImportRows = kMaxRecordNumber;
 inline constexpr std::size_t kMostImportBytes =
     (kLongestImportLine + 1) * (static_cast<std::size_t>(kMostImportRows) + 1);
 
-// The import's text read whole, or the refusal ("FILE:LINE: reason") of the line at which the
-// read stopped: a line longer than a row can be, a row past the most a game file holds, or more
-// text than those bounds allow. Memory stays within the text's own size, whatever the stream.
-struct ImportInput {
-  std::string text;
-  std::optional<std::string> refusal;
-};
-// Reads to the stream's end; whether the stream failed is the caller's to ask.
-ImportInput ReadImportInput(std::istream& in, const std::string& fileName);
-
 // One new date and its games in row order, as schedule building would have stored them (day
 // number set; no plays yet).
 struct ImportDate {
@@ -56,9 +46,32 @@ struct ImportRows {
   int GameCount() const;
 };
 
-// The rows of text after the season's end. fileName starts every error line.
-ImportRows ReadImportRows(std::string_view text, const std::string& fileName, const SeasonEnd& end,
-                          const Tables& tables);
+// The rows as read, each checked on its own before the season is looked at: the game of every
+// good row with its line number, the reason of every bad one. Reading stops at the first line
+// that is not the header it must be, and at the first line past a bound, with the refusal
+// ("FILE:LINE: reason") of a line longer than a row can be, a row past the most a game file
+// holds, or more text than those bounds allow. Memory stays within the rows' own size however
+// long the line or endless the stream: no text is kept.
+struct ImportInput {
+  struct Row {
+    int line = 0;
+    GameRecord game;  // DayNumber set
+  };
+  std::vector<Row> rows;
+  // "FILE:LINE: reason", with the line it is of, in line order.
+  std::vector<std::pair<int, std::string>> errors;
+  std::optional<std::string> refusal;
+};
+// Reads to the stream's end; whether the stream failed is the caller's to ask.
+ImportInput ReadImportInput(std::istream& in, const std::string& fileName, const Tables& tables);
+ImportInput ReadImportText(std::string_view text, const std::string& fileName,
+                           const Tables& tables);
+
+// The rows read placed after the season's end: dates in order after the last built one, each
+// date's rows together, no more games than a date and the game file hold. The errors are the
+// rows' own and these, in line order.
+ImportRows PlaceImportRows(const ImportInput& input, const std::string& fileName,
+                           const SeasonEnd& end);
 
 // What appending the dates writes: the games from record firstGame, then the index from day
 // firstDay, with zero records for the days skipped since the season's end.

@@ -28,15 +28,23 @@ std::string Summary(const ImportRows& rows) {
   return text;
 }
 
-// Reads, checks and (unless only checking) appends; the status to exit with.
-int ImportText(const std::filesystem::path& folder, Season& season, const std::string& text,
+// A read stopped at a bound, told in one line.
+int RefuseRead(const ImportInput& input, std::ostream& err) {
+  err << "dugout import: " << *input.refusal << "; nothing imported\n";
+  return kRefused;
+}
+
+// Checks the rows read against the season and (unless only checking) appends them; the status
+// to exit with.
+int ImportText(const std::filesystem::path& folder, Season& season, const ImportInput& input,
                const std::string& name, bool checkOnly, std::ostream& out, std::ostream& err) {
+  if (input.refusal) return RefuseRead(input, err);
   SeasonEnd end;
   if (auto refusal = CheckSeasonForAppend(folder, season, end)) {
     err << "dugout import: " << *refusal << "\n";
     return kRefused;
   }
-  const ImportRows rows = ReadImportRows(text, name, end, FixedTables());
+  const ImportRows rows = PlaceImportRows(input, name, end);
   for (const std::string& error : rows.errors) err << "dugout import: " << error << "\n";
   if (!rows.errors.empty()) {
     err << "dugout import: " << name << ": nothing imported (" << rows.errors.size()
@@ -115,13 +123,13 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
   }
   if (!file) return UsageError(err, "import: missing FILE (a CSV file, or - for standard input)");
 
-  // The rows are read whole before the season is locked: a pipe or a FIFO keeps the import
+  // The rows are read and checked before the season is locked: a pipe or a FIFO keeps the import
   // waiting for as long as its writer likes, and the season must stay free meanwhile.
   ImportInput input;
   std::string name = *file;
   if (*file == "-") {
     name = "(standard input)";
-    input = ReadImportInput(standardInput, name);
+    input = ReadImportInput(standardInput, name, FixedTables());
   } else {
     std::error_code error;
     if (std::filesystem::is_directory(*file, error)) {
@@ -136,20 +144,17 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
           << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()) << "\n";
       return kRefused;
     }
-    input = ReadImportInput(in, name);
+    input = ReadImportInput(in, name, FixedTables());
     if (!input.refusal && in.bad()) {
       err << "dugout import: " << *file << ": cannot be read\n";
       return kRefused;
     }
   }
-  if (input.refusal) {
-    err << "dugout import: " << *input.refusal << "; nothing imported\n";
-    return kRefused;
-  }
+  if (input.refusal) return RefuseRead(input, err);
   // The one place the import takes the season's lock, once its rows are in hand.
   SeasonLock lock(".");
   Season season(".");
-  return ImportText(".", season, input.text, name, checkOnly, out, err);
+  return ImportText(".", season, input, name, checkOnly, out, err);
 }
 
 int RunDemo(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -195,7 +200,8 @@ int RunDemo(std::span<const std::string> args, std::ostream& out, std::ostream& 
   int status = kRefused;
   try {
     Season season(path);
-    status = ImportText(path, season, csv, "demo", false, said, err);
+    status = ImportText(path, season, ReadImportText(csv, "demo", FixedTables()), "demo", false,
+                        said, err);
   } catch (...) {
     // The files were not there when the lock was taken, so they are the demo's own: a season cut
     // off by a full disk would be taken for a real one, and would make the next demo refuse the

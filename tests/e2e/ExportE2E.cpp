@@ -70,10 +70,9 @@ TEST_F(ExportE2E, ExportAndReportWriteTheirTextAndALockedFolderIsRefused) {
 // 8.5 an under (A7); CHC at CIN at night on turf, line 0 and No total, none.
 TEST_F(ExportE2E, ALineOrATotalAloneComesBackThroughImportToTheSameBytes) {
   Bytes games;
-  for (const Bytes& game : {Le({1, 5, 3, 3, -1100, 0, 0, 1, 0, 0, 0}),
-                            Le({14, 2, 22, 4, 0, 85, 1, 1, -1, 0, 0}),
-                            Le({5, 0, 12, 0, 990, 0, 0, 1, 0, 0, 0}),
-                            Le({2, 0, 3, 0, 0, 990, 0, 1, 0, 0, 0})}) {
+  for (const Bytes& game :
+       {Le({1, 5, 3, 3, -1100, 0, 0, 1, 0, 0, 0}), Le({14, 2, 22, 4, 0, 85, 1, 1, -1, 0, 0}),
+        Le({5, 0, 12, 0, 990, 0, 0, 1, 0, 0, 0}), Le({2, 0, 3, 0, 0, 990, 0, 1, 0, 0, 0})}) {
     games.insert(games.end(), game.begin(), game.end());
   }
   const Bytes index = Le({1, 4});

@@ -276,11 +276,10 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 std::string Name(const Case& c) {
   static const char* const kFaults[] = {
-      "ReadOnlyFiles", "FullDisk",       "SizeLimit",     "GamesDirectory",
-      "IndexCount",    "IndexOddLength", "IndexHuge",     "IndexPastGames",
-      "GamesCutOff",   "StatsMissing",   "StatsDamaged",  "ScreenMissing",
-      "Resized",       "HangUp",         "FileForFolder", "Locked",
-      "EndlessInput",  "SilentInput"};
+      "ReadOnlyFiles",  "FullDisk",      "SizeLimit",      "GamesDirectory", "IndexCount",
+      "IndexOddLength", "IndexHuge",     "IndexPastGames", "GamesCutOff",    "StatsMissing",
+      "StatsDamaged",   "ScreenMissing", "Resized",        "HangUp",         "FileForFolder",
+      "Locked",         "EndlessInput",  "SilentInput"};
   return c.activity->name + "_" + kFaults[static_cast<int>(c.fault)];
 }
 
@@ -740,8 +739,8 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
     ASSERT_TRUE(tmux_.WaitFor([&](const std::string&) { return WaitsForAWriter(); }))
         << "the import never came to wait for its rows\n"
         << tmux_.Screen();
-    const std::string beside = e2e::Run("cd " + Quote(Folder().string()) + " && " +
-                                        DUGOUT_BINARY + " export 2>&1 >/dev/null; echo status=$?");
+    const std::string beside = e2e::Run("cd " + Quote(Folder().string()) + " && " + DUGOUT_BINARY +
+                                        " export 2>&1 >/dev/null; echo status=$?");
     EXPECT_EQ(beside, "status=0\n");
     ASSERT_TRUE(WaitsForAWriter()) << "the import still waits";
     ASSERT_TRUE(tmux_.Signal(SIGTERM));

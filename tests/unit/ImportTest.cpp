@@ -113,11 +113,26 @@ TEST_F(ImportTest, EveryBadRowIsReportedWithItsLineAndNothingIsWritten) {
             "dugout import: rows.csv: nothing imported (2 rows refused)\n");
   EXPECT_FALSE(std::filesystem::exists(kGameFileName));
   EXPECT_FALSE(std::filesystem::exists(kDateIndexFileName));
+  // A row's own fault and one of its place among the others are told in line order.
+  Store("rows.csv", std::string(kHeader) +
+                        "04-10-1991,ATL,CIN,N\n04-10-1991,ATL,ATL,N\n04-09-1991,CHC,HOU,N\n"
+                        "04-11-1991,XYZ,CIN,N\n");
+  EXPECT_EQ(Command({"import", "rows.csv"}).err,
+            "dugout import: rows.csv:3: the same team twice (ATL)\n"
+            "dugout import: rows.csv:4: 04-09-1991 is out of order: it comes after 04-10-1991\n"
+            "dugout import: rows.csv:5: unknown away team 'XYZ'\n"
+            "dugout import: rows.csv: nothing imported (3 rows refused)\n");
 
-  Store("rows.csv", "04-09-1991,ATL,CIN,N\n");
-  EXPECT_NE(
-      Command({"import", "rows.csv"}).err.find("rows.csv:1: the first row must be the header"),
-      std::string::npos);
+  // No header at all is told at the last line there is, the first of an empty file.
+  for (const auto& [text, line] :
+       {std::pair{"04-09-1991,ATL,CIN,N\n", 1}, {"", 1}, {"\n \r\n", 2}}) {
+    Store("rows.csv", text);
+    EXPECT_NE(
+        Command({"import", "rows.csv"})
+            .err.find("rows.csv:" + std::to_string(line) + ": the first row must be the header"),
+        std::string::npos)
+        << text;
+  }
 }
 
 // A season the import cannot append to is refused as schedule building refuses it, and no file
@@ -248,41 +263,47 @@ std::string Repeated(const std::string& line, int times) {
   return text;
 }
 
-// The read stops at the first line past a bound and names it; up to the bound the text is taken
-// as it came. A line's length counts its carriage return, not its newline; blank lines are not
-// rows but count as lines and as bytes.
+// The read stops at the first line past a bound and names it, keeping nothing else; up to the
+// bound every row is read. A line's length counts its carriage return, not its newline; blank
+// lines are not rows but count as lines and as bytes.
 TEST(ImportInput, EachBoundIsTheLastThatIsReadAndTheNextIsRefused) {
-  const std::string full(512, 'x'), crlf = std::string(511, 'x') + "\r";
-  const std::string row = "r\n";
-  const std::string rows = Repeated(row, 32768);  // the header and 32767 rows
-  const std::string most = std::string(kMostImportBytes, '\n');
+  const std::string header = "date,away,home,daynight\n";                   // 24 bytes
+  const std::string full = std::string(492, ' ') + "04-09-1991,ATL,CIN,N";  // 512
+  const std::string crlf = std::string(491, ' ') + "04-09-1991,ATL,CIN,N\r";
+  const std::string rows = Repeated("04-09-1991,ATL,CIN,N\n", 32767);
+  // The header's 24 bytes, then newlines to the most bytes the read takes, the last ending
+  // line 1 + 16809960.
+  const std::string most = header + std::string(kMostImportBytes - 24, '\n');
   struct Case {
     std::string text;
-    std::string refusal;  // empty: read whole
+    std::size_t rows;
+    std::string refusal;  // empty: read to the end
   };
   const std::vector<Case> cases = {
-      {full + "\n" + full, ""},
-      {crlf + "\n", ""},
-      {"a\n\n" + full + "x\n", "in:3: a line of more than 512 characters, longer than any row can be"},
-      {crlf + "x\n", "in:1: a line of more than 512"},
-      {rows, ""},
-      {" \t\r\n" + rows + "\r\n", ""},
-      {rows + " r", "in:32769: more than 32767 rows, the most a game file holds"},
-      {"\n\n" + rows + "\n r", "in:32772: more than 32767 rows"},
-      {most, ""},
-      {most + "\n", "in:16809985: more than 16809984 bytes, more than a header and 32767 rows can be"},
+      {header + full + "\n" + full, 2, ""},
+      {header + crlf + "\n", 1, ""},
+      {header + "\n" + full + "x\n", 0,
+       "in:3: a line of more than 512 characters, longer than any row can be"},
+      {header + crlf + "x\n", 0, "in:2: a line of more than 512"},
+      {header + rows, 32767, ""},
+      {" \t\r\n" + header + rows + "\r\n", 32767, ""},
+      {header + rows + " r", 0, "in:32769: more than 32767 rows, the most a game file holds"},
+      {"\n\n" + header + rows + "\n r", 0, "in:32772: more than 32767 rows"},
+      {most, 0, ""},
+      {most + "\n", 0,
+       "in:16809962: more than 16809984 bytes, more than a header and 32767 rows can be"},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.text);
-    const ImportInput input = ReadImportInput(in, "in");
+    const ImportInput input = ReadImportInput(in, "in", FixedTables());
     const std::string shown = c.text.size() < 100 ? c.text : c.refusal;
+    EXPECT_EQ(input.rows.size(), c.rows) << shown;
+    EXPECT_EQ(input.errors.size(), 0u) << input.errors.front().second;
     if (c.refusal.empty()) {
       EXPECT_FALSE(input.refusal) << *input.refusal;
-      EXPECT_TRUE(input.text == c.text) << shown;
     } else {
       ASSERT_TRUE(input.refusal) << shown;
       EXPECT_TRUE(input.refusal->starts_with(c.refusal)) << *input.refusal;
-      EXPECT_EQ(input.text, "");
     }
   }
 }
