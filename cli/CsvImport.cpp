@@ -262,10 +262,6 @@ std::variant<Row, std::string> ReadRow(const std::vector<std::string>& fields, i
   return row;
 }
 
-}  // namespace
-
-namespace {
-
 // Takes the text a piece at a time, each byte looked at once: a line is checked when its newline
 // comes, and the bounds are met as soon as they are passed.
 class RowReader {

@@ -1,5 +1,6 @@
 // Reading games from CSV text, one row a game, and every check a new date must pass before a
-// single record is written. Pure: text and the season's end in, dates or error lines out.
+// single record is written. Pure: the text (or a stream of it) in, each row read and checked on
+// its own; then the season's end in, dates or error lines out.
 #pragma once
 
 #include <istream>
@@ -26,9 +27,10 @@ inline constexpr int kRequiredImportColumns = 4;
 // abbreviation, two grades, units such as "-10.00": 28), 12 commas and CRLF. Nearly four times
 // that leaves room for blanks around every field.
 inline constexpr std::size_t kLongestImportLine = 512;
-// The header and one row for every record a game file can hold.
+// One row for every record a game file can hold, the header besides.
 inline constexpr int kMostImportRows = kMaxRecordNumber;
-// Text past this is neither a header and rows nor blank lines between them in any real file.
+// The header and those rows at their longest, each with its newline: text past this is only
+// blank lines, more of them than any real file holds.
 inline constexpr std::size_t kMostImportBytes =
     (kLongestImportLine + 1) * (static_cast<std::size_t>(kMostImportRows) + 1);
 
