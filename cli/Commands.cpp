@@ -1,6 +1,5 @@
 #include "cli/Commands.h"
 
-#include <algorithm>
 #include <exception>
 #include <istream>
 #include <optional>
@@ -32,10 +31,12 @@ constexpr const char* kUsage =
     "  import     add games from CSV rows (FILE, or - for standard input) after the\n"
     "             last built date; the header names the columns\n"
     "             date,away,home,daynight,line,total,away_score,home_score (the last\n"
-    "             four may be left out). Every row is checked before anything is\n"
-    "             written; --check only checks.\n"
+    "             four may be left out). A line or total of 0 is one not entered;\n"
+    "             the scores come both or neither. Every row is checked before\n"
+    "             anything is written; --check only checks.\n"
     "               dugout import season.csv --check\n"
-    "  export     every stored game as CSV, with its plays, grades and units won\n"
+    "  export     every stored game as CSV, with its plays, grades and units won,\n"
+    "             in the forms import reads back\n"
     "               dugout export --from 05-01-1991 --to 05-31-1991 > may.csv\n"
     "  report     the play sheet or review of a date, the scoreboard (with --units\n"
     "             its units won and return), or each rule's figures, as text\n"
@@ -96,24 +97,21 @@ int RunCommand(std::span<const std::string> words, std::ostream& out, std::ostre
     }
   }
   try {
+    // Demo and import lock the season themselves: demo its own folder, import once its rows
+    // are read.
     if (command == "demo") return RunDemo(args, out, err);
-    if (command != "import" && command != "export" && command != "report") {
+    if (command == "import") return RunImport(args, out, err, standardInput);
+    if (command != "export" && command != "report") {
       return UsageError(err, "unknown command '" + command + "'");
     }
     // Usage is judged before the lock, so a typing slip is told as such even while the folder
     // is in use.
-    if (command == "import" && args.empty()) {
-      return UsageError(err, "import: missing FILE (a CSV file, or - for standard input)");
-    }
     if (command == "report" && args.empty()) {
       return UsageError(err, "report: missing plays, review or scoreboard");
     }
-    // Export, the reports and a checked import only read, so an archived season in a folder that
-    // takes no lock file is still theirs to read.
-    const bool onlyReads =
-        command != "import" || std::find(args.begin(), args.end(), "--check") != args.end();
-    SeasonLock lock(".", onlyReads ? SeasonLock::Use::kRead : SeasonLock::Use::kWrite);
-    if (command == "import") return RunImport(args, out, err, standardInput);
+    // Export and the reports only read, so an archived season in a folder that takes no lock file
+    // is still theirs to read. The import takes its own lock once its rows are in hand.
+    SeasonLock lock(".", SeasonLock::Use::kRead);
     if (command == "export") return RunExport(args, out, err);
     return RunReport(args, out, err);
   } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <variant>
 
@@ -104,17 +105,20 @@ std::optional<int> TeamOf(const std::string& text, const TeamNames& names) {
   return {};
 }
 
-// A line of the line list, "NO LINE" (99) for the list's last item.
+// A line of the line list, "NO LINE" (99) for the list's last item, or 0 for a line never
+// entered: a correction can give a game a total and no line, and its export writes the 0 it holds.
 std::optional<float> LineOf(const std::string& text, const Tables& tables) {
   if (Lower(text) == "no line") return kNoLine;
   const auto number = WholeNumber(text);
   if (!number || *number == static_cast<int>(kNoLine)) return {};
+  if (*number == 0) return 0.0f;
   const auto& values = tables.moneyLineValues;
   if (std::find(values.begin(), values.end(), *number) == values.end()) return {};
   return static_cast<float>(*number);
 }
 
-// A total of the total list: whole or half runs, 5 to 14; "No total" (99) for the last item.
+// A total of the total list: whole or half runs, 5 to 14; "No total" (99) for the last item; 0
+// for a total never entered, as a game corrected to a line alone holds it.
 std::optional<float> TotalOf(const std::string& text, const Tables& tables) {
   if (Lower(text) == "no total") return kNoLine;
   std::string_view digits = text;
@@ -129,6 +133,7 @@ std::optional<float> TotalOf(const std::string& text, const Tables& tables) {
   const auto whole = WholeNumber(digits);
   if (!whole || *whole > 100) return {};
   const float value = static_cast<float>(*whole) + 0.5f * static_cast<float>(halves);
+  if (value == 0) return value;
   // The list's own texts (the last is the no-total item) say which values it holds.
   for (std::size_t k = 0; k + 1 < tables.totalChoices.size(); ++k) {
     if (4.5f + 0.5f * static_cast<float>(k + 1) == value) return value;
@@ -137,7 +142,6 @@ std::optional<float> TotalOf(const std::string& text, const Tables& tables) {
 }
 
 std::optional<int> ScoreOf(const std::string& text) {
-  if (text.empty()) return 0;
   const auto runs = WholeNumber(text);
   if (!runs || *runs < 0 || *runs > kMostScore) return {};
   return runs;
@@ -240,96 +244,200 @@ std::variant<Row, std::string> ReadRow(const std::vector<std::string>& fields, i
     game.Total = *total;
   }
 
-  const auto awayScore = ScoreOf(Field(fields, columns > 6 ? 6 : kColumnCount));
-  if (!awayScore) return "away score '" + Field(fields, 6) + "' is not 0 to 30";
-  const auto homeScore = ScoreOf(Field(fields, columns > 7 ? 7 : kColumnCount));
-  if (!homeScore) return "home score '" + Field(fields, 7) + "' is not 0 to 30";
+  // Both scores or neither: a score typed without the other would be stored as a result against
+  // nothing and graded as one.
+  const std::string& awayText = Field(fields, columns > 6 ? 6 : kColumnCount);
+  const std::string& homeText = Field(fields, columns > 7 ? 7 : kColumnCount);
+  if (awayText.empty() && homeText.empty()) return row;
+  if (awayText.empty() || homeText.empty()) {
+    return std::string(awayText.empty() ? "home" : "away") +
+           " score given and the other left empty: a row gives both scores or neither";
+  }
+  const auto awayScore = ScoreOf(awayText);
+  if (!awayScore) return "away score '" + awayText + "' is not 0 to 30";
+  const auto homeScore = ScoreOf(homeText);
+  if (!homeScore) return "home score '" + homeText + "' is not 0 to 30";
   game.AwayScore = *awayScore;
   game.HomeScore = *homeScore;
   return row;
 }
 
-}  // namespace
+// Takes the text a piece at a time, each byte looked at once: a line is checked when its newline
+// comes, and the bounds are met as soon as they are passed.
+class RowReader {
+ public:
+  RowReader(const std::string& fileName, const Tables& tables)
+      : fileName_(fileName),
+        tables_(tables),
+        names_(LowerTeamNames(tables)),
+        serials_{DateToSerial(tables.seasonBaseDate), DateToSerial(tables.lastTypedDate)} {
+    line_.reserve(kLongestImportLine);
+  }
 
-ImportRows ReadImportRows(std::string_view text, const std::string& fileName, const SeasonEnd& end,
-                          const Tables& tables) {
-  ImportRows result;
-  auto refuse = [&](int line, const std::string& reason) {
-    result.errors.push_back(fileName + ":" + std::to_string(line) + ": " + reason);
-  };
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  // False once the read has stopped.
+  bool Feed(std::string_view bytes) {
+    for (const char c : bytes) {
+      if (done_) return false;
+      if (bytes_++ == kMostImportBytes) {
+        Stop("more than " + std::to_string(kMostImportBytes) + " bytes, more than a header and " +
+             std::to_string(kMostImportRows) + " rows can be");
+      } else if (c == '\n') {
+        TakeLine();
+        line_.clear();
+        blank_ = true;
+        ++lineNumber_;
+      } else if (line_.size() == kLongestImportLine) {
+        Stop("a line of more than " + std::to_string(kLongestImportLine) +
+             " characters, longer than any row can be");
+      } else {
+        if (blank_ && c != ' ' && c != '\t' && c != '\r') {
+          blank_ = false;
+          if (++rowsBegun_ > kMostImportRows + 1) {
+            Stop("more than " + std::to_string(kMostImportRows) +
+                 " rows, the most a game file holds");
+            continue;
+          }
+        }
+        line_ += c;
+      }
+    }
+    return !done_;
+  }
 
-  const TeamNames names = LowerTeamNames(tables);
-  const SeasonSerials serials{DateToSerial(tables.seasonBaseDate),
-                              DateToSerial(tables.lastTypedDate)};
-  std::optional<int> columns;
-  int totalColumns = 0;
-  int lastDay = end.LastDay;
-  int nextGame = FirstFreeGame(end);
-  int lineNumber = 0;
-  std::vector<int> daysSeen;
-  while (!text.empty()) {
-    ++lineNumber;
-    const std::size_t newline = text.find('\n');
-    const std::string_view line = text.substr(0, newline);
-    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-    if (Trim(line).empty()) continue;
+  ImportInput End() {
+    if (!done_ && !line_.empty()) TakeLine();
+    if (!done_ && !columns_) Refuse(std::max(lastLine_, 1), HeaderRefusal());
+    return std::move(input_);
+  }
+
+ private:
+  static std::string HeaderRefusal() { return "the first row must be the header " + HeaderText(); }
+
+  void Refuse(int line, const std::string& reason) {
+    input_.errors.emplace_back(line, fileName_ + ":" + std::to_string(line) + ": " + reason);
+  }
+
+  // The read ends here, and nothing of it is kept but why.
+  void Stop(const std::string& reason) {
+    input_ = {};
+    input_.refusal = fileName_ + ":" + std::to_string(lineNumber_) + ": " + reason;
+    done_ = true;
+  }
+
+  void TakeLine() {
+    lastLine_ = lineNumber_;
+    std::string_view line = line_;
+    if (lineNumber_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
+    if (Trim(line).empty()) return;
 
     const auto fields = SplitFields(line);
-    if (!columns) {
-      if (fields) columns = HeaderColumns(*fields, totalColumns);
-      if (!columns) {
-        refuse(lineNumber, "the first row must be the header " + HeaderText());
-        return result;
+    if (!columns_) {
+      if (fields) columns_ = HeaderColumns(*fields, totalColumns_);
+      if (!columns_) {
+        Refuse(lineNumber_, HeaderRefusal());
+        done_ = true;
       }
-      continue;
+      return;
     }
     if (!fields) {
-      refuse(lineNumber, "a malformed row (a quote left open or text after a closing quote)");
-      continue;
+      Refuse(lineNumber_, "a malformed row (a quote left open or text after a closing quote)");
+      return;
     }
     const int count = static_cast<int>(fields->size());
-    if (count < kRequiredImportColumns || count > totalColumns) {
-      refuse(lineNumber, "a malformed row: " + std::to_string(count) +
-                             " fields where the header has " + std::to_string(totalColumns));
-      continue;
+    if (count < kRequiredImportColumns || count > totalColumns_) {
+      Refuse(lineNumber_, "a malformed row: " + std::to_string(count) +
+                              " fields where the header has " + std::to_string(totalColumns_));
+      return;
     }
-    auto read = ReadRow(*fields, *columns, tables, names, serials);
+    auto read = ReadRow(*fields, *columns_, tables_, names_, serials_);
     if (auto* reason = std::get_if<std::string>(&read)) {
-      refuse(lineNumber, *reason);
-      continue;
+      Refuse(lineNumber_, *reason);
+      return;
     }
-    const Row& row = std::get<Row>(read);
-    auto date = [&] { return SeasonDayDate(row.day); };
-    if (!result.dates.empty() && row.day == result.dates.back().day) {
+    input_.rows.push_back({lineNumber_, std::get<Row>(read).game});
+  }
+
+  const std::string& fileName_;
+  const Tables& tables_;
+  const TeamNames names_;
+  const SeasonSerials serials_;
+  ImportInput input_;
+  std::string line_;
+  int lineNumber_ = 1, lastLine_ = 0, rowsBegun_ = 0;
+  std::size_t bytes_ = 0;
+  bool blank_ = true, done_ = false;
+  std::optional<int> columns_;
+  int totalColumns_ = 0;
+};
+
+}  // namespace
+
+ImportInput ReadImportInput(std::istream& in, const std::string& fileName, const Tables& tables) {
+  RowReader reader(fileName, tables);
+  std::vector<char> block(64 * 1024);
+  while (in) {
+    in.read(block.data(), static_cast<std::streamsize>(block.size()));
+    if (!reader.Feed({block.data(), static_cast<std::size_t>(in.gcount())})) break;
+  }
+  return reader.End();
+}
+
+ImportInput ReadImportText(std::string_view text, const std::string& fileName,
+                           const Tables& tables) {
+  RowReader reader(fileName, tables);
+  reader.Feed(text);
+  return reader.End();
+}
+
+ImportRows PlaceImportRows(const ImportInput& input, const std::string& fileName,
+                           const SeasonEnd& end) {
+  ImportRows result;
+  auto rowError = input.errors.begin();
+  // The rows' own errors before the line at, in their place among these.
+  auto rowErrorsBefore = [&](int at) {
+    for (; rowError != input.errors.end() && rowError->first < at; ++rowError) {
+      result.errors.push_back(rowError->second);
+    }
+  };
+  auto refuse = [&](int line, const std::string& reason) {
+    rowErrorsBefore(line);
+    result.errors.push_back(fileName + ":" + std::to_string(line) + ": " + reason);
+  };
+  int lastDay = end.LastDay;
+  int nextGame = FirstFreeGame(end);
+  std::vector<int> daysSeen;
+  for (const ImportInput::Row& row : input.rows) {
+    const int day = row.game.DayNumber;
+    auto date = [&] { return SeasonDayDate(day); };
+    if (!result.dates.empty() && day == result.dates.back().day) {
       if (static_cast<int>(result.dates.back().games.size()) == kMaxGamesPerDate) {
-        refuse(lineNumber, "a 41st game on " + date() + ": a date holds at most 40 games");
+        refuse(row.line, "a 41st game on " + date() + ": a date holds at most 40 games");
         continue;
       }
-    } else if (row.day <= lastDay) {
-      if (std::find(daysSeen.begin(), daysSeen.end(), row.day) != daysSeen.end()) {
-        refuse(lineNumber, "the rows of " + date() + " are not together");
-      } else if (result.dates.empty() || row.day <= end.LastDay) {
-        refuse(lineNumber, date() + " is not after the last built date " + SeasonDayDate(lastDay));
+    } else if (day <= lastDay) {
+      if (std::find(daysSeen.begin(), daysSeen.end(), day) != daysSeen.end()) {
+        refuse(row.line, "the rows of " + date() + " are not together");
+      } else if (result.dates.empty() || day <= end.LastDay) {
+        refuse(row.line, date() + " is not after the last built date " + SeasonDayDate(lastDay));
       } else {
-        refuse(lineNumber, date() + " is out of order: it comes after " + SeasonDayDate(lastDay));
+        refuse(row.line, date() + " is out of order: it comes after " + SeasonDayDate(lastDay));
       }
       continue;
     } else {
-      result.dates.push_back({row.day, {}});
-      daysSeen.push_back(row.day);
-      lastDay = row.day;
+      result.dates.push_back({day, {}});
+      daysSeen.push_back(day);
+      lastDay = day;
     }
     if (nextGame > kMaxRecordNumber) {
-      refuse(lineNumber, "game record " + std::to_string(nextGame) +
-                             " is past the most a game file holds (" +
-                             std::to_string(kMaxRecordNumber) + ")");
+      refuse(row.line, "game record " + std::to_string(nextGame) +
+                           " is past the most a game file holds (" +
+                           std::to_string(kMaxRecordNumber) + ")");
       continue;
     }
     ++nextGame;
     result.dates.back().games.push_back(row.game);
   }
-  if (!columns) refuse(std::max(lineNumber, 1), "the first row must be the header " + HeaderText());
+  rowErrorsBefore(std::numeric_limits<int>::max());
   if (!result.errors.empty()) result.dates.clear();
   return result;
 }

@@ -1,11 +1,15 @@
 // Reading games from CSV text, one row a game, and every check a new date must pass before a
-// single record is written. Pure: text and the season's end in, dates or error lines out.
+// single record is written. Pure: the text (or a stream of it) in, each row read and checked on
+// its own; then the season's end in, dates or error lines out.
 #pragma once
 
+#include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "season/RecordFile.h"
 #include "season/SeasonFiles.h"
 #include "shell/Tables.h"
 
@@ -15,6 +19,20 @@ namespace dugout {
 inline constexpr const char* kImportColumns[] = {"date", "away",  "home",       "daynight",
                                                  "line", "total", "away_score", "home_score"};
 inline constexpr int kRequiredImportColumns = 4;
+
+// The most characters a line of import text may hold before its newline (a carriage return
+// counts). The longest row the import's own forms give is 134: a quoted date (12), two quoted
+// full team names of at most 21 letters (46), a quoted "night" (7), "NO LINE" (9), "No total"
+// (10), two quoted two-digit scores (8), an export's five further columns quoted ("Under *", an
+// abbreviation, two grades, units such as "-10.00": 28), 12 commas and CRLF. Nearly four times
+// that leaves room for blanks around every field.
+inline constexpr std::size_t kLongestImportLine = 512;
+// One row for every record a game file can hold, the header besides.
+inline constexpr int kMostImportRows = kMaxRecordNumber;
+// The header and those rows at their longest, each with its newline: text past this is only
+// blank lines, more of them than any real file holds.
+inline constexpr std::size_t kMostImportBytes =
+    (kLongestImportLine + 1) * (static_cast<std::size_t>(kMostImportRows) + 1);
 
 // One new date and its games in row order, as schedule building would have stored them (day
 // number set; no plays yet).
@@ -30,9 +48,32 @@ struct ImportRows {
   int GameCount() const;
 };
 
-// The rows of text after the season's end. fileName starts every error line.
-ImportRows ReadImportRows(std::string_view text, const std::string& fileName, const SeasonEnd& end,
-                          const Tables& tables);
+// The rows as read, each checked on its own before the season is looked at: the game of every
+// good row with its line number, the reason of every bad one. Reading stops at the first line
+// that is not the header it must be, and at the first line past a bound, with the refusal
+// ("FILE:LINE: reason") of a line longer than a row can be, a row past the most a game file
+// holds, or more text than those bounds allow. Memory stays within the rows' own size however
+// long the line or endless the stream: no text is kept.
+struct ImportInput {
+  struct Row {
+    int line = 0;
+    GameRecord game;  // DayNumber set
+  };
+  std::vector<Row> rows;
+  // "FILE:LINE: reason", with the line it is of, in line order.
+  std::vector<std::pair<int, std::string>> errors;
+  std::optional<std::string> refusal;
+};
+// Reads to the stream's end; whether the stream failed is the caller's to ask.
+ImportInput ReadImportInput(std::istream& in, const std::string& fileName, const Tables& tables);
+ImportInput ReadImportText(std::string_view text, const std::string& fileName,
+                           const Tables& tables);
+
+// The rows read placed after the season's end: dates in order after the last built one, each
+// date's rows together, no more games than a date and the game file hold. The errors are the
+// rows' own and these, in line order.
+ImportRows PlaceImportRows(const ImportInput& input, const std::string& fileName,
+                           const SeasonEnd& end);
 
 // What appending the dates writes: the games from record firstGame, then the index from day
 // firstDay, with zero records for the days skipped since the season's end.

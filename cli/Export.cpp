@@ -62,7 +62,8 @@ void PutStoredTenths(Row& row, float value, const char* name) {
 
 // The line and total as import reads them back to the same stored values: both empty for a game
 // never given a line (both stored 0), the lists' own "NO LINE" and "No total" for the 99 that
-// line input stores for them.
+// line input stores for them, and 0 for the one not entered when a correction gave the game only
+// the other (an empty one beside a value would read back as none, 99).
 void PutLineAndTotal(Row& row, const GameRecord& game) {
   if (game.MoneyLine == 0 && game.Total == 0) {
     row.Put(',');

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "cli/Commands.h"
@@ -29,15 +28,23 @@ std::string Summary(const ImportRows& rows) {
   return text;
 }
 
-// Reads, checks and (unless only checking) appends; the status to exit with.
-int ImportText(const std::filesystem::path& folder, Season& season, const std::string& text,
+// A read stopped at a bound, told in one line.
+int RefuseRead(const ImportInput& input, std::ostream& err) {
+  err << "dugout import: " << *input.refusal << "; nothing imported\n";
+  return kRefused;
+}
+
+// Checks the rows read against the season and (unless only checking) appends them; the status
+// to exit with.
+int ImportText(const std::filesystem::path& folder, Season& season, const ImportInput& input,
                const std::string& name, bool checkOnly, std::ostream& out, std::ostream& err) {
+  if (input.refusal) return RefuseRead(input, err);
   SeasonEnd end;
   if (auto refusal = CheckSeasonForAppend(folder, season, end)) {
     err << "dugout import: " << *refusal << "\n";
     return kRefused;
   }
-  const ImportRows rows = ReadImportRows(text, name, end, FixedTables());
+  const ImportRows rows = PlaceImportRows(input, name, end);
   for (const std::string& error : rows.errors) err << "dugout import: " << error << "\n";
   if (!rows.errors.empty()) {
     err << "dugout import: " << name << ": nothing imported (" << rows.errors.size()
@@ -114,11 +121,13 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
   }
   if (!file) return UsageError(err, "import: missing FILE (a CSV file, or - for standard input)");
 
-  std::string text;
+  // The rows are read and checked before the season is locked: a pipe or a FIFO keeps the import
+  // waiting for as long as its writer likes, and the season must stay free meanwhile.
+  ImportInput input;
   std::string name = *file;
   if (*file == "-") {
     name = "(standard input)";
-    text.assign(std::istreambuf_iterator<char>(standardInput), {});
+    input = ReadImportInput(standardInput, name, FixedTables());
   } else {
     std::error_code error;
     if (std::filesystem::is_directory(*file, error)) {
@@ -133,15 +142,18 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
           << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()) << "\n";
       return kRefused;
     }
-    text.assign(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) {
+    input = ReadImportInput(in, name, FixedTables());
+    if (!input.refusal && in.bad()) {
       err << "dugout import: " << *file << ": cannot be read\n";
       return kRefused;
     }
   }
-  // A check only reads, so an archived season's read-only files can be checked against.
+  if (input.refusal) return RefuseRead(input, err);
+  // The one place the import takes the season's lock, once its rows are in hand. A check only
+  // reads, so an archived season (read-only files, no lock file) can still be checked against.
+  SeasonLock lock(".", checkOnly ? SeasonLock::Use::kRead : SeasonLock::Use::kWrite);
   Season season(".", checkOnly ? RecordAccess::kReadOnly : RecordAccess::kReadWrite);
-  return ImportText(".", season, text, name, checkOnly, out, err);
+  return ImportText(".", season, input, name, checkOnly, out, err);
 }
 
 int RunDemo(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -187,7 +199,8 @@ int RunDemo(std::span<const std::string> args, std::ostream& out, std::ostream& 
   int status = kRefused;
   try {
     Season season(path);
-    status = ImportText(path, season, csv, "demo", false, said, err);
+    status = ImportText(path, season, ReadImportText(csv, "demo", FixedTables()), "demo", false,
+                        said, err);
   } catch (...) {
     // The files were not there when the lock was taken, so they are the demo's own: a season cut
     // off by a full disk would be taken for a real one, and would make the next demo refuse the

@@ -29,7 +29,8 @@ void AppendDates(Season& season, const SeasonEnd& end, const std::vector<ImportD
                  const Tables& tables);
 
 // `import FILE [--check]` and `demo DIR [--seed N]`: args after the subcommand word. Import
-// works on the current folder with its lock already held; demo locks the folder it writes.
+// works on the current folder and locks it once its rows are read; demo locks the folder it
+// writes.
 int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream& err,
               std::istream& standardInput);
 int RunDemo(std::span<const std::string> args, std::ostream& out, std::ostream& err);

@@ -88,5 +88,28 @@ TEST_F(ExportE2E, PlaysReportShowsTheStoredPlaysAndMarksThoseTheRulesNoLongerGiv
             "  ! = stored plays are not the rules' plays now: run Predictions on 04-08-1991");
 }
 
+// What a correction can leave, a line with no total or a total with no line (the other at the 0
+// of a game never given one), exported and imported into an empty folder gives the same files.
+// The plays are the rules': none without a total of 5 or more; BOS at NYY by day on grass with
+// 8.5 an under (A7); CHC at CIN at night on turf, line 0 and No total, none.
+TEST_F(ExportE2E, ALineOrATotalAloneComesBackThroughImportToTheSameBytes) {
+  Bytes games;
+  for (const Bytes& game :
+       {Le({1, 5, 3, 3, -1100, 0, 0, 1, 0, 0, 0}), Le({14, 2, 22, 4, 0, 85, 1, 1, -1, 0, 0}),
+        Le({5, 0, 12, 0, 990, 0, 0, 1, 0, 0, 0}), Le({2, 0, 3, 0, 0, 990, 0, 1, 0, 0, 0})}) {
+    games.insert(games.end(), game.begin(), game.end());
+  }
+  const Bytes index = Le({1, 4});
+  WriteFile(tmux.Folder() / "BASESCH.D91", games);
+  WriteFile(tmux.Folder() / "BASEDEX.D91", index);
+  const std::string binary = DUGOUT_BINARY;
+  Shell(binary + " export > season.csv && mkdir copy && cd copy && " + binary +
+            " import ../season.csv > ../said.txt; status=$?; cd ..; (exit $status)",
+        0);
+  EXPECT_EQ(Slurp("said.txt"), "Imported 4 games on 1 date (04-08-1991 to 04-08-1991).\n");
+  EXPECT_EQ(ReadFile(tmux.Folder() / "copy" / "BASESCH.D91"), games) << Slurp("season.csv");
+  EXPECT_EQ(ReadFile(tmux.Folder() / "copy" / "BASEDEX.D91"), index);
+}
+
 }  // namespace
 }  // namespace dugout::e2e

@@ -4,11 +4,12 @@
 // games that no date names, damaged or missing statistics, a screen library that lacks a screen, a
 // terminal shrunk and grown back, a hang-up, and for the commands run without the screen a
 // full-screen copy holding the folder (or the same files through another folder), an archived
-// read-only folder, a file where their folder should be, and a size limit or a full disk that an
-// import's games pass and its index does not. Each case says what the user sees, checks that the
-// season files afterwards hold their bytes as they were with what the user saw stored, that the
-// menu comes back (or, after a hang-up, that the program ended; for a command, that it ended with
-// its status and said why in one line), and that the terminal is the shell's again.
+// read-only folder, a file where their folder should be, a size limit or a full disk that an
+// import's games pass and its index does not, and rows that never end or never come. Each case says
+// what the user sees, checks that the season files afterwards hold their bytes as they were with
+// what the user saw stored, that the menu comes back (or, after a hang-up, that the program ended;
+// for a command, that it ended with its status and said why in one line), and that the terminal is
+// the shell's again.
 //
 // The full-disk cases mount a small file system for the program alone (unshare, as root or in a
 // user namespace); the read-only cases run the program as nobody when the tests run as root.
@@ -21,6 +22,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -227,6 +229,18 @@ const Activity kImportTyped{"ImportTyped",
                             "",
                             nullptr,
                             "import -"};
+// The rows read from a file named on the command line, which a fault may make endless or silent.
+const Activity kImportFile{"ImportFile",
+                           {},
+                           {},
+                           "",
+                           "",
+                           nullptr,
+                           "import rows.csv",
+                           [](const std::filesystem::path& folder) {
+                             const std::string rows = kImportRows;
+                             WriteFile(folder / "rows.csv", Bytes(rows.begin(), rows.end()));
+                           }};
 const Activity kExport{"Export", {}, {}, "", "", nullptr, "export >export.csv"};
 const Activity kExportToFull{"ExportToFull", {}, {}, "", "", nullptr, "export >/dev/full"};
 const Activity kReportReview{
@@ -274,6 +288,8 @@ enum class Fault {
   kLockedThroughLinks,
   // The season is archived: its folder and files are read-only, and there is no lock file.
   kReadOnlyFolder,
+  kEndlessInput,  // the rows file is /dev/zero: one line that never ends
+  kSilentInput,   // the rows file is a FIFO that no one writes to
 };
 
 // The faults whose folder has no season files to begin with.
@@ -303,19 +319,32 @@ void PrintTo(const Case& c, std::ostream* out) {
 }
 
 std::string Name(const Case& c) {
-  static const char* const kFaults[] = {"ReadOnlyFiles",     "FullDisk",
-                                        "SizeLimit",         "GamesDirectory",
-                                        "IndexCount",        "IndexOddLength",
-                                        "IndexHuge",         "IndexPastGames",
-                                        "GamesCutOff",       "StatsMissing",
-                                        "StatsDamaged",      "ScreenMissing",
-                                        "Resized",           "HangUp",
-                                        "FileForFolder",     "Locked",
+  static const char* const kFaults[] = {"ReadOnlyFiles",
+                                        "FullDisk",
+                                        "SizeLimit",
+                                        "GamesDirectory",
+                                        "IndexCount",
+                                        "IndexOddLength",
+                                        "IndexHuge",
+                                        "IndexPastGames",
+                                        "GamesCutOff",
+                                        "StatsMissing",
+                                        "StatsDamaged",
+                                        "ScreenMissing",
+                                        "Resized",
+                                        "HangUp",
+                                        "FileForFolder",
+                                        "Locked",
                                         "Unindexed",
-                                        "SizeLimitForIndex", "SizeLimitNewSeason",
-                                        "FullDiskNewSeason", "LinkedGames",
-                                        "DanglingIndex",     "LockedThroughLinks",
-                                        "ReadOnlyFolder"};
+                                        "SizeLimitForIndex",
+                                        "SizeLimitNewSeason",
+                                        "FullDiskNewSeason",
+                                        "LinkedGames",
+                                        "DanglingIndex",
+                                        "LockedThroughLinks",
+                                        "ReadOnlyFolder",
+                                        "EndlessInput",
+                                        "SilentInput"};
   return c.activity->name + "_" + kFaults[static_cast<int>(c.fault)];
 }
 
@@ -519,6 +548,13 @@ const std::vector<Case> kCases = {
     {&kImport, Fault::kGamesCutOff, "dugout import: " + kLacksGames},
     {&kImport, Fault::kLocked, kImportSays + kInUse},
     {&kImportTyped, Fault::kHangUp, "status=129", "", 129},
+    // Endless rows are refused at the bound of a line, at once; rows that never come keep the
+    // import waiting without the season's lock, until it is ended (SIGTERM, 128 + 15).
+    {&kImportFile, Fault::kEndlessInput,
+     kImportSays +
+         "rows.csv:1: a line of more than 512 characters, longer than any row can be; nothing "
+         "imported"},
+    {&kImportFile, Fault::kSilentInput, "", "", 143},
 
     // Only read: a read-only season is exported and reported as any other.
     {&kExport, Fault::kReadOnlyFiles, "", "", 0},
@@ -863,11 +899,39 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
         }
         WriteFile(Folder() / "BASESCH.D91", games_);
         break;
+      case Fault::kEndlessInput:
+        std::filesystem::remove(Folder() / "rows.csv");
+        std::filesystem::create_symlink("/dev/zero", Folder() / "rows.csv");
+        break;
+      case Fault::kSilentInput:
+        std::filesystem::remove(Folder() / "rows.csv");
+        if (::mkfifo((Folder() / "rows.csv").c_str(), 0600) != 0) return "cannot make a FIFO here";
+        break;
       case Fault::kResized:
       case Fault::kHangUp:
         break;
     }
     return {};
+  }
+
+  // Whether the program is waiting, in the kernel, for a FIFO's writer to come.
+  bool WaitsForAWriter() const {
+    std::ifstream in("/proc/" + std::to_string(tmux_.ProgramPid()) + "/wchan");
+    std::string where;
+    return in >> where && where == "wait_for_partner";
+  }
+
+  // While the program waits for rows that never come, another command works on the season
+  // folder: the waiting one holds no lock. Then the waiting one is ended.
+  void RunBesideTheWaitingImport() {
+    ASSERT_TRUE(tmux_.WaitFor([&](const std::string&) { return WaitsForAWriter(); }))
+        << "the import never came to wait for its rows\n"
+        << tmux_.Screen();
+    const std::string beside = e2e::Run("cd " + Quote(Folder().string()) + " && " + DUGOUT_BINARY +
+                                        " export 2>&1 >/dev/null; echo status=$?");
+    EXPECT_EQ(beside, "status=0\n");
+    ASSERT_TRUE(WaitsForAWriter()) << "the import still waits";
+    ASSERT_TRUE(tmux_.Signal(SIGTERM));
   }
 
   // Sends a step's keys and waits for what it shows, or for what the case says the user sees
@@ -970,6 +1034,8 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
       }
       ASSERT_TRUE(tmux_.Signal(SIGHUP));
     }
+    if (c.fault == Fault::kSilentInput) RunBesideTheWaitingImport();
+    if (HasFatalFailure()) return;
     const std::string status = "\nstatus=" + std::to_string(c.status) + "\n";
     std::string said;
     ASSERT_TRUE(tmux_.WaitFor([&](const std::string&) {
@@ -982,7 +1048,8 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
       said = pane.substr(begin, end + 1 - begin);
       return true;
     })) << tmux_.Screen();
-    if (c.fault != Fault::kHangUp) {
+    // The shell says how a signal ended the program; the program itself said nothing.
+    if (c.fault != Fault::kHangUp && c.fault != Fault::kSilentInput) {
       EXPECT_EQ(said, c.sees.empty() ? "" : c.sees + "\n");
     }
     // A season the demo could not write whole is not left to pass for one.

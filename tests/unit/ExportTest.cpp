@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/Commands.h"
 #include "cli/Export.h"
 #include "season/RecordFile.h"
 #include "season/SeasonFiles.h"
+#include "tests/unit/FileTestSupport.h"
 #include "tests/unit/TestSupport.h"
 
 namespace dugout {
@@ -187,6 +189,39 @@ TEST_F(Export, AnEmptyFolderGivesTheHeaderAndIsLeftEmpty) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kHeader);
   EXPECT_TRUE(std::filesystem::is_empty("."));
+}
+
+// A correction can give a game a line and no total, or a total and no line (the other left at the
+// 0 of a game never given one). Worked by hand: the line alone and NO LINE alone are never
+// evaluated (a total below 5), so no plays; BOS at NYY by day on grass with 8.5 takes A7's under
+// (A8 wants different divisions), won on 6 runs, 100/110 = 0.91; CHC at CIN at night on turf with
+// No total and a line of 0 meets none of N3 and N5's line bounds. Each reads back to its bytes.
+TEST_F(Export, ALineOrATotalAloneIsWrittenAsImportReadsItBack) {
+  std::filesystem::create_directories("alone/copy");
+  std::filesystem::current_path("alone");
+  {
+    Season season(".");
+    season.WriteGame(1, PlayedGame(1, 3, 5, 3, -110, 0, 0, 0));
+    season.WriteGame(2, PlayedGame(14, 22, 2, 4, 0, 8.5f, -1, 0, 1));
+    season.WriteGame(3, PlayedGame(5, 12, 0, 0, kNoLine, 0, 0, 0));
+    season.WriteGame(4, PlayedGame(2, 3, 0, 0, 0, kNoLine, 0, 0));
+    season.WriteDateIndex(1, {1, 4});
+  }
+  const Result result = Run({});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, std::string(kHeader) +
+                            "04-08-1991,ATL,CIN,N,-110,0,5,3,,,,,\n"
+                            "04-08-1991,BOS,NYY,D,0,8.5,2,4,Under,,W,,0.91\n"
+                            "04-08-1991,LAD,SFG,N,NO LINE,0,,,,,,,\n"
+                            "04-08-1991,CHC,CIN,N,0,No total,,,,,,,\n");
+
+  const auto games = FileBytes(kGameFileName), index = FileBytes(kDateIndexFileName);
+  std::filesystem::current_path("copy");
+  std::ostringstream out, err;
+  std::istringstream rows(result.out);
+  ASSERT_EQ(RunCommand(std::vector<std::string>{"import", "-"}, out, err, rows), 0) << err.str();
+  EXPECT_EQ(FileBytes(kGameFileName), games);
+  EXPECT_EQ(FileBytes(kDateIndexFileName), index);
 }
 
 // Every line of the line list and every total of the total list written as text reads back to

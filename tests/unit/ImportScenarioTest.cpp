@@ -121,7 +121,7 @@ TEST_F(ImportScenario, ScreensAndImportStoreTheSameBytes) {
   std::istringstream rows(
       "date,away,home,daynight,line,total,away_score,home_score\n"
       "04-08-1991,ATL,CIN,D,-110,7,5,3\n"
-      "04-08-1991,CHC,HOU,N,,8.5,,4\n"
+      "04-08-1991,CHC,HOU,N,,8.5,0,4\n"
       "04-10-1991,NYM,PHI,D\n");
   ASSERT_EQ(RunCommand(std::vector<std::string>{"import", "-"}, out, err, rows), kDone)
       << err.str();

@@ -66,6 +66,14 @@ TEST_F(ImportTest, EveryBadRowIsReportedWithItsLineAndNothingIsWritten) {
       {forty, "rows.csv:42: a 41st game on 04-11-1991: a date holds at most 40 games"},
       {"04-09-1991,ATL,CIN,N,-110,8.5,31,2\n", "rows.csv:2: away score '31' is not 0 to 30"},
       {"04-09-1991,ATL,CIN,N,-110,8.5,3,-1\n", "rows.csv:2: home score '-1' is not 0 to 30"},
+      {"04-09-1991,ATL,CIN,N,-110,8.5,2,31\n", "rows.csv:2: home score '31' is not 0 to 30"},
+      {"04-09-1991,ATL,CIN,N,-110,8.5,3,\n",
+       "rows.csv:2: away score given and the other left empty: a row gives both scores or neither"},
+      {"04-09-1991,ATL,CIN,N,-110,8.5,,0\n", "rows.csv:2: home score given and the other left"},
+      {"04-09-1991,ATL,CIN,N,-110,4.5\n", "rows.csv:2: total '4.5' is not in the total list"},
+      {"04-09-1991,ATL,CIN,N,-110,0.5\n", "rows.csv:2: total '0.5' is not in the total list"},
+      {"04-09-1991,\"ATL\"x,CIN,N\n", "rows.csv:2: a malformed row (a quote left open or text"},
+      {"04-09-1991,\"ATL\" \"\",CIN,N\n", "rows.csv:2: a malformed row (a quote left open"},
       {"04-09-1991,ATL,CIN,N,-100,8.5\n", "rows.csv:2: line '-100' is not in the line list"},
       {"04-09-1991,ATL,CIN,N,99,8.5\n", "rows.csv:2: line '99' is not in the line list"},
       {"04-09-1991,ATL,CIN,N,-110,8.25\n", "rows.csv:2: total '8.25' is not in the total list"},
@@ -105,11 +113,26 @@ TEST_F(ImportTest, EveryBadRowIsReportedWithItsLineAndNothingIsWritten) {
             "dugout import: rows.csv: nothing imported (2 rows refused)\n");
   EXPECT_FALSE(std::filesystem::exists(kGameFileName));
   EXPECT_FALSE(std::filesystem::exists(kDateIndexFileName));
+  // A row's own fault and one of its place among the others are told in line order.
+  Store("rows.csv", std::string(kHeader) +
+                        "04-10-1991,ATL,CIN,N\n04-10-1991,ATL,ATL,N\n04-09-1991,CHC,HOU,N\n"
+                        "04-11-1991,XYZ,CIN,N\n");
+  EXPECT_EQ(Command({"import", "rows.csv"}).err,
+            "dugout import: rows.csv:3: the same team twice (ATL)\n"
+            "dugout import: rows.csv:4: 04-09-1991 is out of order: it comes after 04-10-1991\n"
+            "dugout import: rows.csv:5: unknown away team 'XYZ'\n"
+            "dugout import: rows.csv: nothing imported (3 rows refused)\n");
 
-  Store("rows.csv", "04-09-1991,ATL,CIN,N\n");
-  EXPECT_NE(
-      Command({"import", "rows.csv"}).err.find("rows.csv:1: the first row must be the header"),
-      std::string::npos);
+  // No header at all is told at the last line there is, the first of an empty file.
+  for (const auto& [text, line] :
+       {std::pair{"04-09-1991,ATL,CIN,N\n", 1}, {"", 1}, {"\n \r\n", 2}}) {
+    Store("rows.csv", text);
+    EXPECT_NE(
+        Command({"import", "rows.csv"})
+            .err.find("rows.csv:" + std::to_string(line) + ": the first row must be the header"),
+        std::string::npos)
+        << text;
+  }
 }
 
 // A season the import cannot append to is refused as schedule building refuses it, and no file
@@ -195,6 +218,116 @@ TEST_F(ImportTest, RowsTakeEveryFormAndStoreWhatTheScreensWould) {
   // leaves them.
   EXPECT_EQ(season.ReadWholeDateIndex().records,
             (std::vector<DateIndexRecord>{{0, 0}, {1, 4}, {0, 0}, {0, 0}, {5, 1}}));
+}
+
+// The ends of each list and of the scores are taken, and each form a stored record can take reads
+// back to its fields: 0 for a line or total not entered beside one that was.
+TEST_F(ImportTest, TheListsEndsAndEveryStoredFormAreTaken) {
+  struct Case {
+    std::string fields;  // line, total, away score, home score
+    float line, total;
+    int away, home;
+  };
+  const std::vector<Case> cases = {
+      {"-110,5,30,0", -110, 5, 30, 0},
+      {"-220,14,0,30", -220, 14, 0, 30},
+      {"220,13.5,,", 220, 13.5f, 0, 0},
+      {"-105,8.0,1,2", -105, 8, 1, 2},
+      {"100,No total,3,3", 100, kNoLine, 3, 3},
+      {"-110,0,5,3", -110, 0, 5, 3},
+      {"0,8.5,,", 0, 8.5f, 0, 0},
+      {"NO LINE,0,,", kNoLine, 0, 0, 0},
+      {"0,No total,,", 0, kNoLine, 0, 0},
+      {"0,,,", 0, kNoLine, 0, 0},
+      {"0,0,0,0", 0, 0, 0, 0},
+      {",,,", 0, 0, 0, 0},
+  };
+  std::string rows = kHeader;
+  for (const Case& c : cases) rows += "04-09-1991,ATL,CIN,N," + c.fields + "\n";
+  const Outcome outcome = Command({"import", "-"}, rows);
+  ASSERT_EQ(outcome.status, kDone) << outcome.err;
+  const std::vector<GameRecord> games = Season(".").ReadGames(1, static_cast<int>(cases.size()));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    EXPECT_EQ(games[i].MoneyLine, c.line) << c.fields;
+    EXPECT_EQ(games[i].Total, c.total) << c.fields;
+    EXPECT_EQ(games[i].AwayScore, c.away) << c.fields;
+    EXPECT_EQ(games[i].HomeScore, c.home) << c.fields;
+  }
+}
+
+std::string Repeated(const std::string& line, int times) {
+  std::string text;
+  text.reserve(line.size() * static_cast<std::size_t>(times));
+  for (int i = 0; i < times; ++i) text += line;
+  return text;
+}
+
+// The read stops at the first line past a bound and names it, keeping nothing else; up to the
+// bound every row is read. A line's length counts its carriage return, not its newline; blank
+// lines are not rows but count as lines and as bytes.
+TEST(ImportInput, EachBoundIsTheLastThatIsReadAndTheNextIsRefused) {
+  const std::string header = "date,away,home,daynight\n";                   // 24 bytes
+  const std::string full = std::string(492, ' ') + "04-09-1991,ATL,CIN,N";  // 512
+  const std::string crlf = std::string(491, ' ') + "04-09-1991,ATL,CIN,N\r";
+  const std::string rows = Repeated("04-09-1991,ATL,CIN,N\n", 32767);
+  // The header's 24 bytes, then newlines to the most bytes the read takes, the last ending
+  // line 1 + 16809960.
+  const std::string most = header + std::string(kMostImportBytes - 24, '\n');
+  struct Case {
+    std::string text;
+    std::size_t rows;
+    std::string refusal;  // empty: read to the end
+  };
+  const std::vector<Case> cases = {
+      {header + full + "\n" + full, 2, ""},
+      {header + crlf + "\n", 1, ""},
+      {header + "\n" + full + "x\n", 0,
+       "in:3: a line of more than 512 characters, longer than any row can be"},
+      {header + crlf + "x\n", 0, "in:2: a line of more than 512"},
+      {header + rows, 32767, ""},
+      {" \t\r\n" + header + rows + "\r\n", 32767, ""},
+      {header + rows + " r", 0, "in:32769: more than 32767 rows, the most a game file holds"},
+      {"\n\n" + header + rows + "\n r", 0, "in:32772: more than 32767 rows"},
+      {most, 0, ""},
+      {most + "\n", 0,
+       "in:16809962: more than 16809984 bytes, more than a header and 32767 rows can be"},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    const ImportInput input = ReadImportInput(in, "in", FixedTables());
+    const std::string shown = c.text.size() < 100 ? c.text : c.refusal;
+    EXPECT_EQ(input.rows.size(), c.rows) << shown;
+    EXPECT_EQ(input.errors.size(), 0u) << input.errors.front().second;
+    if (c.refusal.empty()) {
+      EXPECT_FALSE(input.refusal) << *input.refusal;
+    } else {
+      ASSERT_TRUE(input.refusal) << shown;
+      EXPECT_TRUE(input.refusal->starts_with(c.refusal)) << *input.refusal;
+    }
+  }
+}
+
+// A stream that never ends, and a row as long as a line may be, on the command's own path: the
+// endless one is refused in one line without reading on, the long row imported.
+TEST_F(ImportTest, AnEndlessLineIsRefusedInOneLineAndARowAtTheBoundIsTaken) {
+  const Outcome endless = Command({"import", "/dev/zero"});
+  EXPECT_EQ(endless.status, kRefused);
+  EXPECT_EQ(endless.err,
+            "dugout import: /dev/zero:1: a line of more than 512 characters, longer than any row "
+            "can be; nothing imported\n");
+  EXPECT_FALSE(std::filesystem::exists(kDateIndexFileName));
+
+  const std::string row = "04-09-1991,ATL,CIN,N,-110,8.5,5,3\r";
+  const std::string padded = std::string(512 - row.size(), ' ') + row;
+  ASSERT_EQ(padded.size(), 512u);
+  const Outcome taken = Command({"import", "-", "--check"}, kHeader + padded + "\n");
+  EXPECT_EQ(taken.status, kDone) << taken.err;
+  const Outcome refused = Command({"import", "-", "--check"}, kHeader + (" " + padded) + "\n");
+  EXPECT_EQ(refused.status, kRefused);
+  EXPECT_EQ(refused.err,
+            "dugout import: (standard input):2: a line of more than 512 characters, longer than "
+            "any row can be; nothing imported\n");
 }
 
 TEST_F(ImportTest, ALockedFolderAndBadUsageAreRefused) {
