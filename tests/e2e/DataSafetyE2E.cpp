@@ -154,11 +154,9 @@ TEST_F(DataSafetyE2E, ReadOnlyFolderWithoutALockFileSaysPermissionDenied) {
                          std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
                          std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
   // Root writes where it likes, so as root the program runs as nobody.
-  const std::string runner =
-      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
-  if (::geteuid() == 0 &&
-      ::system("setpriv --reuid=65534 --regid=65534 --clear-groups true") != 0) {
-    GTEST_SKIP() << "cannot run the program as another user here";
+  const std::string runner = ::geteuid() == 0 ? kAsNobody : "";
+  if (::geteuid() == 0) {
+    if (std::string why = WhyNobodyCannotRunTheProgram(); !why.empty()) GTEST_SKIP() << why;
   }
   Start("", runner, "status=1");
   EXPECT_NE(tmux.Screen().find(

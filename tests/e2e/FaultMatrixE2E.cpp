@@ -656,10 +656,6 @@ void ExpectBytes(const Bytes& actual, const Bytes& expected, const char* name, i
                 << at / static_cast<std::size_t>(recordLength) + 1;
 }
 
-bool CanRunAsNobody() {
-  return ::system("setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null") == 0;
-}
-
 // Root mounts in a mount namespace of its own; anyone else in a user namespace of their own, where
 // the kernel allows it.
 std::string PrivateMount() {
@@ -725,10 +721,10 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
     switch (c.fault) {
       case Fault::kReadOnlyFiles:
         if (::geteuid() == 0) {
-          if (!CanRunAsNobody()) return "cannot run the program as another user here";
+          if (std::string why = WhyNobodyCannotRunTheProgram(); !why.empty()) return why;
           // Root writes where it likes, so the program runs as nobody; the lock file is there to
           // be opened for reading.
-          environment += " setpriv --reuid=65534 --regid=65534 --clear-groups env";
+          environment += std::string(" ") + kAsNobody + " env";
         }
         WriteFile(Folder() / ".dugout.lock", {});
         if (!c.activity->target.empty()) {
@@ -802,8 +798,8 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
         break;
       case Fault::kReadOnlyFolder: {
         if (::geteuid() == 0) {
-          if (!CanRunAsNobody()) return "cannot run the program as another user here";
-          environment += " setpriv --reuid=65534 --regid=65534 --clear-groups env";
+          if (std::string why = WhyNobodyCannotRunTheProgram(); !why.empty()) return why;
+          environment += std::string(" ") + kAsNobody + " env";
         }
         // The season moves to a folder of its own, where the program starts; what it writes to
         // its output is opened by the shell in the test's folder.

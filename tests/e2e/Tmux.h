@@ -49,6 +49,27 @@ inline std::string Run(const std::string& command) {
   return output;
 }
 
+// The words that run a command as nobody, for the cases where root's own rights would hide a
+// permission the program lacks.
+inline constexpr const char* kAsNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+
+// Why the program cannot be run as nobody here, or nothing when it can: setpriv may be refused,
+// and a checkout under a folder only its owner may enter (root's home is one) keeps nobody from
+// the program itself.
+inline std::string WhyNobodyCannotRunTheProgram() {
+  if (std::system((std::string(kAsNobody) + " true 2>/dev/null").c_str()) != 0) {
+    return "cannot run a program as another user here";
+  }
+  if (std::system(
+          (std::string(kAsNobody) + " " + Quote(DUGOUT_BINARY) + " --version >/dev/null 2>&1")
+              .c_str()) != 0) {
+    return std::string("another user cannot reach ") + DUGOUT_BINARY +
+           " (a folder above it is closed to others): build in a checkout others may enter to "
+           "run this case";
+  }
+  return {};
+}
+
 class TmuxSession {
  public:
   // Starts a server of its own with one 80x25 pane running a plain shell in a scratch folder.
