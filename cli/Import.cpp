@@ -58,22 +58,18 @@ int ImportText(const std::filesystem::path& folder, Season& season, const std::s
 std::optional<std::string> CheckSeasonForAppend(const std::filesystem::path& folder, Season& season,
                                                 SeasonEnd& end) {
   end = {};
+  // The game file is counted first and without opening it through the season, which would create
+  // it: games no date names are refused even when the index is missing.
+  const int gameRecords = StoredGameRecords(folder);
   // A folder with no index yet is an empty season; opening it would create the file before a
   // single row is known to be good.
   std::error_code error;
   if (!std::filesystem::exists(
           std::filesystem::symlink_status(folder / kDateIndexFileName, error))) {
-    return std::nullopt;
+    return IndexRefusal({}, true, gameRecords);
   }
   season.OpenDateIndex();
   const WholeDateIndex index = season.ReadWholeDateIndex();
-  // Nor is a missing game file opened, which would create it for an import about to be refused:
-  // an index with dates and no game file lacks their games.
-  const bool gameFileThere =
-      std::filesystem::exists(std::filesystem::symlink_status(folder / kGameFileName, error));
-  const int gameRecords = index.wholeRecords && !index.records.empty() && gameFileThere
-                              ? season.WholeGameRecordCount()
-                              : 0;
   if (auto refusal = IndexRefusal(index.records, index.wholeRecords, gameRecords)) return refusal;
   end = season.ReadSeasonEnd();
   const int lastBuildable =

@@ -9,6 +9,7 @@
 #include "shell/SharedPick.h"
 #include "ui/Flow.h"
 #include "ui/HelpBand.h"
+#include "ui/MessageLines.h"
 #include "ui/NumberForms.h"
 #include "ui/ReadLine.h"
 #include "ui/Refusal.h"
@@ -85,19 +86,42 @@ PickResult PickTeam(App& app) {
 void CheckIndex(App& app) {
   app.season.OpenDateIndex();
   const WholeDateIndex index = app.season.ReadWholeDateIndex();
-  // Only dates need the game file: a torn or empty index is judged without opening (and so
-  // creating) it.
-  const int gameRecords =
-      index.wholeRecords && !index.records.empty() ? app.season.WholeGameRecordCount() : 0;
-  if (auto refusal = IndexRefusal(index.records, index.wholeRecords, gameRecords)) {
-    RefuseActivity(app.console, {*refusal});
+  if (auto refusal = IndexRefusal(index.records, index.wholeRecords,
+                                  StoredGameRecords(app.season.Folder()))) {
+    // The line the commands give in one is broken at blanks to fit the screen's rows.
+    const std::vector<std::string> lines = MessageLines(*refusal, kScreenColumns - 1);
+    if (lines.size() == 1) RefuseActivity(app.console, {lines[0]});
+    if (lines.size() == 2) RefuseActivity(app.console, {lines[0], lines[1]});
+    RefuseActivity(app.console, {lines[0], lines[1], lines[2]});
   }
 }
 
 }  // namespace
 
+int StoredGameRecords(const std::filesystem::path& folder) {
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(folder / kGameFileName, error))) {
+    return 0;
+  }
+  return Season(folder, RecordAccess::kReadOnly).WholeGameRecordCount();
+}
+
 std::optional<std::string> IndexRefusal(const std::vector<DateIndexRecord>& records,
                                         bool wholeRecords, int gameRecords) {
+  // Games no date names come first, whatever else is wrong: the next date would be written
+  // over them, and only the user can say whether they are the season's.
+  int lastNamed = 0;
+  for (const DateIndexRecord& record : records) {
+    if (IsUsableIndexRecord(record)) {
+      lastNamed = std::max(lastNamed, record.FirstGame + record.GameCount - 1);
+    }
+  }
+  if (gameRecords > lastNamed) {
+    return std::string(kGameFileName) + " holds " + std::to_string(gameRecords) + " games and " +
+           kDateIndexFileName + " names " + std::to_string(lastNamed) +
+           ": 'dugout check' lists them; 'dugout repair' indexes them, 'dugout repair "
+           "--drop-unindexed' removes them.";
+  }
   if (!wholeRecords) {
     return std::string(kDateIndexFileName) +
            " ends in a half-written record: no schedule can be built on it.";
