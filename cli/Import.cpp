@@ -58,19 +58,14 @@ int ImportText(const std::filesystem::path& folder, Season& season, const std::s
 std::optional<std::string> CheckSeasonForAppend(const std::filesystem::path& folder, Season& season,
                                                 SeasonEnd& end) {
   end = {};
-  // The game file is counted first and without opening it through the season, which would create
-  // it: games no date names are refused even when the index is missing.
-  const int gameRecords = StoredGameRecords(folder);
+  if (auto refusal = SeasonIndexRefusal(season)) return refusal;
   // A folder with no index yet is an empty season; opening it would create the file before a
   // single row is known to be good.
   std::error_code error;
   if (!std::filesystem::exists(
           std::filesystem::symlink_status(folder / kDateIndexFileName, error))) {
-    return IndexRefusal({}, true, gameRecords);
+    return std::nullopt;
   }
-  season.OpenDateIndex();
-  const WholeDateIndex index = season.ReadWholeDateIndex();
-  if (auto refusal = IndexRefusal(index.records, index.wholeRecords, gameRecords)) return refusal;
   end = season.ReadSeasonEnd();
   const int lastBuildable =
       DateToSerial(FixedTables().lastTypedDate) - DateToSerial(FixedTables().seasonBaseDate);

@@ -84,10 +84,7 @@ PickResult PickTeam(App& app) {
 
 // Refuses a damaged index before anything is written.
 void CheckIndex(App& app) {
-  app.season.OpenDateIndex();
-  const WholeDateIndex index = app.season.ReadWholeDateIndex();
-  if (auto refusal = IndexRefusal(index.records, index.wholeRecords,
-                                  StoredGameRecords(app.season.Folder()))) {
+  if (auto refusal = SeasonIndexRefusal(app.season)) {
     // The line the commands give in one is broken at blanks to fit the screen's rows.
     const std::vector<std::string> lines = MessageLines(*refusal, kScreenColumns - 1);
     if (lines.size() == 1) RefuseActivity(app.console, {lines[0]});
@@ -98,18 +95,35 @@ void CheckIndex(App& app) {
 
 }  // namespace
 
-int StoredGameRecords(const std::filesystem::path& folder) {
-  std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(folder / kGameFileName, error))) {
-    return 0;
+std::optional<std::string> SeasonIndexRefusal(Season& season) {
+  // Neither file is opened, which would create it, until it is known to be there: a refusal
+  // leaves the folder as it was.
+  const auto there = [&season](const char* name) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(season.Folder() / name, error));
+  };
+  WholeDateIndex index;
+  if (there(kDateIndexFileName)) {
+    season.OpenDateIndex();
+    index = season.ReadWholeDateIndex();
   }
-  return Season(folder, RecordAccess::kReadOnly).WholeGameRecordCount();
+  const int gameRecords = there(kGameFileName) ? season.WholeGameRecordCount() : 0;
+  return IndexRefusal(index.records, index.wholeRecords, gameRecords);
 }
 
 std::optional<std::string> IndexRefusal(const std::vector<DateIndexRecord>& records,
                                         bool wholeRecords, int gameRecords) {
-  // Games no date names come first, whatever else is wrong: the next date would be written
-  // over them, and only the user can say whether they are the season's.
+  if (!wholeRecords) {
+    return std::string(kDateIndexFileName) +
+           " ends in a half-written record: no schedule can be built on it.";
+  }
+  if (!records.empty() && !IsUsableIndexRecord(records.back())) {
+    return std::string(kDateIndexFileName) +
+           ": the last date's record is damaged: no schedule can be built on it.";
+  }
+  // Games no date names (a write stopped between a date's games and its index record, or an
+  // index lost or cut short): the next date would be written over them, and only the user can
+  // say whether they are the season's.
   int lastNamed = 0;
   for (const DateIndexRecord& record : records) {
     if (IsUsableIndexRecord(record)) {
@@ -122,16 +136,8 @@ std::optional<std::string> IndexRefusal(const std::vector<DateIndexRecord>& reco
            ": 'dugout check' lists them; 'dugout repair' indexes them, 'dugout repair "
            "--drop-unindexed' removes them.";
   }
-  if (!wholeRecords) {
-    return std::string(kDateIndexFileName) +
-           " ends in a half-written record: no schedule can be built on it.";
-  }
   if (records.empty()) return std::nullopt;
   const DateIndexRecord& last = records.back();
-  if (!IsUsableIndexRecord(last)) {
-    return std::string(kDateIndexFileName) +
-           ": the last date's record is damaged: no schedule can be built on it.";
-  }
   const int nextFree = last.FirstGame + last.GameCount;
   // Appending after games that are not there would leave a gap of empty games counted as the
   // last date's.

@@ -2,7 +2,6 @@
 // confirmed. The only activity that creates game records and writes the date index.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,18 +11,18 @@
 
 namespace dugout {
 
-// Why the date index cannot take a new date, or nothing when it can: the game file's whole
-// records (gameRecords of them) go past the last game a usable index record names (the next date
-// would be written over them), the index's length is not whole records, its last record is
-// unusable, the last date's games are not all among the game file's whole records, or the next
-// free game record would fall on a stored game of another date (appending would overwrite the
-// season). One line each; the first is longer than a screen row.
+// Why the date index cannot take a new date, or nothing when it can: its length is not whole
+// records, its last record is unusable, the game file's whole records (gameRecords of them) go
+// past the last game a usable index record names (the next date would be written over them),
+// the last date's games are not all among them, or the next free game record would fall on a
+// stored game of another date (appending would overwrite the season). One line each; the line of
+// games no date names is longer than a screen row.
 std::optional<std::string> IndexRefusal(const std::vector<DateIndexRecord>& records,
                                         bool wholeRecords, int gameRecords);
 
-// The whole game records of the folder's game file, 0 when it is not there; the file is read
-// without creating it.
-int StoredGameRecords(const std::filesystem::path& folder);
+// IndexRefusal of the season's own files, the game file's whole records counted; a file that is
+// not there reads as empty and is not created.
+std::optional<std::string> SeasonIndexRefusal(Season& season);
 
 // The line that ends a date once it holds the most games a date may have.
 inline constexpr const char* kFullDateLine =
