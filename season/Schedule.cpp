@@ -9,7 +9,6 @@
 #include "shell/SharedPick.h"
 #include "ui/Flow.h"
 #include "ui/HelpBand.h"
-#include "ui/MessageLines.h"
 #include "ui/NumberForms.h"
 #include "ui/ReadLine.h"
 #include "ui/Refusal.h"
@@ -85,15 +84,28 @@ PickResult PickTeam(App& app) {
 // Refuses a damaged index before anything is written.
 void CheckIndex(App& app) {
   if (auto refusal = SeasonIndexRefusal(app.season)) {
-    // The line the commands give in one is broken at blanks to fit the screen's rows.
-    const std::vector<std::string> lines = MessageLines(*refusal, kScreenColumns - 1);
-    if (lines.size() == 1) RefuseActivity(app.console, {lines[0]});
-    if (lines.size() == 2) RefuseActivity(app.console, {lines[0], lines[1]});
-    RefuseActivity(app.console, {lines[0], lines[1], lines[2]});
+    const std::vector<std::string> rows = RefusalRows(*refusal);
+    if (rows.size() == 1) RefuseActivity(app.console, {rows[0]});
+    if (rows.size() == 2) RefuseActivity(app.console, {rows[0], rows[1]});
+    RefuseActivity(app.console, {rows[0], rows[1], rows[2]});
   }
 }
 
 }  // namespace
+
+std::vector<std::string> RefusalRows(const std::string& line) {
+  if (static_cast<int>(line.size()) < kScreenColumns) return {line};
+  std::vector<std::string> rows(1);
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    rows.back() += line[at];
+    if (line[at] == ' ' && at + 1 < line.size() && line[at + 1] == '\'' && at > 0 &&
+        (line[at - 1] == ':' || line[at - 1] == ',')) {
+      rows.back().pop_back();
+      rows.emplace_back();
+    }
+  }
+  return rows;
+}
 
 std::optional<std::string> SeasonIndexRefusal(Season& season) {
   // Neither file is opened, which would create it, until it is known to be there: a refusal

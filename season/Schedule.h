@@ -24,6 +24,10 @@ std::optional<std::string> IndexRefusal(const std::vector<DateIndexRecord>& reco
 // not there reads as empty and is not created.
 std::optional<std::string> SeasonIndexRefusal(Season& season);
 
+// A refusal's rows on the screen: a line longer than a row breaks before each command it names
+// (after ": " or ", "), so that no command is split between two rows. At most three rows.
+std::vector<std::string> RefusalRows(const std::string& line);
+
 // The line that ends a date once it holds the most games a date may have.
 inline constexpr const char* kFullDateLine =
     "40 games is the most a date holds: the date is finished with its 40 games.";

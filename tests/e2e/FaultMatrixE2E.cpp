@@ -200,6 +200,14 @@ const Activity kImport{"Import",
                          const std::string rows = kImportRows;
                          WriteFile(folder / "rows.csv", Bytes(rows.begin(), rows.end()));
                        }};
+const Activity kImportCheck{"ImportCheck",
+                            {},
+                            {},
+                            "",
+                            "",
+                            nullptr,
+                            "import - --check <rows.csv",
+                            kImport.prepare};
 const Activity kImportTyped{"ImportTyped",
                             {{"", "date,away,home,daynight,line,total", "line,total"},
                              {"", "06-03-1991,ATL,CIN,D,-130,8.5", "ATL,CIN,D"}},
@@ -235,6 +243,8 @@ enum class Fault {
   kHangUp,          // SIGHUP in the middle
   kFileForFolder,   // a file where a subcommand's target folder should be
   kLocked,          // a full-screen copy of the program is running on the season folder
+  kIndexRemoved,    // no BASEDEX.D91 beside the game file
+  kIndexCutShort,   // BASEDEX.D91 cut after its 40th date, a whole record
 };
 
 struct Case {
@@ -263,7 +273,8 @@ std::string Name(const Case& c) {
       "ReadOnlyFiles", "FullDisk",       "SizeLimit",     "GamesDirectory",
       "IndexCount",    "IndexOddLength", "IndexHuge",     "IndexPastGames",
       "GamesCutOff",   "StatsMissing",   "StatsDamaged",  "ScreenMissing",
-      "Resized",       "HangUp",         "FileForFolder", "Locked"};
+      "Resized",       "HangUp",         "FileForFolder", "Locked",
+      "IndexRemoved",  "IndexCutShort"};
   return c.activity->name + "_" + kFaults[static_cast<int>(c.fault)];
 }
 
@@ -290,6 +301,15 @@ const std::string kGamesIsAFolderToRead = "BASESCH.D91: cannot open for reading:
 
 // A subcommand's refusals, each the one line it writes to standard error.
 const std::string kImportSays = "dugout import: ";
+// The 2234 games past the ones the index names, in one line, and its first row on the screen.
+std::string kUnindexed(int named) {
+  return "BASESCH.D91 holds 2234 games and BASEDEX.D91 names " + std::to_string(named) +
+         ": 'dugout check' lists them; 'dugout repair' indexes them, 'dugout repair "
+         "--drop-unindexed' removes them.";
+}
+std::string kUnindexedOnScreen(int named) {
+  return "BASESCH.D91 holds 2234 games and BASEDEX.D91 names " + std::to_string(named) + ":";
+}
 const std::string kExportSays = "dugout export: ";
 const std::string kReportSays = "dugout report: ";
 const std::string kDemoSays = "dugout demo: ";
@@ -463,6 +483,13 @@ const std::vector<Case> kCases = {
     {&kImport, Fault::kGamesCutOff, "dugout import: " + kLacksGames},
     {&kImport, Fault::kLocked, kImportSays + kInUse},
     {&kImportTyped, Fault::kHangUp, "status=129", "", 129},
+    // Games no date names are never written over, whether the index is gone or cut short.
+    {&kImport, Fault::kIndexRemoved, kImportSays + kUnindexed(0)},
+    {&kImportCheck, Fault::kIndexRemoved, kImportSays + kUnindexed(0)},
+    {&kImport, Fault::kIndexCutShort, kImportSays + kUnindexed(1600)},
+    {&kImportCheck, Fault::kIndexCutShort, kImportSays + kUnindexed(1600)},
+    {&kSchedule, Fault::kIndexRemoved, kUnindexedOnScreen(0), kRefused},
+    {&kSchedule, Fault::kIndexCutShort, kUnindexedOnScreen(1600), kRefused},
 
     // Only read: a read-only season is exported and reported as any other.
     {&kExport, Fault::kReadOnlyFiles, "", "", 0},
@@ -640,6 +667,14 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
         break;
       case Fault::kIndexOddLength:
         index_.insert(index_.end(), {1, 0, 0});
+        WriteFile(Folder() / "BASEDEX.D91", index_);
+        break;
+      case Fault::kIndexRemoved:
+        index_.clear();
+        std::filesystem::remove(Folder() / "BASEDEX.D91");
+        break;
+      case Fault::kIndexCutShort:
+        index_.resize(40 * 4);
         WriteFile(Folder() / "BASEDEX.D91", index_);
         break;
       case Fault::kIndexHuge:
@@ -857,6 +892,9 @@ TEST_P(FaultMatrix, SaysWhatWentWrongAndLosesNothing) {
         << "BASEDEX.D91 changed";
   } else {
     ExpectBytes(Contents(seasonFolder / "BASEDEX.D91"), indexAfter, "BASEDEX.D91", 4);
+  }
+  if (c.fault == Fault::kIndexRemoved) {
+    EXPECT_FALSE(std::filesystem::exists(seasonFolder / "BASEDEX.D91")) << "made an index";
   }
 }
 

@@ -12,7 +12,6 @@
 #include "tests/unit/FileTestSupport.h"
 #include "tests/unit/TestSupport.h"
 #include "ui/Flow.h"
-#include "ui/MessageLines.h"
 #include "ui/ScriptedBackend.h"
 
 namespace dugout {
@@ -199,13 +198,15 @@ TEST_F(ScheduleScenario, GamesNoDateNamesAreRefusedBeforeAnythingIsWritten) {
     EXPECT_THROW(RunSchedule(app), LeaveActivity);
     EXPECT_TRUE(backend.ScriptDone());
     const std::string named = withIndex ? "1" : "0";
-    const std::string first =
-        "BASESCH.D91 holds 2 games and BASEDEX.D91 names " + named + ": 'dugout check' lists them;";
-    const std::string second =
-        "'dugout repair' indexes them, 'dugout repair --drop-unindexed' removes them.";
-    EXPECT_EQ(console.RowText(1).substr(0, first.size() + 1), first + " ");
-    EXPECT_EQ(console.RowText(2).substr(0, second.size() + 1), second + " ");
-    EXPECT_EQ(console.RowText(3).substr(0, 26), "Enter to return to Menu? q");
+    const std::string rows[] = {
+        "BASESCH.D91 holds 2 games and BASEDEX.D91 names " + named + ":",
+        "'dugout check' lists them; 'dugout repair' indexes them,",
+        "'dugout repair --drop-unindexed' removes them."};
+    for (int row = 1; row <= 3; ++row) {
+      const std::string& text = rows[row - 1];
+      EXPECT_EQ(console.RowText(row).substr(0, text.size() + 1), text + " ");
+    }
+    EXPECT_EQ(console.RowText(4).substr(0, 26), "Enter to return to Menu? q");
     EXPECT_EQ(FileBytes("BASESCH.D91"), games);
     EXPECT_EQ(std::filesystem::exists("BASEDEX.D91"), withIndex);
   }
@@ -256,7 +257,7 @@ TEST(IndexRefusal, GamesNoDateNamesAreCountedAndTheWayOutGiven) {
 }
 
 // A refusal is one line on the screen: a longer one wraps and pushes its prompt down. The line
-// of games no date names is the exception, broken at blanks into the three rows it is given.
+// of games no date names is the exception, broken before each command it names.
 TEST(IndexRefusal, EachLineFitsItsRows) {
   const std::optional<std::string> refusals[] = {
       IndexRefusal({}, false, 0),
@@ -270,7 +271,11 @@ TEST(IndexRefusal, EachLineFitsItsRows) {
   }
   const auto widest = IndexRefusal({{32767 - 40, 40}}, true, 32767);
   ASSERT_TRUE(widest);
-  EXPECT_LE(MessageLines(*widest, 79).size(), 3u) << *widest;
+  EXPECT_EQ(RefusalRows(*widest),
+            (std::vector<std::string>{"BASESCH.D91 holds 32767 games and BASEDEX.D91 names 32766:",
+                                      "'dugout check' lists them; 'dugout repair' indexes them,",
+                                      "'dugout repair --drop-unindexed' removes them."}));
+  EXPECT_EQ(RefusalRows(*refusals[0]), std::vector<std::string>{*refusals[0]});
 }
 
 TEST(DateListItems, BuildAndPickModes) {
