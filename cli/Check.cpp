@@ -147,9 +147,8 @@ std::vector<std::string> PlayNotes(const SeasonContents& season, const Tables& t
 }
 
 std::string SoundLine(const SeasonContents& season) {
-  return "The season is sound: " +
-         Plural(static_cast<int>(season.games.size()), "game", "games") + " on " +
-         Plural(DateCount(season.index), "date", "dates") + ".";
+  return "The season is sound: " + Plural(static_cast<int>(season.games.size()), "game", "games") +
+         " on " + Plural(DateCount(season.index), "date", "dates") + ".";
 }
 
 // What is left wrong after a repair, told in one line; the status to exit with.
@@ -176,8 +175,8 @@ SeasonContents ReadSeasonContents(const fs::path& folder) {
   SeasonContents season;
   season.index = ReadRecords<DateIndexRecord>(folder / kDateIndexFileName, kDateIndexRecordLength,
                                               &DecodeDateIndex, season.indexTorn);
-  season.games =
-      ReadRecords<GameRecord>(folder / kGameFileName, kGameRecordLength, &DecodeGame, season.gamesTorn);
+  season.games = ReadRecords<GameRecord>(folder / kGameFileName, kGameRecordLength, &DecodeGame,
+                                         season.gamesTorn);
   return season;
 }
 
@@ -282,9 +281,9 @@ int RunRepair(std::span<const std::string> args, std::ostream& out, std::ostream
   }
   out << KeepCopy(path) << "\n";
   ReplaceFile(path, bytes);
-  out << "Rebuilt " << kDateIndexFileName << " from the games' day numbers: "
-      << Plural(DateCount(*implied.index), "date", "dates") << " naming "
-      << Plural(games, "game", "games") << " (it named " << lastIndexed << ").\n";
+  out << "Rebuilt " << kDateIndexFileName
+      << " from the games' day numbers: " << Plural(DateCount(*implied.index), "date", "dates")
+      << " naming " << Plural(games, "game", "games") << " (it named " << lastIndexed << ").\n";
   return Outcome(folder, out);
 }
 

@@ -103,8 +103,8 @@ int RunCommand(std::span<const std::string> words, std::ostream& out, std::ostre
   }
   try {
     if (command == "demo") return RunDemo(args, out, err);
-    if (command != "import" && command != "export" && command != "report" &&
-        command != "check" && command != "repair") {
+    if (command != "import" && command != "export" && command != "report" && command != "check" &&
+        command != "repair") {
       return UsageError(err, "unknown command '" + command + "'");
     }
     // Usage is judged before the lock, so a typing slip is told as such even while the folder

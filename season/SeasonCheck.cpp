@@ -21,7 +21,8 @@ std::string IndexRecordName(int day) {
 }
 
 std::string Range(int first, int last) {
-  return first == last ? std::to_string(first) : std::to_string(first) + " to " + std::to_string(last);
+  return first == last ? std::to_string(first)
+                       : std::to_string(first) + " to " + std::to_string(last);
 }
 
 std::string TornLine(const char* file, std::size_t whole) {
@@ -126,8 +127,8 @@ std::vector<std::string> IndexFaults(const SeasonContents& season) {
                        (last < previousFirst ? " run before those of " : " overlap those of ") +
                        IndexRecordName(previousDay) + ", " + Range(previousFirst, previousLast));
     } else if (first > previousLast + 1) {
-      faults.push_back(std::string(kGameFileName) + " records " + Range(previousLast + 1, first - 1) +
-                       " belong to no date (" +
+      faults.push_back(std::string(kGameFileName) + " records " +
+                       Range(previousLast + 1, first - 1) + " belong to no date (" +
                        (previousDay == 0 ? std::string("before ")
                                          : "between " + IndexRecordName(previousDay) + " and ") +
                        IndexRecordName(day) + ")");
@@ -167,9 +168,11 @@ std::vector<std::string> SeasonFaults(const SeasonContents& season, const Tables
   const int lastIndexed = LastIndexedGame(season.index);
   if (games > lastIndexed) {
     faults.push_back(std::string(kGameFileName) + " records " + Range(lastIndexed + 1, games) +
-                     " (" + std::to_string(games - lastIndexed) + (games - lastIndexed == 1 ? " game" : " games") +
-                     ") follow the last game " + kDateIndexFileName + " names (" +
-                     (lastIndexed == 0 ? std::string("it names none") : "record " + std::to_string(lastIndexed)) +
+                     " (" + std::to_string(games - lastIndexed) +
+                     (games - lastIndexed == 1 ? " game" : " games") + ") follow the last game " +
+                     kDateIndexFileName + " names (" +
+                     (lastIndexed == 0 ? std::string("it names none")
+                                       : "record " + std::to_string(lastIndexed)) +
                      ")");
   }
   if (season.gamesTorn) faults.push_back(TornLine(kGameFileName, season.games.size()));
@@ -181,7 +184,8 @@ std::vector<DatedGame> SoundDatedGames(const SeasonContents& season, const Table
   std::vector<DatedGame> sound;
   for (int n = 1; n <= static_cast<int>(season.games.size()); ++n) {
     const int day = dayOf[static_cast<std::size_t>(n - 1)];
-    if (day != 0 && GameProblems(season.games[static_cast<std::size_t>(n - 1)], day, tables).empty()) {
+    if (day != 0 &&
+        GameProblems(season.games[static_cast<std::size_t>(n - 1)], day, tables).empty()) {
       sound.push_back({n, day});
     }
   }
@@ -212,9 +216,9 @@ ImpliedIndex RebuildIndex(const std::vector<GameRecord>& games, const Tables& ta
     }
     if (++index.back().GameCount > kMaxGamesPerDate) {
       return {{},
-              std::string(kGameFileName) + " records " + Range(index.back().FirstGame, n) + " all have day number " +
-                  std::to_string(day) + " (" + SeasonDayDate(day) + "): more than the " +
-                  std::to_string(kMaxGamesPerDate) + " games a date holds"};
+              std::string(kGameFileName) + " records " + Range(index.back().FirstGame, n) +
+                  " all have day number " + std::to_string(day) + " (" + SeasonDayDate(day) +
+                  "): more than the " + std::to_string(kMaxGamesPerDate) + " games a date holds"};
     }
   }
   return {std::move(index), {}};

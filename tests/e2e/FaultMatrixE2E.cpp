@@ -200,13 +200,7 @@ const Activity kImport{"Import",
                          const std::string rows = kImportRows;
                          WriteFile(folder / "rows.csv", Bytes(rows.begin(), rows.end()));
                        }};
-const Activity kImportCheck{"ImportCheck",
-                            {},
-                            {},
-                            "",
-                            "",
-                            nullptr,
-                            "import - --check <rows.csv",
+const Activity kImportCheck{"ImportCheck",  {}, {}, "", "", nullptr, "import - --check <rows.csv",
                             kImport.prepare};
 const Activity kImportTyped{"ImportTyped",
                             {{"", "date,away,home,daynight,line,total", "line,total"},
@@ -270,11 +264,10 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 std::string Name(const Case& c) {
   static const char* const kFaults[] = {
-      "ReadOnlyFiles", "FullDisk",       "SizeLimit",     "GamesDirectory",
-      "IndexCount",    "IndexOddLength", "IndexHuge",     "IndexPastGames",
-      "GamesCutOff",   "StatsMissing",   "StatsDamaged",  "ScreenMissing",
-      "Resized",       "HangUp",         "FileForFolder", "Locked",
-      "IndexRemoved",  "IndexCutShort"};
+      "ReadOnlyFiles",  "FullDisk",      "SizeLimit",      "GamesDirectory", "IndexCount",
+      "IndexOddLength", "IndexHuge",     "IndexPastGames", "GamesCutOff",    "StatsMissing",
+      "StatsDamaged",   "ScreenMissing", "Resized",        "HangUp",         "FileForFolder",
+      "Locked",         "IndexRemoved",  "IndexCutShort"};
   return c.activity->name + "_" + kFaults[static_cast<int>(c.fault)];
 }
 

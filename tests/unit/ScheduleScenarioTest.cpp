@@ -198,10 +198,9 @@ TEST_F(ScheduleScenario, GamesNoDateNamesAreRefusedBeforeAnythingIsWritten) {
     EXPECT_THROW(RunSchedule(app), LeaveActivity);
     EXPECT_TRUE(backend.ScriptDone());
     const std::string named = withIndex ? "1" : "0";
-    const std::string rows[] = {
-        "BASESCH.D91 holds 2 games and BASEDEX.D91 names " + named + ":",
-        "'dugout check' lists them; 'dugout repair' indexes them,",
-        "'dugout repair --drop-unindexed' removes them."};
+    const std::string rows[] = {"BASESCH.D91 holds 2 games and BASEDEX.D91 names " + named + ":",
+                                "'dugout check' lists them; 'dugout repair' indexes them,",
+                                "'dugout repair --drop-unindexed' removes them."};
     for (int row = 1; row <= 3; ++row) {
       const std::string& text = rows[row - 1];
       EXPECT_EQ(console.RowText(row).substr(0, text.size() + 1), text + " ");
