@@ -160,7 +160,12 @@ int Outcome(const fs::path& folder, std::ostream& out) {
     return kDone;
   }
   out << Plural(static_cast<int>(left.size()), "fault remains", "faults remain")
-      << " that repair cannot mend: 'dugout check' lists them.\n";
+      << ": 'dugout check' lists " << (left.size() == 1 ? "it" : "them")
+      << (after.gamesTorn ? "; 'dugout repair --drop-unindexed' cuts off the part of a record at "
+                            "the end of " +
+                                std::string(kGameFileName)
+                          : std::string())
+      << ".\n";
   return kRefused;
 }
 

@@ -25,9 +25,19 @@ std::string Range(int first, int last) {
                        : std::to_string(first) + " to " + std::to_string(last);
 }
 
+std::string Records(int first, int last) {
+  return (first == last ? "record " : "records ") + Range(first, last);
+}
+
 std::string TornLine(const char* file, std::size_t whole) {
   return std::string(file) + " ends in part of a record after record " + std::to_string(whole) +
          ": a write was cut short.";
+}
+
+// A stored figure as the lists show it, without the blank a positive one starts with.
+std::string Figure(float value) {
+  std::string text = NumberText(value);
+  return text.substr(text.find_first_not_of(' '));
 }
 
 bool InLineList(float line, const Tables& tables) {
@@ -64,10 +74,10 @@ std::vector<std::string> GameProblems(const GameRecord& game, int day, const Tab
     }
   }
   if (!InLineList(game.MoneyLine, tables)) {
-    problems.push_back("money line " + NumberText(game.MoneyLine) + " is not in the line list");
+    problems.push_back("money line " + Figure(game.MoneyLine) + " is not in the line list");
   }
   if (!InTotalList(game.Total, tables)) {
-    problems.push_back("total " + NumberText(game.Total) + " is not in the total list");
+    problems.push_back("total " + Figure(game.Total) + " is not in the total list");
   }
   if (game.DayGame != 0 && game.DayGame != 1) {
     problems.push_back("day game " + std::to_string(game.DayGame) + " is not 0 or 1");
@@ -121,21 +131,25 @@ std::vector<std::string> IndexFaults(const SeasonContents& season) {
       continue;
     }
     const int first = record.FirstGame, last = first + record.GameCount - 1;
-    const std::string named = "games " + Range(first, last);
+    const bool one = first == last;
+    const std::string named = (one ? "game " : "games ") + Range(first, last);
     if (previousDay != 0 && first <= previousLast) {
       faults.push_back(IndexRecordName(day) + ": " + named +
-                       (last < previousFirst ? " run before those of " : " overlap those of ") +
+                       (last < previousFirst
+                            ? (one ? " runs" : " run") + std::string(" before those of ")
+                            : (one ? " overlaps" : " overlap") + std::string(" those of ")) +
                        IndexRecordName(previousDay) + ", " + Range(previousFirst, previousLast));
     } else if (first > previousLast + 1) {
-      faults.push_back(std::string(kGameFileName) + " records " +
-                       Range(previousLast + 1, first - 1) + " belong to no date (" +
+      faults.push_back("no date names " + std::string(kGameFileName) + " " +
+                       Records(previousLast + 1, first - 1) + " (" +
                        (previousDay == 0 ? std::string("before ")
                                          : "between " + IndexRecordName(previousDay) + " and ") +
                        IndexRecordName(day) + ")");
     }
     if (last > games) {
-      faults.push_back(IndexRecordName(day) + ": " + named + " pass the end of " + kGameFileName +
-                       ", which holds " + std::to_string(games) + " games");
+      faults.push_back(IndexRecordName(day) + ": " + named + (one ? " passes" : " pass") +
+                       " the end of " + kGameFileName + ", which holds " + std::to_string(games) +
+                       " games");
     }
     if (last >= previousLast) {
       previousDay = day;
@@ -167,10 +181,10 @@ std::vector<std::string> SeasonFaults(const SeasonContents& season, const Tables
   }
   const int lastIndexed = LastIndexedGame(season.index);
   if (games > lastIndexed) {
-    faults.push_back(std::string(kGameFileName) + " records " + Range(lastIndexed + 1, games) +
-                     " (" + std::to_string(games - lastIndexed) +
-                     (games - lastIndexed == 1 ? " game" : " games") + ") follow the last game " +
-                     kDateIndexFileName + " names (" +
+    faults.push_back(std::string(kGameFileName) + " " + Records(lastIndexed + 1, games) + " (" +
+                     std::to_string(games - lastIndexed) +
+                     (games - lastIndexed == 1 ? " game) follows" : " games) follow") +
+                     " the last game " + kDateIndexFileName + " names (" +
                      (lastIndexed == 0 ? std::string("it names none")
                                        : "record " + std::to_string(lastIndexed)) +
                      ")");
