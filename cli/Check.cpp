@@ -235,7 +235,8 @@ int RunRepair(std::span<const std::string> args, std::ostream& out, std::ostream
     if (!indexFaults.empty()) {
       return Refuse(err, std::string(kDateIndexFileName) + " is itself damaged (" +
                              Plural(static_cast<int>(indexFaults.size()), "fault", "faults") +
-                             ": 'dugout check' lists them), so it cannot say which games are "
+                             ": 'dugout check' lists " + (indexFaults.size() == 1 ? "it" : "them") +
+                             "), so it cannot say which games are "
                              "the season's: 'dugout repair' rebuilds it");
     }
     if (games == lastIndexed && !season.gamesTorn) {
