@@ -5,6 +5,7 @@
 
 #include "season/CALENDAR.h"
 #include "season/DATE2DAY.h"
+#include "season/SeasonCheck.h"
 #include "season/SeasonDateList.h"
 #include "shell/SharedPick.h"
 #include "ui/Flow.h"
@@ -136,12 +137,7 @@ std::optional<std::string> IndexRefusal(const std::vector<DateIndexRecord>& reco
   // Games no date names (a write stopped between a date's games and its index record, or an
   // index lost or cut short): the next date would be written over them, and only the user can
   // say whether they are the season's.
-  int lastNamed = 0;
-  for (const DateIndexRecord& record : records) {
-    if (IsUsableIndexRecord(record)) {
-      lastNamed = std::max(lastNamed, record.FirstGame + record.GameCount - 1);
-    }
-  }
+  const int lastNamed = LastIndexedGame(records);
   if (gameRecords > lastNamed) {
     return std::string(kGameFileName) + " holds " + std::to_string(gameRecords) + " games and " +
            kDateIndexFileName + " names " + std::to_string(lastNamed) +
