@@ -185,8 +185,17 @@ SeasonContents ReadSeasonContents(const fs::path& folder) {
   return season;
 }
 
+std::optional<std::string> CheckUsageError(const std::string& command,
+                                           std::span<const std::string> args) {
+  for (const std::string& arg : args) {
+    if (command == "check") return "check: takes no arguments ('" + arg + "' given)";
+    if (arg != "--drop-unindexed") return "repair: unknown argument '" + arg + "'";
+  }
+  return std::nullopt;
+}
+
 int RunCheck(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-  if (!args.empty()) return UsageError(err, "check: takes no arguments ('" + args[0] + "' given)");
+  if (auto usage = CheckUsageError("check", args)) return UsageError(err, *usage);
   const Tables& tables = FixedTables();
   const SeasonContents season = ReadSeasonContents(".");
   // Each line names its file; faults of files other than the season's join these.
@@ -205,13 +214,8 @@ int RunCheck(std::span<const std::string> args, std::ostream& out, std::ostream&
 }
 
 int RunRepair(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-  bool dropUnindexed = false;
-  for (const std::string& arg : args) {
-    if (arg != "--drop-unindexed") {
-      return UsageError(err, "repair: unknown argument '" + arg + "'");
-    }
-    dropUnindexed = true;
-  }
+  if (auto usage = CheckUsageError("repair", args)) return UsageError(err, *usage);
+  const bool dropUnindexed = !args.empty();
   const Tables& tables = FixedTables();
   const fs::path folder = ".";
   for (const char* name : {kDateIndexFileName, kGameFileName}) {
@@ -239,6 +243,13 @@ int RunRepair(std::span<const std::string> args, std::ostream& out, std::ostream
                              "), so it cannot say which games are "
                              "the season's: 'dugout repair' rebuilds it");
     }
+    // A lost or emptied index says nothing of which games are the season's: it would take them
+    // all.
+    if (lastIndexed == 0 && games > 0) {
+      return Refuse(err, std::string(kDateIndexFileName) + " names no games, so all " +
+                             std::to_string(games) +
+                             " would go: 'dugout repair' rebuilds it from their day numbers");
+    }
     if (games == lastIndexed && !season.gamesTorn) {
       return Refuse(err, std::string("no game records follow the last indexed game ") +
                              std::to_string(lastIndexed) +
@@ -261,23 +272,33 @@ int RunRepair(std::span<const std::string> args, std::ostream& out, std::ostream
     return Outcome(folder, out);
   }
 
+  // A sound index is the season's word on its dates: the day numbers may add dates after it,
+  // never move a game it names.
+  const bool indexSound = IndexFaults(season).empty();
+  const std::string tornHint =
+      season.gamesTorn ? "; 'dugout repair --drop-unindexed' cuts off the part of a record at the "
+                         "end of " +
+                             std::string(kGameFileName)
+                       : std::string();
+  if (indexSound && games == lastIndexed) {
+    return Refuse(err, std::string(kDateIndexFileName) +
+                           " is sound and names every game: what is wrong is beyond repair "
+                           "('dugout check' lists it" +
+                           tornHint + ")");
+  }
+  const std::string dropHint =
+      indexSound && lastIndexed > 0
+          ? " ('dugout repair --drop-unindexed' removes the games past the last indexed "
+            "one)"
+          : "";
   const ImpliedIndex implied = RebuildIndex(season.games, tables);
   if (!implied.index) {
-    const bool dropWouldDo = IndexFaults(season).empty() && games > lastIndexed;
-    return Refuse(err, "the games' day numbers do not give one index: " + implied.whyNot +
-                           (dropWouldDo ? " ('dugout repair --drop-unindexed' removes the games "
-                                          "past the last indexed one)"
-                                        : ""));
+    return Refuse(err,
+                  "the games' day numbers do not give one index: " + implied.whyNot + dropHint);
   }
-  if (*implied.index == season.index && !season.indexTorn) {
-    return Refuse(err, std::string(kDateIndexFileName) +
-                           " already matches the games' day numbers, and repair cannot mend the "
-                           "rest ('dugout check' lists it" +
-                           (season.gamesTorn ? "; 'dugout repair --drop-unindexed' cuts off the "
-                                               "part of a record at the end of " +
-                                                   std::string(kGameFileName)
-                                             : std::string()) +
-                           ")");
+  if (indexSound && !KeepsTheDatesOf(*implied.index, season.index)) {
+    return Refuse(err, "the games' day numbers do not keep the dates " +
+                           std::string(kDateIndexFileName) + " names" + dropHint);
   }
   const fs::path path = folder / kDateIndexFileName;
   std::vector<std::uint8_t> bytes;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -13,6 +14,11 @@ namespace dugout {
 
 // Both files of the folder read without creating them (a missing file reads as empty).
 SeasonContents ReadSeasonContents(const std::filesystem::path& folder);
+
+// Why the arguments of `check` or `repair` (command) are not its usage, in the line UsageError
+// gives; nothing when they are.
+std::optional<std::string> CheckUsageError(const std::string& command,
+                                           std::span<const std::string> args);
 
 // `check`: one line per fault, then the notes, then a summary; kDone when the season is sound,
 // kRefused when not. args are those after the word, the season folder's lock already held.

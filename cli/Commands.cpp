@@ -115,6 +115,9 @@ int RunCommand(std::span<const std::string> words, std::ostream& out, std::ostre
     if (command == "report" && args.empty()) {
       return UsageError(err, "report: missing plays, review or scoreboard");
     }
+    if (command == "check" || command == "repair") {
+      if (auto usage = CheckUsageError(command, args)) return UsageError(err, *usage);
+    }
     SeasonLock lock(".");
     if (command == "import") return RunImport(args, out, err, standardInput);
     if (command == "export") return RunExport(args, out, err);

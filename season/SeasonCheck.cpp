@@ -238,4 +238,16 @@ ImpliedIndex RebuildIndex(const std::vector<GameRecord>& games, const Tables& ta
   return {std::move(index), {}};
 }
 
+bool KeepsTheDatesOf(const std::vector<DateIndexRecord>& rebuilt,
+                     const std::vector<DateIndexRecord>& index) {
+  if (index.empty()) return true;
+  if (rebuilt.size() < index.size()) return false;
+  const std::size_t last = index.size() - 1;
+  if (!std::equal(index.begin(), index.begin() + static_cast<long>(last), rebuilt.begin())) {
+    return false;
+  }
+  return rebuilt[last].FirstGame == index[last].FirstGame &&
+         rebuilt[last].GameCount >= index[last].GameCount;
+}
+
 }  // namespace dugout

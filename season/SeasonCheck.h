@@ -50,4 +50,10 @@ struct ImpliedIndex {
 };
 ImpliedIndex RebuildIndex(const std::vector<GameRecord>& games, const Tables& tables);
 
+// Whether an index rebuilt from the day numbers keeps every date of the index as it is, the last
+// one allowed more games (those of it written after its record): what it may add to a sound
+// index without moving a game.
+bool KeepsTheDatesOf(const std::vector<DateIndexRecord>& rebuilt,
+                     const std::vector<DateIndexRecord>& index);
+
 }  // namespace dugout

@@ -128,15 +128,20 @@ TEST_F(CheckScenario, GamesPastTheIndexAreIndexedOrDroppedWithTheOldFileKept) {
 }
 
 TEST_F(CheckScenario, RepairRefusesWhatItCannotTellAndWritesNothing) {
-  // Out of date order: the day numbers give no one index.
+  // The index lost and the games out of date order: the day numbers give no one index.
   const Bytes games = GameFile({Game(1, 2, 3), Game(3, 4, 1), Game(5, 6, 1)});
   Write(kGameFileName, games);
+  fs::remove(kDateIndexFileName);
   EXPECT_EQ(Command({"check"}), kRefused);
   EXPECT_EQ(Command({"repair"}), kRefused);
   EXPECT_EQ(err_.str(),
             "dugout repair: the games' day numbers do not give one index: BASESCH.D91 record 2 "
             "has day number 1 after record 1's 3: the records are not in date order; nothing "
             "written.\n");
+  EXPECT_EQ(Command({"repair", "--drop-unindexed"}), kRefused);
+  EXPECT_EQ(err_.str(),
+            "dugout repair: BASEDEX.D91 names no games, so all 3 would go: 'dugout repair' "
+            "rebuilds it from their day numbers; nothing written.\n");
   // Nor can the index say which games are the season's when it is itself damaged.
   Write(kDateIndexFileName, {1, 0, 2, 0, 0, 0, 0, 0, 2, 0, 1, 0});
   EXPECT_EQ(Command({"repair", "--drop-unindexed"}), kRefused);
@@ -145,6 +150,18 @@ TEST_F(CheckScenario, RepairRefusesWhatItCannotTellAndWritesNothing) {
             "so it cannot say which games are the season's: 'dugout repair' rebuilds it; nothing "
             "written.\n");
   EXPECT_EQ(FileBytes(kGameFileName), games);
+
+  // A sound index keeps its dates: a damaged day number past it cannot move a game it names.
+  Write(kDateIndexFileName, kIndex);
+  const Bytes moved = GameFile({Game(1, 2, 1), Game(3, 4, 2), Game(5, 6, 3), Game(7, 8, 4)});
+  Write(kGameFileName, moved);
+  EXPECT_EQ(Command({"repair"}), kRefused);
+  EXPECT_EQ(err_.str(),
+            "dugout repair: the games' day numbers do not keep the dates BASEDEX.D91 names "
+            "('dugout repair --drop-unindexed' removes the games past the last indexed one); "
+            "nothing written.\n");
+  EXPECT_EQ(FileBytes(kGameFileName), moved);
+  EXPECT_EQ(FileBytes(kDateIndexFileName), kIndex);
   EXPECT_FALSE(fs::exists("BASEDEX.D91.bak") || fs::exists("BASESCH.D91.bak"));
 }
 
@@ -159,9 +176,9 @@ TEST_F(CheckScenario, ATornGameRecordIsCutOffWithTheUnindexedOnes) {
             "The season is not sound: 1 fault in 3 index records and 3 game records.\n");
   EXPECT_EQ(Command({"repair"}), kRefused);
   EXPECT_EQ(err_.str(),
-            "dugout repair: BASEDEX.D91 already matches the games' day numbers, and repair cannot "
-            "mend the rest ('dugout check' lists it; 'dugout repair --drop-unindexed' cuts off "
-            "the part of a record at the end of BASESCH.D91); nothing written.\n");
+            "dugout repair: BASEDEX.D91 is sound and names every game: what is wrong is beyond "
+            "repair ('dugout check' lists it; 'dugout repair --drop-unindexed' cuts off the part "
+            "of a record at the end of BASESCH.D91); nothing written.\n");
   EXPECT_EQ(Command({"repair", "--drop-unindexed"}), kDone) << err_.str();
   EXPECT_EQ(out_.str(),
             "Kept the old BASESCH.D91 as BASESCH.D91.bak.\n"

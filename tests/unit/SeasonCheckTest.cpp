@@ -189,6 +189,18 @@ TEST(RebuildIndex, TheGamesDayNumbersGiveTheIndexWhenTheyAreUnambiguous) {
   EXPECT_EQ(RebuildIndex(full, FixedTables()).index->back(), (DateIndexRecord{41, 1}));
 }
 
+TEST(KeepsTheDatesOf, ARebuiltIndexMayOnlyAddToASoundOne) {
+  const std::vector<DateIndexRecord> index = {{1, 2}, {0, 0}, {3, 1}};
+  EXPECT_TRUE(KeepsTheDatesOf(index, index));
+  EXPECT_TRUE(KeepsTheDatesOf({{1, 2}, {0, 0}, {3, 2}}, index)) << "the last date's next game";
+  EXPECT_TRUE(KeepsTheDatesOf({{1, 2}, {0, 0}, {3, 1}, {4, 1}}, index)) << "a date after";
+  EXPECT_TRUE(KeepsTheDatesOf({{1, 2}}, {})) << "no index";
+  EXPECT_FALSE(KeepsTheDatesOf({{1, 2}, {0, 0}, {3, 0}}, index)) << "the last date shrinks";
+  EXPECT_FALSE(KeepsTheDatesOf({{1, 2}, {0, 0}, {0, 0}, {3, 1}}, index)) << "moved a day on";
+  EXPECT_FALSE(KeepsTheDatesOf({{1, 1}, {2, 1}, {3, 1}}, index)) << "an earlier date changed";
+  EXPECT_FALSE(KeepsTheDatesOf({{1, 2}, {0, 0}}, index)) << "a date lost";
+}
+
 TEST(LastIndexedGame, TheFurthestGameAUsableRecordNames) {
   EXPECT_EQ(LastIndexedGame({}), 0);
   EXPECT_EQ(LastIndexedGame({{1, 2}, {0, 0}, {3, 1}}), 3);
