@@ -151,6 +151,15 @@ std::string SoundLine(const SeasonContents& season) {
          " on " + Plural(DateCount(season.index), "date", "dates") + ".";
 }
 
+// The way to the part of a record a game file ends in, after a "; ", or nothing.
+std::string TornHint(const SeasonContents& season) {
+  return season.gamesTorn ? std::string(
+                                "; 'dugout repair --drop-unindexed' cuts off the part of a "
+                                "record at the end of ") +
+                                kGameFileName
+                          : std::string();
+}
+
 // What is left wrong after a repair, told in one line; the status to exit with.
 int Outcome(const fs::path& folder, std::ostream& out) {
   const SeasonContents after = ReadSeasonContents(folder);
@@ -160,11 +169,7 @@ int Outcome(const fs::path& folder, std::ostream& out) {
     return kDone;
   }
   out << Plural(static_cast<int>(left.size()), "fault remains", "faults remain")
-      << ": 'dugout check' lists " << (left.size() == 1 ? "it" : "them")
-      << (after.gamesTorn ? "; 'dugout repair --drop-unindexed' cuts off the part of a record at "
-                            "the end of " +
-                                std::string(kGameFileName)
-                          : std::string())
+      << ": 'dugout check' lists " << (left.size() == 1 ? "it" : "them") << TornHint(after)
       << ".\n";
   return kRefused;
 }
@@ -275,16 +280,11 @@ int RunRepair(std::span<const std::string> args, std::ostream& out, std::ostream
   // A sound index is the season's word on its dates: the day numbers may add dates after it,
   // never move a game it names.
   const bool indexSound = IndexFaults(season).empty();
-  const std::string tornHint =
-      season.gamesTorn ? "; 'dugout repair --drop-unindexed' cuts off the part of a record at the "
-                         "end of " +
-                             std::string(kGameFileName)
-                       : std::string();
   if (indexSound && games == lastIndexed) {
     return Refuse(err, std::string(kDateIndexFileName) +
                            " is sound and names every game: what is wrong is beyond repair "
                            "('dugout check' lists it" +
-                           tornHint + ")");
+                           TornHint(season) + ")");
   }
   const std::string dropHint =
       indexSound && lastIndexed > 0
