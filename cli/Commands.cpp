@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/Check.h"
 #include "cli/Import.h"
 #include "season/SeasonFiles.h"
 
@@ -18,6 +19,7 @@ constexpr const char* kUsage =
     "       dugout export [--from DATE] [--to DATE]\n"
     "       dugout report plays DATE | review DATE\n"
     "       dugout report scoreboard [all|day|night] [--units] | rules [all|day|night]\n"
+    "       dugout check | repair [--drop-unindexed]\n"
     "       dugout demo DIR [--seed N]\n"
     "\n"
     "Full-screen season tracker and handicapper for baseball betting. Run it in the\n"
@@ -44,6 +46,11 @@ constexpr const char* kUsage =
     "               dugout report review 05-14-1991\n"
     "               dugout report scoreboard night --units\n"
     "               dugout report rules\n"
+    "  check      read both season files and list every fault, one a line; exit 0\n"
+    "             when the season is sound\n"
+    "  repair     mend what check finds: rebuild BASEDEX.D91 from the games' own day\n"
+    "             numbers, or with --drop-unindexed remove the games no date names;\n"
+    "             each file changed is kept first as NAME.bak\n"
     "  demo       write a sample season (about 2,100 games) into a new or empty\n"
     "             folder\n"
     "               dugout demo ~/demo-season --seed 7\n"
@@ -101,7 +108,7 @@ int RunCommand(std::span<const std::string> words, std::ostream& out, std::ostre
     // are read.
     if (command == "demo") return RunDemo(args, out, err);
     if (command == "import") return RunImport(args, out, err, standardInput);
-    if (command != "export" && command != "report") {
+    if (command != "export" && command != "report" && command != "check" && command != "repair") {
       return UsageError(err, "unknown command '" + command + "'");
     }
     // Usage is judged before the lock, so a typing slip is told as such even while the folder
@@ -109,10 +116,16 @@ int RunCommand(std::span<const std::string> words, std::ostream& out, std::ostre
     if (command == "report" && args.empty()) {
       return UsageError(err, "report: missing plays, review or scoreboard");
     }
-    // Export and the reports only read, so an archived season in a folder that takes no lock file
-    // is still theirs to read. The import takes its own lock once its rows are in hand.
-    SeasonLock lock(".", SeasonLock::Use::kRead);
+    if (command == "check" || command == "repair") {
+      if (auto usage = CheckUsageError(command, args)) return UsageError(err, *usage);
+    }
+    // Export, the reports and check only read, so an archived season in a folder that takes no
+    // lock file is still theirs to read; repair writes. The import takes its own lock once its
+    // rows are in hand.
+    SeasonLock lock(".", command == "repair" ? SeasonLock::Use::kWrite : SeasonLock::Use::kRead);
     if (command == "export") return RunExport(args, out, err);
+    if (command == "check") return RunCheck(args, out, err);
+    if (command == "repair") return RunRepair(args, out, err);
     return RunReport(args, out, err);
   } catch (const std::exception& error) {
     err << "dugout " << command << ": " << error.what() << "\n";

@@ -65,6 +65,7 @@ int ImportText(const std::filesystem::path& folder, Season& season, const Import
 std::optional<std::string> CheckSeasonForAppend(const std::filesystem::path& folder, Season& season,
                                                 SeasonEnd& end) {
   end = {};
+  if (auto refusal = SeasonIndexRefusal(season)) return refusal;
   // A folder with no index yet is an empty season; opening it would create the file before a
   // single row is known to be good.
   std::error_code error;
@@ -72,16 +73,6 @@ std::optional<std::string> CheckSeasonForAppend(const std::filesystem::path& fol
           std::filesystem::symlink_status(folder / kDateIndexFileName, error))) {
     return std::nullopt;
   }
-  season.OpenDateIndex();
-  const WholeDateIndex index = season.ReadWholeDateIndex();
-  // Nor is a missing game file opened, which would create it for an import about to be refused:
-  // an index with dates and no game file lacks their games.
-  const bool gameFileThere =
-      std::filesystem::exists(std::filesystem::symlink_status(folder / kGameFileName, error));
-  const int gameRecords = index.wholeRecords && !index.records.empty() && gameFileThere
-                              ? season.WholeGameRecordCount()
-                              : 0;
-  if (auto refusal = IndexRefusal(index.records, index.wholeRecords, gameRecords)) return refusal;
   end = season.ReadSeasonEnd();
   const int lastBuildable =
       DateToSerial(FixedTables().lastTypedDate) - DateToSerial(FixedTables().seasonBaseDate);

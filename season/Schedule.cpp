@@ -5,6 +5,7 @@
 
 #include "season/CALENDAR.h"
 #include "season/DATE2DAY.h"
+#include "season/SeasonCheck.h"
 #include "season/SeasonDateList.h"
 #include "shell/SharedPick.h"
 #include "ui/Flow.h"
@@ -83,18 +84,45 @@ PickResult PickTeam(App& app) {
 
 // Refuses a damaged index before anything is written.
 void CheckIndex(App& app) {
-  app.season.OpenDateIndex();
-  const WholeDateIndex index = app.season.ReadWholeDateIndex();
-  // Only dates need the game file: a torn or empty index is judged without opening (and so
-  // creating) it.
-  const int gameRecords =
-      index.wholeRecords && !index.records.empty() ? app.season.WholeGameRecordCount() : 0;
-  if (auto refusal = IndexRefusal(index.records, index.wholeRecords, gameRecords)) {
-    RefuseActivity(app.console, {*refusal});
+  if (auto refusal = SeasonIndexRefusal(app.season)) {
+    const std::vector<std::string> rows = RefusalRows(*refusal);
+    if (rows.size() == 1) RefuseActivity(app.console, {rows[0]});
+    if (rows.size() == 2) RefuseActivity(app.console, {rows[0], rows[1]});
+    RefuseActivity(app.console, {rows[0], rows[1], rows[2]});
   }
 }
 
 }  // namespace
+
+std::vector<std::string> RefusalRows(const std::string& line) {
+  if (static_cast<int>(line.size()) < kScreenColumns) return {line};
+  std::vector<std::string> rows(1);
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    rows.back() += line[at];
+    if (line[at] == ' ' && at + 1 < line.size() && line[at + 1] == '\'' && at > 0 &&
+        (line[at - 1] == ':' || line[at - 1] == ',')) {
+      rows.back().pop_back();
+      rows.emplace_back();
+    }
+  }
+  return rows;
+}
+
+std::optional<std::string> SeasonIndexRefusal(Season& season) {
+  // Neither file is opened, which would create it, until it is known to be there: a refusal
+  // leaves the folder as it was.
+  const auto there = [&season](const char* name) {
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(season.Folder() / name, error));
+  };
+  WholeDateIndex index;
+  if (there(kDateIndexFileName)) {
+    season.OpenDateIndex();
+    index = season.ReadWholeDateIndex();
+  }
+  const int gameRecords = there(kGameFileName) ? season.WholeGameRecordCount() : 0;
+  return IndexRefusal(index.records, index.wholeRecords, gameRecords);
+}
 
 std::optional<std::string> IndexRefusal(const std::vector<DateIndexRecord>& records,
                                         bool wholeRecords, int gameRecords) {
@@ -102,12 +130,22 @@ std::optional<std::string> IndexRefusal(const std::vector<DateIndexRecord>& reco
     return std::string(kDateIndexFileName) +
            " ends in a half-written record: no schedule can be built on it.";
   }
-  if (records.empty()) return std::nullopt;
-  const DateIndexRecord& last = records.back();
-  if (!IsUsableIndexRecord(last)) {
+  if (!records.empty() && !IsUsableIndexRecord(records.back())) {
     return std::string(kDateIndexFileName) +
            ": the last date's record is damaged: no schedule can be built on it.";
   }
+  // Games no date names (a write stopped between a date's games and its index record, or an
+  // index lost or cut short): the next date would be written over them, and only the user can
+  // say whether they are the season's.
+  const int lastNamed = LastIndexedGame(records);
+  if (gameRecords > lastNamed) {
+    return std::string(kGameFileName) + " holds " + std::to_string(gameRecords) + " games and " +
+           kDateIndexFileName + " names " + std::to_string(lastNamed) +
+           ": 'dugout check' lists them; 'dugout repair' indexes them, 'dugout repair "
+           "--drop-unindexed' removes them.";
+  }
+  if (records.empty()) return std::nullopt;
+  const DateIndexRecord& last = records.back();
   const int nextFree = last.FirstGame + last.GameCount;
   // Appending after games that are not there would leave a gap of empty games counted as the
   // last date's.

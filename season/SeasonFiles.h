@@ -164,6 +164,7 @@ class Season {
   // The game record the next date built starts at, as last set by ReadSeasonEnd or
   // WriteDateIndex.
   int NextFreeGame() const { return nextFreeGame_; }
+  const std::filesystem::path& Folder() const { return folder_; }
 
  private:
   RecordFile& DateIndex();

@@ -221,6 +221,22 @@ class CrashConsistency : public ::testing::Test {
   }
   double importMicros_ = 0;
 
+  // Games a stopped write left past the last indexed one are refused by the next write, so the
+  // next round starts from `repair --drop-unindexed`, which leaves the games the index names as
+  // they were; a season with none left over is not touched.
+  bool DropWhatNoDateNames(const SeasonOnDisk& after) {
+    const std::size_t named = static_cast<std::size_t>(after.NextFree() - 1) * kGameRecord;
+    if (after.gamesLength <= named) return true;
+    ++dropped_;
+    const std::string command = "cd " + Quote(tmux.Folder().string()) + " && " + DUGOUT_BINARY +
+                                " repair --drop-unindexed >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    const SeasonOnDisk now = SeasonOnDisk::Read(tmux.Folder());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && now.gamesLength == named &&
+           now.indexLength == after.indexLength;
+  }
+  int dropped_ = 0;
+
   // The season as the program judges it before an import: `import --check` of no rows.
   bool SeasonTakesAnImport() const {
     std::ofstream(tmux.Folder() / "none.csv")
@@ -621,6 +637,7 @@ TEST_F(CrashConsistency, KilledAnywhereTheFilesStayWholeAndKeepWhatWasConfirmed)
                     after.gamesLength == onDisk.gamesLength)
             << "a refused import changed the files";
       }
+      ASSERT_TRUE(DropWhatNoDateNames(after)) << "after the import of day " << round.day;
       ASSERT_TRUE(SeasonTakesAnImport()) << "after the import of day " << round.day;
       season = after;
       season.games.resize(static_cast<std::size_t>(season.NextFree() - 1));
@@ -677,6 +694,7 @@ TEST_F(CrashConsistency, KilledAnywhereTheFilesStayWholeAndKeepWhatWasConfirmed)
                                                                    : "corrections")
                          << " on day " << round.day;
     // The next round starts from what the files hold, the games past the index left out.
+    ASSERT_TRUE(DropWhatNoDateNames(after)) << "after a round on day " << round.day;
     season = after;
     season.games.resize(static_cast<std::size_t>(season.NextFree() - 1));
   }
@@ -684,10 +702,10 @@ TEST_F(CrashConsistency, KilledAnywhereTheFilesStayWholeAndKeepWhatWasConfirmed)
   std::printf(
       "seed %u: %d kills; schedule building %d (%d part-way), line input %d (%d), score update "
       "%d (%d), corrections %d (%d confirmed), import %d (%d whole, %d killed, %d of them "
-      "after its games were written, %d refused)\n",
+      "after its games were written, %d refused); %d left games past the index to drop\n",
       seed, kills, ofActivity[0], partway[0], ofActivity[1], partway[1], ofActivity[2], partway[2],
       ofActivity[3], confirmedCorrections, ofActivity[4], wholeImports, killedImports, partway[4],
-      refusedImports);
+      refusedImports, dropped_);
 }
 
 }  // namespace

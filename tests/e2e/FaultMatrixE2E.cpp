@@ -288,8 +288,10 @@ enum class Fault {
   kLockedThroughLinks,
   // The season is archived: its folder and files are read-only, and there is no lock file.
   kReadOnlyFolder,
-  kEndlessInput,  // the rows file is /dev/zero: one line that never ends
-  kSilentInput,   // the rows file is a FIFO that no one writes to
+  kEndlessInput,   // the rows file is /dev/zero: one line that never ends
+  kSilentInput,    // the rows file is a FIFO that no one writes to
+  kIndexRemoved,   // no BASEDEX.D91 beside the game file
+  kIndexCutShort,  // BASEDEX.D91 cut after its 40th date, a whole record
 };
 
 // The faults whose folder has no season files to begin with.
@@ -344,7 +346,9 @@ std::string Name(const Case& c) {
                                         "LockedThroughLinks",
                                         "ReadOnlyFolder",
                                         "EndlessInput",
-                                        "SilentInput"};
+                                        "SilentInput",
+                                        "IndexRemoved",
+                                        "IndexCutShort"};
   return c.activity->name + "_" + kFaults[static_cast<int>(c.fault)];
 }
 
@@ -370,6 +374,15 @@ const std::string kGamesIsAFolderToRead = "BASESCH.D91: cannot open for reading:
 
 // A subcommand's refusals, each the one line it writes to standard error.
 const std::string kImportSays = "dugout import: ";
+// The 2234 games past the ones the index names, in one line, and its first row on the screen.
+std::string kUnindexed(int named) {
+  return "BASESCH.D91 holds 2234 games and BASEDEX.D91 names " + std::to_string(named) +
+         ": 'dugout check' lists them; 'dugout repair' indexes them, 'dugout repair "
+         "--drop-unindexed' removes them.";
+}
+std::string kUnindexedOnScreen(int named) {
+  return "BASESCH.D91 holds 2234 games and BASEDEX.D91 names " + std::to_string(named) + ":";
+}
 const std::string kExportSays = "dugout export: ";
 const std::string kReportSays = "dugout report: ";
 const std::string kDemoSays = "dugout demo: ";
@@ -555,6 +568,13 @@ const std::vector<Case> kCases = {
          "rows.csv:1: a line of more than 512 characters, longer than any row can be; nothing "
          "imported"},
     {&kImportFile, Fault::kSilentInput, "", "", 143},
+    // Games no date names are never written over, whether the index is gone or cut short.
+    {&kImport, Fault::kIndexRemoved, kImportSays + kUnindexed(0)},
+    {&kImportCheck, Fault::kIndexRemoved, kImportSays + kUnindexed(0)},
+    {&kImport, Fault::kIndexCutShort, kImportSays + kUnindexed(1600)},
+    {&kImportCheck, Fault::kIndexCutShort, kImportSays + kUnindexed(1600)},
+    {&kSchedule, Fault::kIndexRemoved, kUnindexedOnScreen(0), kRefused},
+    {&kSchedule, Fault::kIndexCutShort, kUnindexedOnScreen(1600), kRefused},
 
     // Only read: a read-only season is exported and reported as any other.
     {&kExport, Fault::kReadOnlyFiles, "", "", 0},
@@ -828,6 +848,14 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
         break;
       case Fault::kIndexOddLength:
         index_.insert(index_.end(), {1, 0, 0});
+        WriteFile(Folder() / "BASEDEX.D91", index_);
+        break;
+      case Fault::kIndexRemoved:
+        index_.clear();
+        std::filesystem::remove(Folder() / "BASEDEX.D91");
+        break;
+      case Fault::kIndexCutShort:
+        index_.resize(40 * 4);
         WriteFile(Folder() / "BASEDEX.D91", index_);
         break;
       case Fault::kIndexHuge:
@@ -1110,6 +1138,9 @@ TEST_P(FaultMatrix, SaysWhatWentWrongAndLosesNothing) {
         << "BASEDEX.D91 changed";
   } else {
     ExpectBytes(Contents(seasonFolder / "BASEDEX.D91"), indexAfter, "BASEDEX.D91", 4);
+  }
+  if (c.fault == Fault::kIndexRemoved) {
+    EXPECT_FALSE(std::filesystem::exists(seasonFolder / "BASEDEX.D91")) << "made an index";
   }
 }
 

@@ -1,5 +1,6 @@
 // A kill at any moment of a large import leaves a season the program reads: the season files as
-// they were, as a whole import leaves them, or a run of whole appended records in between.
+// they were, as a whole import leaves them, or a run of whole appended records in between, which
+// check names and repair mends.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -97,7 +98,7 @@ TEST(ImportKillE2E, AKillAtAnyMomentLeavesASeasonTheProgramReads) {
   std::mt19937 random(20240611);
   const auto lengthMicros = std::chrono::duration_cast<std::chrono::microseconds>(length).count();
   std::uniform_int_distribution<long> delay(0, lengthMicros + lengthMicros / 4);
-  int unchanged = 0, wholeImports = 0, between = 0;
+  int unchanged = 0, wholeImports = 0, between = 0, repaired = 0;
   for (int run = 0; run < 40; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     const fs::path folder = base / ("run" + std::to_string(run));
@@ -135,12 +136,47 @@ TEST(ImportKillE2E, AKillAtAnyMomentLeavesASeasonTheProgramReads) {
     EXPECT_EQ(
         e2e::Run("cd " + Quote(folder.string()) + " && " + binary + " export >/dev/null; echo $?"),
         "0\n");
+    // Games written past the index are the next import's to refuse: check says the season is not
+    // sound, and repair indexes their dates or (every other run, and for a torn record) drops
+    // them, after which it is.
+    int lastIndexed = 0;
+    for (std::size_t at = 0; at + kIndexBytes <= index.size(); at += kIndexBytes) {
+      const int count = Field(index, at + 2);
+      if (count > 0) lastIndexed = std::max(lastIndexed, Field(index, at) + count - 1);
+    }
+    const bool torn = games.size() % kGameBytes != 0;
+    const bool past = static_cast<int>(games.size() / kGameBytes) > lastIndexed || torn;
+    const std::string inFolder = "cd " + Quote(folder.string()) + " && " + binary;
+    EXPECT_EQ(e2e::Run(inFolder + " check >/dev/null; echo $?"), past ? "1\n" : "0\n");
+    if (past) {
+      ++repaired;
+      const bool drop = run % 2 == 1 || torn;
+      EXPECT_EQ(e2e::Run(inFolder + " repair" + (drop ? " --drop-unindexed" : "") +
+                         " >/dev/null; echo $?"),
+                "0\n")
+          << (drop ? "repair --drop-unindexed" : "repair");
+      const Bytes gamesNow = ReadFile(folder / "BASESCH.D91");
+      const Bytes indexNow = ReadFile(folder / "BASEDEX.D91");
+      if (drop) {
+        EXPECT_EQ(gamesNow, Bytes(games.begin(), games.begin() + lastIndexed * 22));
+        EXPECT_EQ(indexNow, index);
+      } else {
+        // Every date the import wrote whole is indexed as it would have indexed it; the last
+        // date holds the games of it that reached the file.
+        EXPECT_EQ(gamesNow, games);
+        ASSERT_GE(indexNow.size(), kIndexBytes);
+        const std::size_t lastAt = indexNow.size() - kIndexBytes;
+        EXPECT_TRUE(StartsWith(indexAfter, Bytes(indexNow.begin(), indexNow.begin() + lastAt + 2)));
+        EXPECT_LE(Field(indexNow, lastAt + 2), Field(indexAfter, lastAt + 2));
+      }
+      EXPECT_EQ(e2e::Run(inFolder + " check >/dev/null; echo $?"), "0\n");
+    }
     fs::remove_all(folder);
   }
   std::printf(
-      "kills: %d left the season as it was, %d after the whole import, %d in between "
-      "(the import takes %ld us)\n",
-      unchanged, wholeImports, between, static_cast<long>(lengthMicros));
+      "kills: %d left the season as it was, %d after the whole import, %d in between, %d of "
+      "them repaired (the import takes %ld us)\n",
+      unchanged, wholeImports, between, repaired, static_cast<long>(lengthMicros));
   fs::remove_all(base);
 }
 

@@ -176,33 +176,105 @@ TEST_F(ScheduleScenario, TornIndexOfTheSeasonFolderIsRefusedWhateverTheWorkingFo
   EXPECT_FALSE(std::filesystem::exists("season/BASESCH.D91"));
 }
 
-TEST(IndexRefusal, Rules) {
-  constexpr int kGames = 100;  // the game file's whole records
-  EXPECT_FALSE(IndexRefusal({}, true, 0));
-  EXPECT_TRUE(IndexRefusal({}, false, 0));
-  EXPECT_FALSE(IndexRefusal({{1, 2}, {0, 0}, {3, 4}}, true, kGames));
-  EXPECT_TRUE(IndexRefusal({{1, 2}, {0, 0}}, true, kGames)) << "last record unusable";
-  EXPECT_TRUE(IndexRefusal({{1, 5}, {2, 1}}, true, kGames)) << "would write over day 1's games";
-  EXPECT_TRUE(IndexRefusal({{1, 3}, {2, 1}}, true, kGames))
-      << "day 1's last game is the next free one";
-  EXPECT_FALSE(IndexRefusal({{1, 3}, {4, 1}}, true, kGames))
-      << "the next free game follows day 1's";
-  EXPECT_FALSE(IndexRefusal({{1, 3}, {4, 2}}, true, 5)) << "the last game is the file's last";
-  EXPECT_TRUE(IndexRefusal({{1, 3}, {4, 2}}, true, 4)) << "the last date's last game is missing";
+// A build stopped between a game and its index record leaves a game no date names; the next
+// build would be written over it. The screen says so on the rows the line needs and writes
+// nothing, with the index missing (not created) or naming the game before.
+TEST_F(ScheduleScenario, GamesNoDateNamesAreRefusedBeforeAnythingIsWritten) {
+  Bytes games = GameBytesOf(1, 3, 1, 1);
+  const Bytes second = GameBytesOf(5, 7, 0, 1);
+  games.insert(games.end(), second.begin(), second.end());
+  for (const bool withIndex : {false, true}) {
+    SCOPED_TRACE(withIndex ? "index names game 1" : "no index");
+    std::filesystem::remove("BASEDEX.D91");
+    std::ofstream("BASESCH.D91", std::ios::binary)
+        .write(reinterpret_cast<const char*>(games.data()), static_cast<long>(games.size()));
+    if (withIndex) std::ofstream("BASEDEX.D91", std::ios::binary).write("\x01\x00\x01\x00", 4);
+    ScriptedBackend backend;
+    Console console(backend);
+    console.MouseReset();
+    App app{.console = console, .tables = FixedTables()};
+    app.library = library_;
+    backend.Type("q").Key(kEnterKey);  // "Enter to return to Menu"
+    EXPECT_THROW(RunSchedule(app), LeaveActivity);
+    EXPECT_TRUE(backend.ScriptDone());
+    const std::string named = withIndex ? "1" : "0";
+    const std::string rows[] = {"BASESCH.D91 holds 2 games and BASEDEX.D91 names " + named + ":",
+                                "'dugout check' lists them; 'dugout repair' indexes them,",
+                                "'dugout repair --drop-unindexed' removes them."};
+    for (int row = 1; row <= 3; ++row) {
+      const std::string& text = rows[row - 1];
+      EXPECT_EQ(console.RowText(row).substr(0, text.size() + 1), text + " ");
+    }
+    EXPECT_EQ(console.RowText(4).substr(0, 26), "Enter to return to Menu? q");
+    EXPECT_EQ(FileBytes("BASESCH.D91"), games);
+    EXPECT_EQ(std::filesystem::exists("BASEDEX.D91"), withIndex);
+  }
 }
 
-// A refusal is one line on the screen: a longer one wraps and pushes its prompt down.
-TEST(IndexRefusal, EachLineFitsOneRow) {
+TEST(IndexRefusal, Rules) {
+  struct Case {
+    std::vector<DateIndexRecord> index;
+    bool whole;
+    int games;  // the game file's whole records
+    bool refused;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{}, true, 0, false, "an empty season"},
+      {{}, false, 0, true, "a torn first record"},
+      {{}, true, 1, true, "a game and no date"},
+      {{{1, 2}, {0, 0}, {3, 4}}, true, 6, false, "a skipped day between two dates"},
+      {{{1, 2}, {0, 0}, {3, 4}}, true, 7, true, "one game past the last date's"},
+      {{{1, 2}, {0, 0}}, true, 2, true, "last record unusable"},
+      {{{1, 5}, {2, 1}}, true, 5, true, "would write over day 1's games"},
+      {{{1, 3}, {2, 1}}, true, 3, true, "day 1's last game is the next free one"},
+      {{{1, 3}, {4, 1}}, true, 4, false, "the next free game follows day 1's"},
+      {{{1, 3}, {4, 2}}, true, 5, false, "the last game is the file's last"},
+      {{{1, 3}, {4, 2}}, true, 4, true, "the last date's last game is missing"},
+      {{{1, 3}, {4, 2}}, false, 5, true, "a torn record after the last date"},
+      {{{1, 3}, {4, 2}, {0, 0}, {7, 1}}, true, 7, false, "a date after a skipped day"},
+      {{{1, 3}, {4, 2}, {0, 0}, {7, 1}}, true, 8, true, "one past a date after a skipped day"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IndexRefusal(c.index, c.whole, c.games).has_value(), c.refused) << c.why;
+  }
+}
+
+// Games past the last one a date names are told with both counts and the commands that mend
+// them.
+TEST(IndexRefusal, GamesNoDateNamesAreCountedAndTheWayOutGiven) {
+  const std::string unindexed =
+      "BASESCH.D91 holds 6 games and BASEDEX.D91 names 5: 'dugout check' lists them; 'dugout "
+      "repair' indexes them, 'dugout repair --drop-unindexed' removes them.";
+  EXPECT_EQ(IndexRefusal({{1, 3}, {4, 2}}, true, 6), unindexed);
+  EXPECT_EQ(IndexRefusal({{1, 5}, {0, 0}, {6, 0}}, true, 5),
+            "BASEDEX.D91: the last date's record is damaged: no schedule can be built on it.")
+      << "the index's own damage is told first";
+  EXPECT_EQ(IndexRefusal({}, true, 2130),
+            "BASESCH.D91 holds 2130 games and BASEDEX.D91 names 0: 'dugout check' lists them; "
+            "'dugout repair' indexes them, 'dugout repair --drop-unindexed' removes them.");
+}
+
+// A refusal is one line on the screen: a longer one wraps and pushes its prompt down. The line
+// of games no date names is the exception, broken before each command it names.
+TEST(IndexRefusal, EachLineFitsItsRows) {
   const std::optional<std::string> refusals[] = {
       IndexRefusal({}, false, 0),
-      IndexRefusal({{1, 2}, {0, 0}}, true, 100),
+      IndexRefusal({{1, 2}, {0, 0}}, true, 2),
       IndexRefusal({{1, 3}, {4, 2}}, true, 4),
-      IndexRefusal({{1, 5}, {2, 1}}, true, 100),
+      IndexRefusal({{1, 5}, {2, 1}}, true, 5),
   };
   for (const auto& refusal : refusals) {
     ASSERT_TRUE(refusal);
     EXPECT_LE(refusal->size(), 80u) << *refusal;
   }
+  const auto widest = IndexRefusal({{32767 - 40, 40}}, true, 32767);
+  ASSERT_TRUE(widest);
+  EXPECT_EQ(RefusalRows(*widest),
+            (std::vector<std::string>{"BASESCH.D91 holds 32767 games and BASEDEX.D91 names 32766:",
+                                      "'dugout check' lists them; 'dugout repair' indexes them,",
+                                      "'dugout repair --drop-unindexed' removes them."}));
+  EXPECT_EQ(RefusalRows(*refusals[0]), std::vector<std::string>{*refusals[0]});
 }
 
 TEST(DateListItems, BuildAndPickModes) {
