@@ -13,6 +13,8 @@
 #include "cli/Commands.h"
 #include "plays/Predictions.h"
 #include "season/DATE2DAY.h"
+#include "stats/StatScreens.h"
+#include "stats/TeamStats.h"
 
 namespace dugout {
 
@@ -127,8 +129,7 @@ std::vector<std::string> PlayNotes(const SeasonContents& season, const Tables& t
   std::map<int, std::vector<int>> differing;  // day -> game records
   for (const DatedGame& dated : SoundDatedGames(season, tables)) {
     const GameRecord& game = season.games[static_cast<std::size_t>(dated.record - 1)];
-    const Plays plays = PlaysOf(game, tables);
-    if (plays.TotalPlay != game.TotalPlay || plays.SidePlay != game.SidePlay) {
+    if (StoredPlaysDiffer(game, tables)) {
       differing[dated.day].push_back(dated.record);
     }
   }
@@ -144,6 +145,28 @@ std::vector<std::string> PlayNotes(const SeasonContents& season, const Tables& t
                     SeasonDayDate(day) + ".");
   }
   return notes;
+}
+
+struct StatisticsCheck {
+  std::vector<std::string> faults;  // one line per damaged file
+  std::vector<std::string> notes;   // files not there, whose figures read as zeros
+};
+
+// A statistics file that is not there is a season without past figures, as the screens take it;
+// one that is there and damaged shows figures no real record holds.
+StatisticsCheck CheckStatisticsFiles(const StatisticsPaths& paths) {
+  StatisticsCheck check;
+  for (const std::string& path : {paths.situations, paths.totals, paths.headToHead}) {
+    const std::vector<std::string> faults = StatisticsFileFaults(path);
+    if (faults.empty()) continue;
+    if (faults == std::vector<std::string>{"not found"}) {
+      check.notes.push_back("note: " + path +
+                            ": not found: the statistics screens show zeros for its figures.");
+    } else {
+      check.faults.push_back(StatisticsDamageLine(path, faults));
+    }
+  }
+  return check;
 }
 
 std::string SoundLine(const SeasonContents& season) {
@@ -207,15 +230,24 @@ int RunCheck(std::span<const std::string> args, std::ostream& out, std::ostream&
   std::vector<std::string> faults = SeasonFaults(season, tables);
   for (const std::string& fault : faults) out << fault << "\n";
   for (const std::string& note : PlayNotes(season, tables)) out << note << "\n";
+  const StatisticsCheck statistics = CheckStatisticsFiles(FindStatisticsFiles());
+  for (const std::string& note : statistics.notes) out << note << "\n";
+  for (const std::string& fault : statistics.faults) out << fault << "\n";
   if (faults.empty()) {
     out << SoundLine(season) << "\n";
-    return kDone;
+  } else {
+    out << "The season is not sound: " << Plural(static_cast<int>(faults.size()), "fault", "faults")
+        << " in " << Plural(static_cast<int>(season.index.size()), "index record", "index records")
+        << " and " << Plural(static_cast<int>(season.games.size()), "game record", "game records")
+        << ".\n";
   }
-  out << "The season is not sound: " << Plural(static_cast<int>(faults.size()), "fault", "faults")
-      << " in " << Plural(static_cast<int>(season.index.size()), "index record", "index records")
-      << " and " << Plural(static_cast<int>(season.games.size()), "game record", "game records")
-      << ".\n";
-  return kRefused;
+  // The shipped figures are not the season, but the screens show them beside it.
+  if (!statistics.faults.empty()) {
+    out << "The statistics files are not sound: "
+        << Plural(static_cast<int>(statistics.faults.size()), "file is", "files are")
+        << " damaged.\n";
+  }
+  return faults.empty() && statistics.faults.empty() ? kDone : kRefused;
 }
 
 int RunRepair(std::span<const std::string> args, std::ostream& out, std::ostream& err) {

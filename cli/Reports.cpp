@@ -61,13 +61,6 @@ ChosenDate GamesOfDateText(StoredSeason& season, const std::string& text) {
 constexpr std::size_t kStaleMarkColumn = 3;
 constexpr char kStaleMark = '!';
 
-// Whether the stored plays are other than the rules give the game's fields now: the sheet shows
-// what the review, the scoreboard and export grade, and says when Predictions would change it.
-bool StoredPlaysAreStale(const GameRecord& game, const Tables& tables) {
-  const Plays plays = PlaysOf(game, tables);
-  return game.TotalPlay != plays.TotalPlay || game.SidePlay != plays.SidePlay;
-}
-
 // Passes a sheet's lines on, the first game line after Mark() with the mark in its blank lead
 // (the rule above a game's line starts at the first column and so is never marked).
 class MarkingWriter : public CursorWriter {
@@ -98,7 +91,9 @@ void WritePlays(CursorWriter& out, const ChosenDate& chosen, const Tables& table
   bool anyStale = false;
   for (const GameRecord& game : chosen.games) {
     if (!IsTeamNumber(game.AwayTeam) || !IsTeamNumber(game.HomeTeam)) continue;
-    if (StoredPlaysAreStale(game, tables)) {
+    // The sheet shows what the review, the scoreboard and export grade, and says when
+    // Predictions would change it.
+    if (StoredPlaysDiffer(game, tables)) {
       sheet.Mark();
       anyStale = true;
     }

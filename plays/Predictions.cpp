@@ -96,6 +96,11 @@ Plays PlaysOf(const GameRecord& game, const Tables& tables) {
                       tables);
 }
 
+bool StoredPlaysDiffer(const GameRecord& game, const Tables& tables) {
+  const Plays plays = PlaysOf(game, tables);
+  return game.TotalPlay != plays.TotalPlay || game.SidePlay != plays.SidePlay;
+}
+
 void RunPredictions(App& app) {
   Console& console = app.console;
   const Output output = AskOutput(console);

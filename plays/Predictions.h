@@ -34,6 +34,10 @@ void WritePlaySheetEnd(CursorWriter& sheet);
 // The plays a game gets: the rules when its line and total can be evaluated, none otherwise.
 Plays PlaysOf(const GameRecord& game, const Tables& tables);
 
+// Whether the plays stored with the game are other than PlaysOf gives its fields now, as a
+// correction made after Predictions leaves them.
+bool StoredPlaysDiffer(const GameRecord& game, const Tables& tables);
+
 void RunPredictions(App& app);
 
 }  // namespace dugout

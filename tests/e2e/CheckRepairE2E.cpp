@@ -15,7 +15,9 @@ class CheckRepairE2E : public ::testing::Test {
  protected:
   TmuxSession tmux{std::string("check-") +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name()};
-  const std::string binary = DUGOUT_BINARY;
+  // With the shipped figures where an install would have them, so that check speaks of the season
+  // alone.
+  const std::string binary = std::string("DUGOUT_DATA=") + DUGOUT_SHARE_DIR + " " + DUGOUT_BINARY;
 
   // Runs a shell line in the season folder and waits for its exit status.
   void Shell(const std::string& line, int status) {

@@ -46,6 +46,11 @@ class CheckScenario : public InScratchFolder {
     games_ = GameFile({Game(1, 2, 1), Game(3, 4, 1), Game(5, 6, 3)});
     Write(kGameFileName, games_);
     Write(kDateIndexFileName, kIndex);
+    // The shipped figures beside the season, where the program looks first, so that check speaks
+    // of the season alone unless a case damages them.
+    const fs::path shipped = fs::path(DUGOUT_LIBRARY_FILE).parent_path();
+    for (const char* name : {"ball1.dat", "ball2.dat", "ball3.dat"})
+      fs::copy_file(shipped / name, name);
   }
 
   // The command's status; what it wrote goes to out_ and err_.
@@ -208,6 +213,25 @@ TEST_F(CheckScenario, StoredPlaysTheRulesNoLongerGiveAreNotes) {
             "note: 04-10-1991: the stored plays of game record 3 differ from what the rules give "
             "their fields now: run Predictions on 04-10-1991.\n"
             "The season is sound: 3 games on 2 dates.\n");
+}
+
+// The shipped figures are told beside the season: a missing file is a note (the screens show its
+// figures as zeros, as without one), a damaged one a fault that makes the check fail though the
+// season is sound.
+TEST_F(CheckScenario, StatisticsFilesAreToldBesideTheSeason) {
+  fs::remove("ball3.dat");
+  EXPECT_EQ(Command({"check"}), kDone);
+  EXPECT_EQ(out_.str(),
+            "note: ball3.dat: not found: the statistics screens show zeros for its figures.\n"
+            "The season is sound: 3 games on 2 dates.\n");
+  // 1236 bytes: one 12-byte record short of the 104 the program reads.
+  fs::resize_file("ball1.dat", 1236);
+  EXPECT_EQ(Command({"check"}), kRefused);
+  EXPECT_EQ(out_.str(),
+            "note: ball3.dat: not found: the statistics screens show zeros for its figures.\n"
+            "ball1.dat: short: 1236 of 1248 bytes\n"
+            "The season is sound: 3 games on 2 dates.\n"
+            "The statistics files are not sound: 1 file is damaged.\n");
 }
 
 }  // namespace
