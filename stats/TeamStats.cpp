@@ -163,7 +163,13 @@ FileLayout LayoutOf(StatisticsKind kind) {
 std::string FigureText(int value, bool tenths) {
   if (!tenths) return std::to_string(value);
   const int whole = std::abs(value);
-  return (value < 0 ? "-" : "") + std::to_string(whole / 10) + "." + std::to_string(whole % 10);
+  // Appended piece by piece: GCC 12 at -O3 reads a literal prepended to a temporary string as
+  // an overlapping copy (-Wrestrict).
+  std::string text = value < 0 ? "-" : "";
+  text += std::to_string(whole / 10);
+  text += '.';
+  text += std::to_string(whole % 10);
+  return text;
 }
 
 }  // namespace
