@@ -75,8 +75,9 @@ int ChooseChange(App& app) {
 }
 
 // The team list opens on the team the game has now. The team of the game's other side is refused
-// with the alert and the list shown again: a club playing itself is no game, and it would count
-// in the head-to-head figures. Escape writes nothing.
+// with the bell and the list shown again, as Schedule refuses a team against itself: a club
+// playing itself is no game, and it would count in the head-to-head figures. Escape writes
+// nothing.
 int PickTeam(App& app, int current, int otherSide) {
   Console& console = app.console;
   console.PrintAt("Select team", kSelectTeamRow, kSelectTeamColumn, console.TextAttribute());
@@ -87,7 +88,7 @@ int PickTeam(App& app, int current, int otherSide) {
         PickShared(app, names, kTeamListRow, kTeamListColumn, kTeamListWidth, kTeamListBottom);
     if (IsKey(picked.key, kEscape) || picked.choice < 1) throw LeaveActivity{};
     if (picked.choice != otherSide) return picked.choice;
-    console.AlertTone();
+    console.Beep();
   }
 }
 
