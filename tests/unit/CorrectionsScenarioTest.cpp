@@ -153,20 +153,20 @@ TEST_F(CorrectionsScenario, TeamListOpensOnTheGamesTeamRefusesTheOtherSideAndFin
     const char* name;
     std::vector<KeyText> keys;  // from the change menu on, up to the "more" question
     int away, home;
-    int bells;
+    int bells;  // one for each refusal, as Schedule rings for a team against itself
   };
   const Case cases[] = {
       {"away: Enter keeps Chicago Cubs", {kEnterKey, kEnterKey}, 2, 3, 0},
       {"home: Enter keeps Cincinnati Reds", Then(Downs(2), {kEnterKey, kEnterKey}), 2, 3, 0},
       {"away: Cincinnati refused, then Houston",
-       Then({kEnterKey}, Then(Downs(1), Then({kEnterKey}, Then(Downs(1), {kEnterKey})))), 4, 3, 2},
+       Then({kEnterKey}, Then(Downs(1), Then({kEnterKey}, Then(Downs(1), {kEnterKey})))), 4, 3, 1},
       {"home: Chicago refused, then Atlanta",
-       Then(Downs(2), {kEnterKey, kUpKey, kEnterKey, kUpKey, kEnterKey}), 2, 1, 2},
+       Then(Downs(2), {kEnterKey, kUpKey, kEnterKey, kUpKey, kEnterKey}), 2, 1, 1},
       {"away: h finds Houston Astros past the blank", Then({kEnterKey}, Typed("h\r")), 4, 3, 0},
       {"home: S finds St. Louis Cardinals", Then(Downs(2), Then({kEnterKey}, Typed("S\r"))), 2, 10,
        0},
       {"away: c from Chicago Cubs finds Cincinnati, refused; c again, California Angels",
-       Then({kEnterKey}, Typed("c\rc\r")), 15, 3, 2},
+       Then({kEnterKey}, Typed("c\rc\r")), 15, 3, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
