@@ -9,7 +9,7 @@
 #     Test it, Run it, Install (to ~/.local)
 #
 # Needs root (debootstrap, chroot, mounts); where that or debootstrap is missing it says why and
-# skips (status 0). The root is kept in build-fresh/ for a look after a failure and made anew on
+# skips (status 77, which the test command shows as skipped). The root is kept in build-fresh/ for a look after a failure and made anew on
 # the next run.
 #
 #   bash scripts/fresh-machine.sh
@@ -20,7 +20,7 @@ root="$work/root"
 
 skip() {
   echo "fresh-machine: skipped: $*"
-  exit 0
+  exit 77
 }
 
 ((EUID == 0)) || skip "needs root to make a Debian root and enter it (run it as root)"
