@@ -60,8 +60,10 @@ inline std::string WhyNobodyCannotRunTheProgram() {
   if (std::system((std::string(kAsNobody) + " true 2>/dev/null").c_str()) != 0) {
     return "cannot run a program as another user here";
   }
+  // Through env, as the cases run it: setpriv's own exec of the program can pass where the exec
+  // of a program it started cannot.
   if (std::system(
-          (std::string(kAsNobody) + " " + Quote(DUGOUT_BINARY) + " --version >/dev/null 2>&1")
+          (std::string(kAsNobody) + " env " + Quote(DUGOUT_BINARY) + " --version >/dev/null 2>&1")
               .c_str()) != 0) {
     return std::string("another user cannot reach ") + DUGOUT_BINARY +
            " (a folder above it is closed to others): build in a checkout others may enter to "

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -166,7 +167,10 @@ TEST_F(PrinterTest, NotReadySaysWhy) {
   };
   for (const Case& c : cases) EXPECT_EQ(Problem(c.setting), c.problem) << c.name;
 
-  // Permissions hold only for someone other than root.
+  // Permissions hold only for someone other than root, who must be able to enter the folder
+  // whatever the umask made of it.
+  fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
   fs::create_directories(folder_ / "locked");
   std::ofstream(folder_ / "read-only.txt") << "x";
   // Searchable by all, writable by none.
@@ -174,10 +178,13 @@ TEST_F(PrinterTest, NotReadySaysWhy) {
                                           fs::perms::others_read | fs::perms::others_exec);
   fs::permissions(folder_ / "read-only.txt", fs::perms::owner_read);
   int status = RunUnprivileged([&] {
-    return Problem(folder + "/read-only.txt") ==
-               "no permission to write " + folder + "/read-only.txt" &&
-           Problem(folder + "/locked/p.txt") ==
-               "no permission to create " + folder + "/locked/p.txt";
+    const std::string file = Problem(folder + "/read-only.txt");
+    const std::string created = Problem(folder + "/locked/p.txt");
+    const bool said = file == "no permission to write " + folder + "/read-only.txt" &&
+                      created == "no permission to create " + folder + "/locked/p.txt";
+    // The child has no test of its own to report to: what it was told goes to the log.
+    if (!said) std::fprintf(stderr, "as another user: '%s', '%s'\n", file.c_str(), created.c_str());
+    return said;
   });
   fs::permissions(folder_ / "locked", fs::perms::owner_all);
   if (status == 77) GTEST_SKIP() << "cannot drop root's privileges here";
