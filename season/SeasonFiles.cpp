@@ -76,25 +76,43 @@ bool IsUsableIndexRecord(const DateIndexRecord& record) {
 
 SeasonLock::SeasonLock(const std::filesystem::path& folder, Use use) {
   const std::filesystem::path path = folder / kSeasonLockFileName;
-  // The lock file is never removed: unlinking it would let a later copy lock a new file while an
-  // earlier one still holds the old. A folder that cannot take a new file can still be locked
-  // through an existing lock file opened for reading.
-  do {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  } while (fd_ < 0 && errno == EINTR);
-  int error = errno;
+  int error = 0;
   const char* doing = "open";
   bool noLockFile = false;
-  if (fd_ < 0 && (error == EACCES || error == EROFS)) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    // With no lock file to fall back on, what stopped it is that the folder takes no new file,
-    // not that the file is missing.
-    noLockFile = fd_ < 0 && errno == ENOENT;
-    if (noLockFile) doing = "create";
-    if (fd_ < 0 && errno != ENOENT) error = errno;
+  if (use == Use::kRead) {
+    // A reader creates nothing, not even the lock file: it shares the lock file's lock where there
+    // is one, and the season files' always, and a writer holds both alone. A folder with neither
+    // has no season a writer has begun, so there is nothing for the lock to keep whole.
+    do {
+      fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd_ < 0 && errno == EINTR);
+    error = errno;
+    noLockFile = fd_ < 0 && error == ENOENT;
+    // A folder there is refused as a writer refuses it.
+    struct stat status {};
+    if (fd_ >= 0 && ::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
+      Release();
+      error = EISDIR;
+    }
+  } else {
+    // The lock file is never removed: unlinking it would let a later copy lock a new file while
+    // an earlier one still holds the old. A folder that cannot take a new file can still be
+    // locked through an existing lock file opened for reading.
+    do {
+      fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    } while (fd_ < 0 && errno == EINTR);
+    error = errno;
+    if (fd_ < 0 && (error == EACCES || error == EROFS)) {
+      fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      // With no lock file to fall back on, what stopped it is that the folder takes no new
+      // file, not that the file is missing.
+      noLockFile = fd_ < 0 && errno == ENOENT;
+      if (noLockFile) doing = "create";
+      if (fd_ < 0 && errno != ENOENT) error = errno;
+    }
   }
-  // A writer would soon create files where it cannot create the lock file; a reader creates
-  // nothing, and the season files' own locks keep a writer elsewhere out.
+  // A writer would soon create files where it cannot create the lock file; a reader without one
+  // goes on under the season files' own locks, which keep a writer elsewhere out.
   if (fd_ < 0 && !(noLockFile && use == Use::kRead)) {
     // Named with its folder when that is not the one the program runs in (the demo's).
     std::error_code ignored;
@@ -107,7 +125,7 @@ SeasonLock::SeasonLock(const std::filesystem::path& folder, Use use) {
   if (fd_ >= 0) {
     int result;
     do {
-      result = ::flock(fd_, LOCK_EX | LOCK_NB);
+      result = ::flock(fd_, (use == Use::kRead ? LOCK_SH : LOCK_EX) | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
       const int error = errno;

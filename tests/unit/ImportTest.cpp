@@ -180,7 +180,8 @@ TEST_F(ImportTest, RowsTakeEveryFormAndStoreWhatTheScreensWould) {
                            "04-09-1991,LAD,SFG,N,no line,No Total\n"
                            "\r\n"
                            "04-12-1991,NYY,MIN,D\r\n";
-  const Outcome check = Command({"import", "-", "--check"}, rows);
+  // The one slashed date reads either way, so the order is stated.
+  const Outcome check = Command({"import", "-", "--check", "--dates", "mdy"}, rows);
   EXPECT_EQ(check.status, kDone) << check.err;
   EXPECT_EQ(check.out,
             "(standard input): 5 games on 2 dates (04-09-1991 to 04-12-1991) would be imported; "
@@ -188,7 +189,7 @@ TEST_F(ImportTest, RowsTakeEveryFormAndStoreWhatTheScreensWould) {
   EXPECT_FALSE(std::filesystem::exists(kGameFileName)) << "--check writes nothing";
   EXPECT_FALSE(std::filesystem::exists(kDateIndexFileName));
 
-  const Outcome done = Command({"import", "-"}, rows);
+  const Outcome done = Command({"import", "-", "--dates", "mdy"}, rows);
   EXPECT_EQ(done.status, kDone) << done.err;
   EXPECT_EQ(done.out, "Imported 5 games on 2 dates (04-09-1991 to 04-12-1991).\n");
   Season season(".");
