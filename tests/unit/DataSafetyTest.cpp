@@ -563,8 +563,8 @@ TEST_F(DataSafety, AReaderCreatesNoFileAndKeepsAWriterOnTheSameFolderOut) {
       SeasonLock held(".", c.held);
       EXPECT_EQ(FailureOf([&] { SeasonLock second(c.from, c.second); }), c.refusal) << name;
     }
-    EXPECT_EQ(fs::exists(kSeasonLockFileName), c.lockFile || c.held == Use::kWrite ||
-                                                    c.second == Use::kWrite)
+    EXPECT_EQ(fs::exists(kSeasonLockFileName),
+              c.lockFile || c.held == Use::kWrite || c.second == Use::kWrite)
         << name;
   }
 }
