@@ -503,8 +503,13 @@ class RowReader {
     }
   }
 
+  // One line a refusal, though a quoted cell it shows holds a line break.
   void Refuse(int line, const std::string& reason) {
-    input_.errors.emplace_back(line, fileName_ + ":" + std::to_string(line) + ": " + reason);
+    std::string text = fileName_ + ":" + std::to_string(line) + ": ";
+    for (const char c : reason) {
+      text += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+    }
+    input_.errors.emplace_back(line, std::move(text));
   }
 
   // The read ends here, and nothing of it is kept but why.
@@ -547,12 +552,14 @@ class RowReader {
     if (rowLine_ == 1 && row.starts_with("\xEF\xBB\xBF")) row.remove_prefix(3);
     if (Trim(row).empty()) return;
 
-    // A row of empty cells is what a spreadsheet writes for an empty line.
+    // A row of empty cells is what a spreadsheet writes for an empty line; before the header
+    // says the separator, any of them may be the one.
+    std::optional<std::vector<std::string>> fields;
     for (const char separator : kSeparators) {
       if (separator_ && separator != *separator_) continue;
-      const auto cells = SplitFields(row, separator);
-      if (cells && std::all_of(cells->begin(), cells->end(),
-                               [](const std::string& cell) { return Trim(cell).empty(); })) {
+      fields = SplitFields(row, separator);
+      if (fields && std::all_of(fields->begin(), fields->end(),
+                                [](const std::string& cell) { return Trim(cell).empty(); })) {
         return;
       }
     }
@@ -565,7 +572,6 @@ class RowReader {
       TakeHeader(row);
       return;
     }
-    const auto fields = SplitFields(row, *separator_);
     if (!fields) {
       Refuse(rowLine_, "a malformed row (a quote left open or text after a closing quote)");
       return;

@@ -24,8 +24,8 @@ inline constexpr int kRequiredImportColumns = 4;
 // read: in the order the file's own dates settle, or in the one the command line states.
 enum class ImportDateOrder { kSettledByFile, kMonthFirst, kDayFirst };
 
-// The most characters a line of import text may hold before its newline (a carriage return
-// counts). The longest row the import's own forms give is 134: a quoted date (12), two quoted
+// The most characters a row of import text may hold before the newline that ends it (a carriage
+// return counts, and so does a line break inside a quoted cell). The longest row the import's own forms give is 134: a quoted date (12), two quoted
 // full team names of at most 21 letters (46), a quoted "night" (7), "NO LINE" (9), "No total"
 // (10), two quoted two-digit scores (8), an export's five further columns quoted ("Under *", an
 // abbreviation, two grades, units such as "-10.00": 28), 12 commas and CRLF. Nearly four times

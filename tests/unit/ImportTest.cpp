@@ -448,6 +448,10 @@ TEST(ImportInput, TheHeaderNamesTheColumnsAndSpreadsheetRowsAreRead) {
            "04-09-1991,XYZ,CIN,N,\n",
        {"ATL@CIN 0 0"},
        "in:6: unknown away team 'XYZ'"},
+      // A line break in a cell the row needs is shown, the refusal kept to one line.
+      {"date,away,home,daynight\n04-09-1991,\"AT\r\nL\",CIN,N\n",
+       {},
+       "in:2: unknown away team 'AT\\r\\nL'"},
       // A row at the bound with a line break in its note is read; one character more is not.
       {"date,away,home,daynight,note\n" + note + std::string(244, 'x') + "\n" +
            std::string(244, 'x') + "\"\n",
