@@ -25,11 +25,11 @@ inline constexpr int kRequiredImportColumns = 4;
 enum class ImportDateOrder { kSettledByFile, kMonthFirst, kDayFirst };
 
 // The most characters a row of import text may hold before the newline that ends it (a carriage
-// return counts, and so does a line break inside a quoted cell). The longest row the import's own forms give is 134: a quoted date (12), two quoted
-// full team names of at most 21 letters (46), a quoted "night" (7), "NO LINE" (9), "No total"
-// (10), two quoted two-digit scores (8), an export's five further columns quoted ("Under *", an
-// abbreviation, two grades, units such as "-10.00": 28), 12 commas and CRLF. Nearly four times
-// that leaves room for blanks around every field.
+// return counts, and so does a line break inside a quoted cell). The longest row the import's own
+// forms give is 134: a quoted date (12), two quoted full team names of at most 21 letters (46), a
+// quoted "night" (7), "NO LINE" (9), "No total" (10), two quoted two-digit scores (8), an export's
+// five further columns quoted ("Under *", an abbreviation, two grades, units such as "-10.00": 28),
+// 12 commas and CRLF. Nearly four times that leaves room for blanks around every field.
 inline constexpr std::size_t kLongestImportLine = 512;
 // One row for every record a game file can hold, the header besides.
 inline constexpr int kMostImportRows = kMaxRecordNumber;
