@@ -1,6 +1,7 @@
 #include "cli/CsvImport.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -14,6 +15,8 @@ namespace {
 
 constexpr int kColumnCount = static_cast<int>(std::size(kImportColumns));
 constexpr int kMostScore = 30;
+// The separators a header may be written with, the first that makes it one being the file's.
+constexpr std::array<char, 3> kSeparators = {',', ';', '\t'};
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -31,14 +34,19 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-// The fields of one line, quotes as CSV has them ("" inside quotes is one "); nothing when a
+// A blank around a field: a tab is one unless it separates the fields.
+bool IsBlank(char c, char separator) {
+  return c == ' ' || (c == '\t' && separator != '\t');
+}
+
+// The fields of one row, quotes as CSV has them ("" inside quotes is one "); nothing when a
 // quote is left open or text follows a closing quote.
-std::optional<std::vector<std::string>> SplitFields(std::string_view line) {
+std::optional<std::vector<std::string>> SplitFields(std::string_view line, char separator) {
   std::vector<std::string> fields;
   std::size_t i = 0;
   while (true) {
     std::string field;
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    while (i < line.size() && IsBlank(line[i], separator)) ++i;
     if (i < line.size() && line[i] == '"') {
       ++i;
       while (true) {
@@ -54,18 +62,18 @@ std::optional<std::vector<std::string>> SplitFields(std::string_view line) {
         }
         field += line[i++];
       }
-      while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-      if (i < line.size() && line[i] != ',') return std::nullopt;
+      while (i < line.size() && (IsBlank(line[i], separator) || line[i] == '\r')) ++i;
+      if (i < line.size() && line[i] != separator) return std::nullopt;
     } else {
-      const std::size_t comma = line.find(',', i);
-      const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
+      const std::size_t at = line.find(separator, i);
+      const std::size_t end = at == std::string_view::npos ? line.size() : at;
       field = std::string(Trim(line.substr(i, end - i)));
       if (field.find('"') != std::string::npos) return std::nullopt;
       i = end;
     }
     fields.push_back(std::move(field));
     if (i >= line.size()) return fields;
-    ++i;  // the comma
+    ++i;  // the separator
   }
 }
 
@@ -75,6 +83,41 @@ std::optional<int> WholeNumber(std::string_view text) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return {};
   return value;
+}
+
+// A number as a spreadsheet writes it: a whole number, or one with decimals that are all zeros
+// after a first 0 or 5 (7.00, 8.50, -120.00); the decimal mark is a point, or a comma in a file
+// whose separator is not one.
+struct Decimal {
+  int whole = 0;
+  bool half = false;
+  bool negative = false;
+};
+
+std::optional<Decimal> DecimalOf(std::string_view text, char separator) {
+  const std::size_t mark = separator == ',' ? text.rfind('.') : text.find_last_of(".,");
+  Decimal number;
+  if (mark != std::string_view::npos) {
+    const std::string_view decimals = text.substr(mark + 1);
+    if (decimals.empty() || (decimals.front() != '0' && decimals.front() != '5') ||
+        decimals.find_first_not_of('0', 1) != std::string_view::npos) {
+      return {};
+    }
+    number.half = decimals.front() == '5';
+    text = text.substr(0, mark);
+  }
+  const auto whole = WholeNumber(text);
+  if (!whole) return {};
+  number.whole = *whole;
+  number.negative = text.find('-') != std::string_view::npos;
+  return number;
+}
+
+// A whole number in any of those forms: 3.0 is 3 runs, 3.5 no score.
+std::optional<int> WholeValueOf(std::string_view text, char separator) {
+  const auto number = DecimalOf(text, separator);
+  if (!number || number->half) return {};
+  return number->whole;
 }
 
 // Every team's abbreviation and full name in lower case, with its number.
@@ -107,9 +150,9 @@ std::optional<int> TeamOf(const std::string& text, const TeamNames& names) {
 
 // A line of the line list, "NO LINE" (99) for the list's last item, or 0 for a line never
 // entered: a correction can give a game a total and no line, and its export writes the 0 it holds.
-std::optional<float> LineOf(const std::string& text, const Tables& tables) {
+std::optional<float> LineOf(const std::string& text, const Tables& tables, char separator) {
   if (Lower(text) == "no line") return kNoLine;
-  const auto number = WholeNumber(text);
+  const auto number = WholeValueOf(text, separator);
   if (!number || *number == static_cast<int>(kNoLine)) return {};
   if (*number == 0) return 0.0f;
   const auto& values = tables.moneyLineValues;
@@ -119,20 +162,11 @@ std::optional<float> LineOf(const std::string& text, const Tables& tables) {
 
 // A total of the total list: whole or half runs, 5 to 14; "No total" (99) for the last item; 0
 // for a total never entered, as a game corrected to a line alone holds it.
-std::optional<float> TotalOf(const std::string& text, const Tables& tables) {
+std::optional<float> TotalOf(const std::string& text, const Tables& tables, char separator) {
   if (Lower(text) == "no total") return kNoLine;
-  std::string_view digits = text;
-  int halves = 0;
-  if (digits.ends_with(".5")) {
-    halves = 1;
-    digits.remove_suffix(2);
-  } else if (digits.ends_with(".0")) {
-    digits.remove_suffix(2);
-  }
-  if (digits.empty() || digits.front() == '+' || digits.front() == '-') return {};
-  const auto whole = WholeNumber(digits);
-  if (!whole || *whole > 100) return {};
-  const float value = static_cast<float>(*whole) + 0.5f * static_cast<float>(halves);
+  const auto number = DecimalOf(text, separator);
+  if (text.starts_with('+') || !number || number->negative || number->whole > 100) return {};
+  const float value = static_cast<float>(number->whole) + (number->half ? 0.5f : 0.0f);
   if (value == 0) return value;
   // The list's own texts (the last is the no-total item) say which values it holds.
   for (std::size_t k = 0; k + 1 < tables.totalChoices.size(); ++k) {
@@ -141,8 +175,8 @@ std::optional<float> TotalOf(const std::string& text, const Tables& tables) {
   return {};
 }
 
-std::optional<int> ScoreOf(const std::string& text) {
-  const auto runs = WholeNumber(text);
+std::optional<int> ScoreOf(const std::string& text, char separator) {
+  const auto runs = WholeValueOf(text, separator);
   if (!runs || *runs < 0 || *runs > kMostScore) return {};
   return runs;
 }
@@ -156,17 +190,126 @@ std::string HeaderText() {
   return text;
 }
 
-// The number of import columns the header names, or nothing when it is not a header: the first
-// four names, then more in their order; after all eight, further columns (an export's plays and
-// grades) are read past.
-std::optional<int> HeaderColumns(const std::vector<std::string>& fields, int& totalColumns) {
-  const int named = std::min(static_cast<int>(fields.size()), kColumnCount);
-  if (named < kRequiredImportColumns) return {};
-  for (int k = 0; k < named; ++k) {
-    if (Lower(fields[static_cast<std::size_t>(k)]) != kImportColumns[k]) return {};
+// Where each import column is among the header's fields (-1: not there), and how many fields
+// the header has; the others are read past.
+struct Columns {
+  std::array<int, kColumnCount> at{};
+  int count = 0;
+  int named = 0;  // how many import columns the header names
+  std::string twice;
+};
+
+Columns ColumnsOf(const std::vector<std::string>& fields) {
+  Columns columns;
+  columns.at.fill(-1);
+  columns.count = static_cast<int>(fields.size());
+  for (int f = 0; f < columns.count; ++f) {
+    const std::string name = Lower(Trim(fields[static_cast<std::size_t>(f)]));
+    for (int k = 0; k < kColumnCount; ++k) {
+      if (name != kImportColumns[k]) continue;
+      int& at = columns.at[static_cast<std::size_t>(k)];
+      if (at >= 0 && columns.twice.empty()) columns.twice = name;
+      if (at < 0) ++columns.named;
+      at = f;
+    }
   }
-  totalColumns = static_cast<int>(fields.size());
-  return named;
+  return columns;
+}
+
+// Why the header does not name the columns a row needs, or nothing when it does.
+std::optional<std::string> HeaderRefusal(const Columns& columns) {
+  if (columns.named == 0) return "the first row must be the header " + HeaderText();
+  if (!columns.twice.empty()) return "the header names the column " + columns.twice + " twice";
+  std::vector<std::string> missing;
+  for (int k = 0; k < kRequiredImportColumns; ++k) {
+    if (columns.at[static_cast<std::size_t>(k)] < 0) missing.emplace_back(kImportColumns[k]);
+  }
+  if (missing.empty()) return std::nullopt;
+  std::string names;
+  for (std::size_t k = 0; k < missing.size(); ++k) {
+    if (k > 0) names += k + 1 == missing.size() ? " or " : ", ";
+    names += missing[k];
+  }
+  return "the header has no " + names + (missing.size() == 1 ? " column" : " columns") +
+         " (date, away, home and daynight are needed)";
+}
+
+// The serial of a month, day and year, or kErrorSerial.
+int SerialOf(int month, int day, int year) {
+  if (month < 1 || month > 12 || day < 1 || day > 31) return kErrorSerial;
+  std::string text = "MM-DD-YYYY";
+  auto put = [&](std::size_t at, std::size_t width, int value) {
+    for (std::size_t i = width; i-- > 0; value /= 10) {
+      text[at + i] = static_cast<char>('0' + value % 10);
+    }
+  };
+  put(0, 2, month);
+  put(3, 2, day);
+  put(6, 4, year);
+  return DateToSerial(text);
+}
+
+// Reads up to `most` digits at `at`; their count, and their value in `value`.
+int TakeDigits(std::string_view text, std::size_t& at, int most, int& value) {
+  int count = 0;
+  value = 0;
+  while (count < most && at < text.size() && text[at] >= '0' && text[at] <= '9') {
+    value = value * 10 + (text[at++] - '0');
+    ++count;
+  }
+  return count;
+}
+
+// What a date text says: one day, or for a day and month before the year with slashes or dots
+// (4/8/1991, 08.04.91) its reading month first and its reading day first, which are the same
+// when only one of them is a date.
+struct DateText {
+  int serial = kErrorSerial;
+  bool ordered = false;
+  int monthFirst = kErrorSerial, dayFirst = kErrorSerial;
+};
+
+DateText ReadDateText(std::string_view text) {
+  DateText date;
+  std::size_t at = 0;
+  int a = 0, b = 0, c = 0;
+  // Year first (1991-04-08, 1991/04/08): no other form begins with four digits and a dash or
+  // slash but for years outside the tables, which the program's own forms read on.
+  if (TakeDigits(text, at, 4, a) == 4 && at < text.size() && (text[at] == '-' || text[at] == '/') &&
+      a >= 1900 && a <= 2065) {
+    const char separator = text[at++];
+    const int monthDigits = TakeDigits(text, at, 2, b);
+    if (monthDigits > 0 && at < text.size() && text[at] == separator) {
+      ++at;
+      if (TakeDigits(text, at, 2, c) > 0 && at == text.size()) {
+        date.serial = SerialOf(b, c, a);
+        return date;
+      }
+    }
+  }
+  at = 0;
+  if (TakeDigits(text, at, 2, a) > 0 && at < text.size() && (text[at] == '/' || text[at] == '.')) {
+    const char separator = text[at++];
+    if (TakeDigits(text, at, 2, b) > 0 && at < text.size() && text[at] == separator) {
+      ++at;
+      const int yearDigits = TakeDigits(text, at, 4, c);
+      // As the date entry reads them: a two-digit year is 19yy and ends the text; after four
+      // digits the rest is ignored.
+      if ((yearDigits == 2 && at == text.size()) || (yearDigits == 4 && c >= 1900 && c <= 2065)) {
+        const int year = yearDigits == 2 ? 1900 + c : c;
+        date.ordered = true;
+        date.monthFirst = SerialOf(a, b, year);
+        date.dayFirst = SerialOf(b, a, year);
+        if (date.monthFirst == kErrorSerial || date.dayFirst == kErrorSerial ||
+            date.monthFirst == date.dayFirst) {
+          date.serial = std::max(date.monthFirst, date.dayFirst);
+        }
+        return date;
+      }
+    }
+  }
+  date.serial = DateToSerial(text);
+  return date;
 }
 
 // The day before opening day and the last day a date may have.
@@ -174,19 +317,77 @@ struct SeasonSerials {
   int base, last;
 };
 
-struct Row {
-  int day = 0;
-  GameRecord game;
-};
-
-// One row's game, or the reason it is refused.
-std::variant<Row, std::string> ReadRow(const std::vector<std::string>& fields, int columns,
-                                       const Tables& tables, const TeamNames& names,
-                                       const SeasonSerials& season);
-
 const std::string& Field(const std::vector<std::string>& fields, int k) {
   static const std::string kEmpty;
-  return k < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(k)] : kEmpty;
+  return k >= 0 && k < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(k)]
+                                                       : kEmpty;
+}
+
+// Why a row's date is refused, or nothing when it is a day of the season.
+std::optional<std::string> DateRefusal(int serial, const std::string& text, const Tables& tables,
+                                       const SeasonSerials& season) {
+  if (serial == kErrorSerial) return "'" + text + "' is not a date";
+  if (serial <= season.base || serial > season.last) {
+    return SerialToDate(serial) + " is outside the season (" + tables.openingDay + " to " +
+           tables.lastTypedDate + ")";
+  }
+  return std::nullopt;
+}
+
+// A row's game but for its day, or the reason it is refused.
+std::variant<GameRecord, std::string> ReadGame(const std::vector<std::string>& fields,
+                                               const Columns& columns, char separator,
+                                               const Tables& tables, const TeamNames& names) {
+  auto field = [&](int k) -> const std::string& {
+    return Field(fields, columns.at[static_cast<std::size_t>(k)]);
+  };
+  const auto away = TeamOf(field(1), names);
+  if (!away) return "unknown away team '" + field(1) + "'";
+  const auto home = TeamOf(field(2), names);
+  if (!home) return "unknown home team '" + field(2) + "'";
+  if (*away == *home) return "the same team twice (" + tables.TeamNumber(*away).abbreviation + ")";
+
+  const std::string time = Lower(field(3));
+  if (time != "d" && time != "n" && time != "day" && time != "night") {
+    return "daynight '" + field(3) + "' is not D, N, day or night";
+  }
+
+  GameRecord game;
+  game.AwayTeam = *away;
+  game.HomeTeam = *home;
+  game.DayGame = time.front() == 'd' ? 1 : 0;
+
+  // Line input stores the line and the total together: a game never given them keeps the zeros
+  // schedule building left, and one given only either has the other's "no" marker.
+  const std::string& lineText = field(4);
+  const std::string& totalText = field(5);
+  if (!lineText.empty() || !totalText.empty()) {
+    const auto line =
+        lineText.empty() ? std::optional<float>(kNoLine) : LineOf(lineText, tables, separator);
+    if (!line) return "line '" + lineText + "' is not in the line list (-220 to -105, 100 to 220)";
+    const auto total =
+        totalText.empty() ? std::optional<float>(kNoLine) : TotalOf(totalText, tables, separator);
+    if (!total) return "total '" + totalText + "' is not in the total list (5 to 14 in halves)";
+    game.MoneyLine = *line;
+    game.Total = *total;
+  }
+
+  // Both scores or neither: a score typed without the other would be stored as a result against
+  // nothing and graded as one.
+  const std::string& awayText = field(6);
+  const std::string& homeText = field(7);
+  if (awayText.empty() && homeText.empty()) return game;
+  if (awayText.empty() || homeText.empty()) {
+    return std::string(awayText.empty() ? "home" : "away") +
+           " score given and the other left empty: a row gives both scores or neither";
+  }
+  const auto awayScore = ScoreOf(awayText, separator);
+  if (!awayScore) return "away score '" + awayText + "' is not 0 to 30";
+  const auto homeScore = ScoreOf(homeText, separator);
+  if (!homeScore) return "home score '" + homeText + "' is not 0 to 30";
+  game.AwayScore = *awayScore;
+  game.HomeScore = *homeScore;
+  return game;
 }
 
 }  // namespace
@@ -199,79 +400,21 @@ int ImportRows::GameCount() const {
 
 namespace {
 
-std::variant<Row, std::string> ReadRow(const std::vector<std::string>& fields, int columns,
-                                       const Tables& tables, const TeamNames& names,
-                                       const SeasonSerials& season) {
-  Row row;
-  const std::string& dateText = Field(fields, 0);
-  const int serial = DateToSerial(dateText);
-  const int base = season.base, last = season.last;
-  if (serial == kErrorSerial) return "'" + dateText + "' is not a date";
-  if (serial <= base || serial > last) {
-    return SerialToDate(serial) + " is outside the season (" + tables.openingDay + " to " +
-           tables.lastTypedDate + ")";
-  }
-  row.day = serial - base;
+// Where a byte stands in a row: what a line break there is depends on it, for a quoted cell may
+// hold one.
+enum class CellState { kStart, kPlain, kQuoted, kQuoteInQuoted, kAfterQuoted };
 
-  const auto away = TeamOf(Field(fields, 1), names);
-  if (!away) return "unknown away team '" + Field(fields, 1) + "'";
-  const auto home = TeamOf(Field(fields, 2), names);
-  if (!home) return "unknown home team '" + Field(fields, 2) + "'";
-  if (*away == *home) return "the same team twice (" + tables.TeamNumber(*away).abbreviation + ")";
-
-  const std::string time = Lower(Field(fields, 3));
-  if (time != "d" && time != "n" && time != "day" && time != "night") {
-    return "daynight '" + Field(fields, 3) + "' is not D, N, day or night";
-  }
-
-  GameRecord& game = row.game;
-  game.AwayTeam = *away;
-  game.HomeTeam = *home;
-  game.DayGame = time.front() == 'd' ? 1 : 0;
-  game.DayNumber = row.day;
-
-  // Line input stores the line and the total together: a game never given them keeps the zeros
-  // schedule building left, and one given only either has the other's "no" marker.
-  const std::string& lineText = Field(fields, columns > 4 ? 4 : kColumnCount);
-  const std::string& totalText = Field(fields, columns > 5 ? 5 : kColumnCount);
-  if (!lineText.empty() || !totalText.empty()) {
-    const auto line = lineText.empty() ? std::optional<float>(kNoLine) : LineOf(lineText, tables);
-    if (!line) return "line '" + lineText + "' is not in the line list (-220 to -105, 100 to 220)";
-    const auto total =
-        totalText.empty() ? std::optional<float>(kNoLine) : TotalOf(totalText, tables);
-    if (!total) return "total '" + totalText + "' is not in the total list (5 to 14 in halves)";
-    game.MoneyLine = *line;
-    game.Total = *total;
-  }
-
-  // Both scores or neither: a score typed without the other would be stored as a result against
-  // nothing and graded as one.
-  const std::string& awayText = Field(fields, columns > 6 ? 6 : kColumnCount);
-  const std::string& homeText = Field(fields, columns > 7 ? 7 : kColumnCount);
-  if (awayText.empty() && homeText.empty()) return row;
-  if (awayText.empty() || homeText.empty()) {
-    return std::string(awayText.empty() ? "home" : "away") +
-           " score given and the other left empty: a row gives both scores or neither";
-  }
-  const auto awayScore = ScoreOf(awayText);
-  if (!awayScore) return "away score '" + awayText + "' is not 0 to 30";
-  const auto homeScore = ScoreOf(homeText);
-  if (!homeScore) return "home score '" + homeText + "' is not 0 to 30";
-  game.AwayScore = *awayScore;
-  game.HomeScore = *homeScore;
-  return row;
-}
-
-// Takes the text a piece at a time, each byte looked at once: a line is checked when its newline
-// comes, and the bounds are met as soon as they are passed.
+// Takes the text a piece at a time, each byte looked at once: a row is checked when the newline
+// that ends it comes, and the bounds are met as soon as they are passed.
 class RowReader {
  public:
-  RowReader(const std::string& fileName, const Tables& tables)
+  RowReader(const std::string& fileName, const Tables& tables, ImportDateOrder order)
       : fileName_(fileName),
         tables_(tables),
+        order_(order),
         names_(LowerTeamNames(tables)),
         serials_{DateToSerial(tables.seasonBaseDate), DateToSerial(tables.lastTypedDate)} {
-    line_.reserve(kLongestImportLine);
+    row_.reserve(kLongestImportLine);
   }
 
   // False once the read has stopped.
@@ -279,101 +422,265 @@ class RowReader {
     for (const char c : bytes) {
       if (done_) return false;
       if (bytes_++ == kMostImportBytes) {
-        Stop("more than " + std::to_string(kMostImportBytes) + " bytes, more than a header and " +
-             std::to_string(kMostImportRows) + " rows can be");
-      } else if (c == '\n') {
-        TakeLine();
-        line_.clear();
-        blank_ = true;
-        ++lineNumber_;
-      } else if (line_.size() == kLongestImportLine) {
-        Stop("a line of more than " + std::to_string(kLongestImportLine) +
-             " characters, longer than any row can be");
-      } else {
-        if (blank_ && c != ' ' && c != '\t' && c != '\r') {
-          blank_ = false;
-          if (++rowsBegun_ > kMostImportRows + 1) {
-            Stop("more than " + std::to_string(kMostImportRows) +
-                 " rows, the most a game file holds");
-            continue;
-          }
+        Stop(lineNumber_, "more than " + std::to_string(kMostImportBytes) +
+                              " bytes, more than a header and " + std::to_string(kMostImportRows) +
+                              " rows can be");
+      } else if (c == '\n' && state_ != CellState::kQuoted) {
+        TakeRow();
+        row_.clear();
+        state_ = CellState::kStart;
+        rowLine_ = ++lineNumber_;
+      } else if (row_.size() == kLongestImportLine) {
+        if (rowLine_ == lineNumber_) {
+          Stop(lineNumber_, "a line of more than " + std::to_string(kLongestImportLine) +
+                                " characters, longer than any row can be");
+        } else {
+          Stop(rowLine_, "a row whose quoted cell goes on over lines for more than " +
+                             std::to_string(kLongestImportLine) +
+                             " characters, longer than any row can be (a quote left open?)");
         }
-        line_ += c;
+      } else {
+        if (c == '\n') ++lineNumber_;
+        row_ += c;
+        Step(c);
       }
     }
     return !done_;
   }
 
   ImportInput End() {
-    if (!done_ && !line_.empty()) TakeLine();
-    if (!done_ && !columns_) Refuse(std::max(lastLine_, 1), HeaderRefusal());
+    if (!done_ && !row_.empty()) TakeRow();
+    if (!done_ && !columns_) {
+      Refuse(std::max(lastLine_, 1), "the first row must be the header " + HeaderText());
+    }
+    if (!done_) SettleDates();
+    std::stable_sort(input_.errors.begin(), input_.errors.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     return std::move(input_);
   }
 
  private:
-  static std::string HeaderRefusal() { return "the first row must be the header " + HeaderText(); }
+  // A row whose date reads as two days, left to the order the rest of the file settles.
+  struct Unsettled {
+    int line = 0;
+    std::size_t row = 0;                // in input_.rows, when the rest of the row is good
+    std::optional<std::string> reason;  // the rest of the row's, when it is not
+    DateText date;
+    std::string text;
+  };
+  // The first date that can be read only one way, and its line.
+  struct Settling {
+    int line = 0;
+    std::string text;
+  };
 
+  bool IsSeparator(char c) const {
+    return separator_ ? c == *separator_
+                      : std::find(kSeparators.begin(), kSeparators.end(), c) != kSeparators.end();
+  }
+
+  void Step(char c) {
+    switch (state_) {
+      case CellState::kStart:
+        if (c == '"') {
+          state_ = CellState::kQuoted;
+        } else if (!IsSeparator(c) && c != ' ' && c != '\t') {
+          state_ = CellState::kPlain;
+        }
+        break;
+      case CellState::kPlain:
+      case CellState::kAfterQuoted:
+        if (IsSeparator(c)) state_ = CellState::kStart;
+        break;
+      case CellState::kQuoted:
+        if (c == '"') state_ = CellState::kQuoteInQuoted;
+        break;
+      case CellState::kQuoteInQuoted:
+        state_ = c == '"'         ? CellState::kQuoted
+                 : IsSeparator(c) ? CellState::kStart
+                                  : CellState::kAfterQuoted;
+        break;
+    }
+  }
+
+  // One line a refusal, though a quoted cell it shows holds a line break.
   void Refuse(int line, const std::string& reason) {
-    input_.errors.emplace_back(line, fileName_ + ":" + std::to_string(line) + ": " + reason);
+    std::string text = fileName_ + ":" + std::to_string(line) + ": ";
+    for (const char c : reason) {
+      text += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+    }
+    input_.errors.emplace_back(line, std::move(text));
   }
 
   // The read ends here, and nothing of it is kept but why.
-  void Stop(const std::string& reason) {
+  void Stop(int line, const std::string& reason) {
     input_ = {};
-    input_.refusal = fileName_ + ":" + std::to_string(lineNumber_) + ": " + reason;
+    input_.refusal = fileName_ + ":" + std::to_string(line) + ": " + reason;
     done_ = true;
   }
 
-  void TakeLine() {
-    lastLine_ = lineNumber_;
-    std::string_view line = line_;
-    if (lineNumber_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
-    if (Trim(line).empty()) return;
-
-    const auto fields = SplitFields(line);
-    if (!columns_) {
-      if (fields) columns_ = HeaderColumns(*fields, totalColumns_);
-      if (!columns_) {
-        Refuse(lineNumber_, HeaderRefusal());
-        done_ = true;
+  // The header: the first separator that makes the row name the columns a row needs is the
+  // file's; when none does, the one that names the most tells what is missing.
+  void TakeHeader(std::string_view row) {
+    std::optional<Columns> best;
+    std::optional<std::string> refusal = "the first row must be the header " + HeaderText();
+    for (const char separator : kSeparators) {
+      const auto fields = SplitFields(row, separator);
+      if (!fields) continue;
+      const Columns columns = ColumnsOf(*fields);
+      const auto why = HeaderRefusal(columns);
+      if (!why) {
+        separator_ = separator;
+        columns_ = columns;
+        for (int k = 0; k < kRequiredImportColumns; ++k) {
+          neededFields_ = std::max(neededFields_, columns.at[static_cast<std::size_t>(k)] + 1);
+        }
+        return;
       }
+      if (!best || columns.named > best->named) {
+        best = columns;
+        refusal = why;
+      }
+    }
+    Refuse(rowLine_, *refusal);
+    done_ = true;
+  }
+
+  void TakeRow() {
+    lastLine_ = rowLine_;
+    std::string_view row = row_;
+    if (rowLine_ == 1 && row.starts_with("\xEF\xBB\xBF")) row.remove_prefix(3);
+    if (Trim(row).empty()) return;
+
+    // A row of empty cells is what a spreadsheet writes for an empty line; before the header
+    // says the separator, any of them may be the one.
+    std::optional<std::vector<std::string>> fields;
+    for (const char separator : kSeparators) {
+      if (separator_ && separator != *separator_) continue;
+      fields = SplitFields(row, separator);
+      if (fields && std::all_of(fields->begin(), fields->end(),
+                                [](const std::string& cell) { return Trim(cell).empty(); })) {
+        return;
+      }
+    }
+    if (++rowsBegun_ > kMostImportRows + 1) {
+      Stop(lineNumber_,
+           "more than " + std::to_string(kMostImportRows) + " rows, the most a game file holds");
+      return;
+    }
+    if (!columns_) {
+      TakeHeader(row);
       return;
     }
     if (!fields) {
-      Refuse(lineNumber_, "a malformed row (a quote left open or text after a closing quote)");
+      Refuse(rowLine_, "a malformed row (a quote left open or text after a closing quote)");
       return;
     }
     const int count = static_cast<int>(fields->size());
-    if (count < kRequiredImportColumns || count > totalColumns_) {
-      Refuse(lineNumber_, "a malformed row: " + std::to_string(count) +
-                              " fields where the header has " + std::to_string(totalColumns_));
+    if (count < neededFields_ || count > columns_->count) {
+      Refuse(rowLine_, "a malformed row: " + std::to_string(count) +
+                           " fields where the header has " + std::to_string(columns_->count));
       return;
     }
-    auto read = ReadRow(*fields, *columns_, tables_, names_, serials_);
-    if (auto* reason = std::get_if<std::string>(&read)) {
-      Refuse(lineNumber_, *reason);
+
+    const std::string& dateText = Field(*fields, columns_->at[0]);
+    const DateText date = ReadDateText(dateText);
+    int serial = date.serial;
+    std::string dateHint;
+    if (date.ordered && order_ != ImportDateOrder::kSettledByFile) {
+      const bool monthFirst = order_ == ImportDateOrder::kMonthFirst;
+      serial = monthFirst ? date.monthFirst : date.dayFirst;
+      dateHint = monthFirst ? " month first, as --dates mdy reads it"
+                            : " day first, as --dates dmy reads it";
+    } else if (date.ordered && serial != kErrorSerial && date.monthFirst != date.dayFirst) {
+      Settling& settling = serial == date.monthFirst ? monthFirst_ : dayFirst_;
+      if (settling.line == 0) settling = {rowLine_, dateText};
+    }
+    const bool unsettled = date.ordered && serial == kErrorSerial &&
+                           date.monthFirst != kErrorSerial && date.dayFirst != kErrorSerial &&
+                           order_ == ImportDateOrder::kSettledByFile;
+
+    auto game = ReadGame(*fields, *columns_, *separator_, tables_, names_);
+    if (!unsettled) {
+      if (auto refusal = DateRefusal(serial, dateText, tables_, serials_)) {
+        Refuse(rowLine_, serial == kErrorSerial ? *refusal + dateHint : *refusal);
+        return;
+      }
+    }
+    if (auto* reason = std::get_if<std::string>(&game)) {
+      if (unsettled) {
+        unsettled_.push_back({rowLine_, 0, *reason, date, dateText});
+      } else {
+        Refuse(rowLine_, *reason);
+      }
       return;
     }
-    input_.rows.push_back({lineNumber_, std::get<Row>(read).game});
+    GameRecord& stored = std::get<GameRecord>(game);
+    stored.DayNumber = unsettled ? 0 : serial - serials_.base;
+    if (unsettled) unsettled_.push_back({rowLine_, input_.rows.size(), {}, date, dateText});
+    input_.rows.push_back({rowLine_, stored});
+  }
+
+  // The dates that read two ways take the order the file's others settle: a first number above
+  // 12 says day first, a second one month first; a file that says both, or has none to say it,
+  // is refused whole.
+  void SettleDates() {
+    if (monthFirst_.line != 0 && dayFirst_.line != 0) {
+      const bool dayLast = dayFirst_.line > monthFirst_.line;
+      const Settling& later = dayLast ? dayFirst_ : monthFirst_;
+      const Settling& earlier = dayLast ? monthFirst_ : dayFirst_;
+      Stop(later.line,
+           "'" + later.text + "' is a date only " + (dayLast ? "day first" : "month first") +
+               ", but line " + std::to_string(earlier.line) + "'s '" + earlier.text + "' only " +
+               (dayLast ? "month first" : "day first") + ": a file's dates come in one order");
+      return;
+    }
+    if (unsettled_.empty()) return;
+    if (monthFirst_.line == 0 && dayFirst_.line == 0) {
+      const Unsettled& first = unsettled_.front();
+      Stop(first.line, "'" + first.text +
+                           "' may be month first or day first, and no date of the file says "
+                           "which: give --dates mdy or --dates dmy");
+      return;
+    }
+    const bool monthFirst = monthFirst_.line != 0;
+    for (const Unsettled& row : unsettled_) {
+      const int serial = monthFirst ? row.date.monthFirst : row.date.dayFirst;
+      if (auto refusal = DateRefusal(serial, row.text, tables_, serials_)) {
+        Refuse(row.line, *refusal);
+        if (!row.reason) input_.rows[row.row].line = 0;
+      } else if (row.reason) {
+        Refuse(row.line, *row.reason);
+      } else {
+        input_.rows[row.row].game.DayNumber = serial - serials_.base;
+      }
+    }
+    std::erase_if(input_.rows, [](const ImportInput::Row& row) { return row.line == 0; });
   }
 
   const std::string& fileName_;
   const Tables& tables_;
+  const ImportDateOrder order_;
   const TeamNames names_;
   const SeasonSerials serials_;
   ImportInput input_;
-  std::string line_;
-  int lineNumber_ = 1, lastLine_ = 0, rowsBegun_ = 0;
+  std::string row_;
+  CellState state_ = CellState::kStart;
+  int lineNumber_ = 1, rowLine_ = 1, lastLine_ = 0, rowsBegun_ = 0;
   std::size_t bytes_ = 0;
-  bool blank_ = true, done_ = false;
-  std::optional<int> columns_;
-  int totalColumns_ = 0;
+  bool done_ = false;
+  std::optional<char> separator_;
+  std::optional<Columns> columns_;
+  int neededFields_ = 0;
+  std::vector<Unsettled> unsettled_;
+  Settling monthFirst_, dayFirst_;
 };
 
 }  // namespace
 
-ImportInput ReadImportInput(std::istream& in, const std::string& fileName, const Tables& tables) {
-  RowReader reader(fileName, tables);
+ImportInput ReadImportInput(std::istream& in, const std::string& fileName, const Tables& tables,
+                            ImportDateOrder order) {
+  RowReader reader(fileName, tables, order);
   std::vector<char> block(64 * 1024);
   while (in) {
     in.read(block.data(), static_cast<std::streamsize>(block.size()));
@@ -382,9 +689,9 @@ ImportInput ReadImportInput(std::istream& in, const std::string& fileName, const
   return reader.End();
 }
 
-ImportInput ReadImportText(std::string_view text, const std::string& fileName,
-                           const Tables& tables) {
-  RowReader reader(fileName, tables);
+ImportInput ReadImportText(std::string_view text, const std::string& fileName, const Tables& tables,
+                           ImportDateOrder order) {
+  RowReader reader(fileName, tables, order);
   reader.Feed(text);
   return reader.End();
 }

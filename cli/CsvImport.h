@@ -15,17 +15,21 @@
 
 namespace dugout {
 
-// The columns in their order; the first four are required, the rest may be left out from the end.
+// The columns the header may name, in any order among others; the first four are required.
 inline constexpr const char* kImportColumns[] = {"date", "away",  "home",       "daynight",
                                                  "line", "total", "away_score", "home_score"};
 inline constexpr int kRequiredImportColumns = 4;
 
-// The most characters a line of import text may hold before its newline (a carriage return
-// counts). The longest row the import's own forms give is 134: a quoted date (12), two quoted
-// full team names of at most 21 letters (46), a quoted "night" (7), "NO LINE" (9), "No total"
-// (10), two quoted two-digit scores (8), an export's five further columns quoted ("Under *", an
-// abbreviation, two grades, units such as "-10.00": 28), 12 commas and CRLF. Nearly four times
-// that leaves room for blanks around every field.
+// How a date written day and month before the year with slashes or dots (4/8/1991, 08.04.91) is
+// read: in the order the file's own dates settle, or in the one the command line states.
+enum class ImportDateOrder { kSettledByFile, kMonthFirst, kDayFirst };
+
+// The most characters a row of import text may hold before the newline that ends it (a carriage
+// return counts, and so does a line break inside a quoted cell). The longest row the import's own
+// forms give is 134: a quoted date (12), two quoted full team names of at most 21 letters (46), a
+// quoted "night" (7), "NO LINE" (9), "No total" (10), two quoted two-digit scores (8), an export's
+// five further columns quoted ("Under *", an abbreviation, two grades, units such as "-10.00": 28),
+// 12 commas and CRLF. Nearly four times that leaves room for blanks around every field.
 inline constexpr std::size_t kLongestImportLine = 512;
 // One row for every record a game file can hold, the header besides.
 inline constexpr int kMostImportRows = kMaxRecordNumber;
@@ -49,11 +53,14 @@ struct ImportRows {
 };
 
 // The rows as read, each checked on its own before the season is looked at: the game of every
-// good row with its line number, the reason of every bad one. Reading stops at the first line
-// that is not the header it must be, and at the first line past a bound, with the refusal
-// ("FILE:LINE: reason") of a line longer than a row can be, a row past the most a game file
-// holds, or more text than those bounds allow. Memory stays within the rows' own size however
-// long the line or endless the stream: no text is kept.
+// good row with the line it begins on, the reason of every bad one. The header's separator
+// (comma, semicolon or tab) is the file's; a semicolon or tab file may write a decimal comma.
+// A row of empty cells is skipped as an empty line is, and a quoted cell may hold line breaks.
+// Reading stops at the first row that is not the header it must be, and at the first line past
+// a bound, with the refusal ("FILE:LINE: reason") of a row longer than a row can be, a row past
+// the most a game file holds, or more text than those bounds allow; a file whose slashed dates
+// do not settle their order, or settle it both ways, is refused the same way. Memory stays
+// within the rows' own size however long the line or endless the stream: no text is kept.
 struct ImportInput {
   struct Row {
     int line = 0;
@@ -65,9 +72,10 @@ struct ImportInput {
   std::optional<std::string> refusal;
 };
 // Reads to the stream's end; whether the stream failed is the caller's to ask.
-ImportInput ReadImportInput(std::istream& in, const std::string& fileName, const Tables& tables);
-ImportInput ReadImportText(std::string_view text, const std::string& fileName,
-                           const Tables& tables);
+ImportInput ReadImportInput(std::istream& in, const std::string& fileName, const Tables& tables,
+                            ImportDateOrder order = ImportDateOrder::kSettledByFile);
+ImportInput ReadImportText(std::string_view text, const std::string& fileName, const Tables& tables,
+                           ImportDateOrder order = ImportDateOrder::kSettledByFile);
 
 // The rows read placed after the season's end: dates in order after the last built one, each
 // date's rows together, no more games than a date and the game file hold. The errors are the

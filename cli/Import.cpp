@@ -99,9 +99,18 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
               std::istream& standardInput) {
   std::optional<std::string> file;
   bool checkOnly = false;
-  for (const std::string& arg : args) {
+  ImportDateOrder order = ImportDateOrder::kSettledByFile;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (arg == "--check") {
       checkOnly = true;
+    } else if (arg == "--dates") {
+      if (i + 1 == args.size()) return UsageError(err, "import: --dates needs mdy or dmy");
+      const std::string& value = args[++i];
+      if (value != "mdy" && value != "dmy") {
+        return UsageError(err, "import: --dates '" + value + "' is not mdy or dmy");
+      }
+      order = value == "mdy" ? ImportDateOrder::kMonthFirst : ImportDateOrder::kDayFirst;
     } else if (arg != "-" && arg.starts_with("-")) {
       return UsageError(err, "import: unknown option '" + arg + "'");
     } else if (file) {
@@ -118,7 +127,7 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
   std::string name = *file;
   if (*file == "-") {
     name = "(standard input)";
-    input = ReadImportInput(standardInput, name, FixedTables());
+    input = ReadImportInput(standardInput, name, FixedTables(), order);
   } else {
     std::error_code error;
     if (std::filesystem::is_directory(*file, error)) {
@@ -133,7 +142,7 @@ int RunImport(std::span<const std::string> args, std::ostream& out, std::ostream
           << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()) << "\n";
       return kRefused;
     }
-    input = ReadImportInput(in, name, FixedTables());
+    input = ReadImportInput(in, name, FixedTables(), order);
     if (!input.refusal && in.bad()) {
       err << "dugout import: " << *file << ": cannot be read\n";
       return kRefused;

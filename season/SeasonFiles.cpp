@@ -21,6 +21,15 @@ std::string ErrorText(int error) {
   return std::strerror(error);
 }
 
+// Locks fd without waiting, shared for a reader and alone for a writer: 0, or why not.
+int LockWithoutWaiting(int fd, SeasonLock::Use use) {
+  int result;
+  do {
+    result = ::flock(fd, (use == SeasonLock::Use::kRead ? LOCK_SH : LOCK_EX) | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  return result == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 DateIndexBytes EncodeDateIndex(const DateIndexRecord& record) {
@@ -76,25 +85,42 @@ bool IsUsableIndexRecord(const DateIndexRecord& record) {
 
 SeasonLock::SeasonLock(const std::filesystem::path& folder, Use use) {
   const std::filesystem::path path = folder / kSeasonLockFileName;
-  // The lock file is never removed: unlinking it would let a later copy lock a new file while an
-  // earlier one still holds the old. A folder that cannot take a new file can still be locked
-  // through an existing lock file opened for reading.
-  do {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  } while (fd_ < 0 && errno == EINTR);
-  int error = errno;
+  int error = 0;
   const char* doing = "open";
   bool noLockFile = false;
-  if (fd_ < 0 && (error == EACCES || error == EROFS)) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    // With no lock file to fall back on, what stopped it is that the folder takes no new file,
-    // not that the file is missing.
-    noLockFile = fd_ < 0 && errno == ENOENT;
-    if (noLockFile) doing = "create";
-    if (fd_ < 0 && errno != ENOENT) error = errno;
+  if (use == Use::kRead) {
+    // A reader creates nothing, not even the lock file: it shares the lock file's lock where there
+    // is one, and the folder's and the season files' always, all of which a writer holds alone.
+    do {
+      fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd_ < 0 && errno == EINTR);
+    error = errno;
+    noLockFile = fd_ < 0 && error == ENOENT;
+    // A folder there is refused as a writer refuses it.
+    struct stat status {};
+    if (fd_ >= 0 && ::fstat(fd_, &status) == 0 && S_ISDIR(status.st_mode)) {
+      Release();
+      error = EISDIR;
+    }
+  } else {
+    // The lock file is never removed: unlinking it would let a later copy lock a new file while
+    // an earlier one still holds the old. A folder that cannot take a new file can still be
+    // locked through an existing lock file opened for reading.
+    do {
+      fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    } while (fd_ < 0 && errno == EINTR);
+    error = errno;
+    if (fd_ < 0 && (error == EACCES || error == EROFS)) {
+      fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      // With no lock file to fall back on, what stopped it is that the folder takes no new
+      // file, not that the file is missing.
+      noLockFile = fd_ < 0 && errno == ENOENT;
+      if (noLockFile) doing = "create";
+      if (fd_ < 0 && errno != ENOENT) error = errno;
+    }
   }
-  // A writer would soon create files where it cannot create the lock file; a reader creates
-  // nothing, and the season files' own locks keep a writer elsewhere out.
+  // A writer would soon create files where it cannot create the lock file; a reader without one
+  // goes on under the season files' own locks, which keep a writer elsewhere out.
   if (fd_ < 0 && !(noLockFile && use == Use::kRead)) {
     // Named with its folder when that is not the one the program runs in (the demo's).
     std::error_code ignored;
@@ -105,24 +131,34 @@ SeasonLock::SeasonLock(const std::filesystem::path& folder, Use use) {
                           " the season folder's lock file: " + ErrorText(error));
   }
   if (fd_ >= 0) {
-    int result;
-    do {
-      result = ::flock(fd_, LOCK_EX | LOCK_NB);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0) {
-      const int error = errno;
+    if (const int refused = LockWithoutWaiting(fd_, use); refused != 0) {
       Release();
-      if (error == EWOULDBLOCK) {
+      if (refused == EWOULDBLOCK) {
         throw SeasonFileError("Another dugout is working on this season folder.");
       }
       throw SeasonFileError(std::string(kSeasonLockFileName) +
-                            ": cannot lock the season folder: " + ErrorText(error));
+                            ": cannot lock the season folder: " + ErrorText(refused));
     }
   }
   LockSeasonFiles(folder, use);
 }
 
 void SeasonLock::LockSeasonFiles(const std::filesystem::path& folder, Use use) {
+  // The folder itself as well: a reader takes no lock file where there is none, and a writer
+  // coming to the same folder (by any path) must then still be told it is this folder's season
+  // that is in use, not a file reached through another. A folder that cannot be opened or locked
+  // leaves the other locks to stand.
+  int at;
+  do {
+    at = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (at < 0 && errno == EINTR);
+  if (at >= 0) {
+    files_.push_back(at);
+    if (LockWithoutWaiting(at, use) == EWOULDBLOCK) {
+      Release();
+      throw SeasonFileError("Another dugout is working on this season folder.");
+    }
+  }
   // A writer never writes through a symbolic link (the season files refuse one), so it locks only
   // the folder's own files; a reader reads through one, and locks what it reads.
   const bool follow = use == Use::kRead;
@@ -146,11 +182,7 @@ void SeasonLock::LockSeasonFiles(const std::filesystem::path& folder, Use use) {
       continue;
     }
     files_.push_back(fd);
-    int result;
-    do {
-      result = ::flock(fd, (use == Use::kRead ? LOCK_SH : LOCK_EX) | LOCK_NB);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0 && errno == EWOULDBLOCK) {
+    if (LockWithoutWaiting(fd, use) == EWOULDBLOCK) {
       Release();
       throw SeasonFileError(std::string("Another dugout is working on ") + name +
                             " through another folder.");

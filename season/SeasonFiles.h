@@ -80,9 +80,10 @@ class SeasonLock {
   enum class Use {
     // Refused when the folder takes no lock file and has none.
     kWrite,
-    // For what only reads the season: a folder that takes no lock file and has none (an archived
-    // season) is still read, under the locks the season files themselves take. Readers share the
-    // season files' locks with each other, never with a writer.
+    // For what only reads the season: it creates no file, not even the lock file. It shares the
+    // lock file's lock where there is one, and the season files' locks, with other readers, never
+    // with a writer; a folder with no lock file (an archived season) is read under the season
+    // files' locks alone.
     kRead,
   };
   explicit SeasonLock(const std::filesystem::path& folder, Use use = Use::kWrite);

@@ -1,15 +1,17 @@
 // `dugout import` of any bytes as the CSV, into a season whose files come from the input too.
 // The input is a mode byte (bit 0: --check; bit 1: the CSV on standard input; bit 2: no index
-// file; bit 3: no game file), three little-endian 16-bit numbers N, M and G, then N bytes of
-// BASEDEX.D91, M bytes of BASESCH.D91 (grown with a hole to G records when G is more) and the rest
-// the CSV.
+// file; bit 3: no game file; bits 4 and 5: 1 --dates mdy, 2 --dates dmy), three little-endian
+// 16-bit numbers N, M and G, then N bytes of BASEDEX.D91, M bytes of BASESCH.D91 (grown with a hole
+// to G records when G is more) and the rest the CSV.
 //
 // A refused import leaves both files as they were, byte for byte. An accepted one keeps every old
 // index record and every game they count, adds one index record per day up to its last date (zero
 // on a day it has no rows for), and stores each row's game as the row says, with the plays the
 // rules give it. What a row says is worked out here, not by the import's own reader.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -32,6 +34,8 @@ namespace {
 
 constexpr std::size_t kHeaderBytes = 7;
 constexpr const char* kCsvName = "games.csv";
+constexpr const char* kColumns[] = {"date", "away",  "home",       "daynight",
+                                    "line", "total", "away_score", "home_score"};
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -80,11 +84,15 @@ std::optional<long> Integer(std::string_view text) {
 }
 
 // The fields of a row the import took: quoted ones with "" as a quote, the others trimmed of
-// blanks (and a carriage return at their end).
-std::vector<std::string> Fields(std::string_view line) {
+// blanks (and a carriage return at their end); a tab is a blank unless it separates. wellFormed
+// is cleared for a quote inside a field that is not quoted, and for text after a closing one.
+std::vector<std::string> Fields(std::string_view line, char separator, bool* wellFormed = nullptr) {
   std::vector<std::string> fields;
   std::size_t i = 0;
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  auto blank = [&](char c) { return c == ' ' || (c == '\t' && separator != '\t'); };
+  auto malformed = [&] {
+    if (wellFormed) *wellFormed = false;
+  };
   while (true) {
     while (i < line.size() && blank(line[i])) ++i;
     std::string field;
@@ -99,10 +107,16 @@ std::vector<std::string> Fields(std::string_view line) {
           break;
         }
       }
-      while (i < line.size() && line[i] != ',') ++i;
+      for (; i < line.size() && line[i] != separator; ++i) {
+        if (!blank(line[i]) && line[i] != '\r') malformed();
+      }
     } else {
-      while (i < line.size() && line[i] != ',') field += line[i++];
-      while (!field.empty() && (blank(field.back()) || field.back() == '\r')) field.pop_back();
+      while (i < line.size() && line[i] != separator) field += line[i++];
+      if (field.find('"') != std::string::npos) malformed();
+      while (!field.empty() &&
+             (field.back() == ' ' || field.back() == '\t' || field.back() == '\r')) {
+        field.pop_back();
+      }
     }
     fields.push_back(field);
     if (i >= line.size()) return fields;
@@ -110,34 +124,176 @@ std::vector<std::string> Fields(std::string_view line) {
   }
 }
 
+// The rows of an accepted CSV: a line break inside quotes is a cell's. Every quote of a file the
+// import took is one of a quoted cell's, so an odd count so far means inside one.
+std::vector<std::string_view> Records(std::string_view text) {
+  std::vector<std::string_view> records;
+  std::size_t begin = 0;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '"') quoted = !quoted;
+    if (text[i] == '\n' && !quoted) {
+      records.push_back(text.substr(begin, i - begin));
+      begin = i + 1;
+    }
+  }
+  if (begin < text.size()) records.push_back(text.substr(begin));
+  return records;
+}
+
+// Nothing but blanks, quotes and separators: an empty line or a row of empty cells.
+bool Blank(std::string_view record, std::string_view separators) {
+  for (const char c : record) {
+    if (c != ' ' && c != '\t' && c != '\r' && c != '"' &&
+        separators.find(c) == std::string_view::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A number with optional zeros after its decimal mark, or a half ("8.5", "7,50").
+struct Number {
+  long whole = 0;
+  bool half = false;
+};
+Number NumberOf(const std::string& text, char separator) {
+  const std::size_t mark = text.find_last_of(separator == ',' ? "." : ".,");
+  Number number;
+  number.whole = *Integer(std::string_view(text).substr(0, mark));
+  number.half = mark != std::string::npos && text[mark + 1] == '5';
+  return number;
+}
+
+// A date of day, month and year (the date entry's form), or kErrorSerial.
+int SerialOf(long month, long day, long year) {
+  if (month < 1 || month > 99 || day < 1 || day > 99) return kErrorSerial;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02ld-%02ld-%04ld", month, day, year);
+  return DateToSerial(text);
+}
+
+// The numbers of a date of two 1-2 digit numbers and a year joined by one separator twice, the
+// year first or last, when it is one.
+struct DateParts {
+  bool yearFirst = false;
+  long a = 0, b = 0, year = 0;
+};
+std::optional<DateParts> PartsOf(std::string_view text) {
+  auto digits = [&](std::size_t& at, std::size_t most) {
+    const std::size_t from = at;
+    while (at < text.size() && at - from < most && text[at] >= '0' && text[at] <= '9') ++at;
+    return text.substr(from, at - from);
+  };
+  auto value = [](std::string_view run) { return run.empty() ? -1 : *Integer(run); };
+  std::size_t at = 0;
+  const std::string_view year = digits(at, 4);
+  if (year.size() == 4 && at < text.size() && (text[at] == '-' || text[at] == '/') &&
+      value(year) >= 1900 && value(year) <= 2065) {
+    const char separator = text[at++];
+    const std::string_view month = digits(at, 2);
+    if (!month.empty() && at < text.size() && text[at] == separator) {
+      ++at;
+      const std::string_view day = digits(at, 2);
+      if (!day.empty() && at == text.size())
+        return DateParts{true, value(month), value(day), value(year)};
+    }
+  }
+  at = 0;
+  const std::string_view first = digits(at, 2);
+  if (first.empty() || at >= text.size() || (text[at] != '/' && text[at] != '.')) return {};
+  const char separator = text[at++];
+  const std::string_view second = digits(at, 2);
+  if (second.empty() || at >= text.size() || text[at] != separator) return {};
+  ++at;
+  const std::string_view last = digits(at, 4);
+  if (last.size() == 2 && at == text.size()) {
+    return DateParts{false, value(first), value(second), 1900 + value(last)};
+  }
+  if (last.size() == 4 && value(last) >= 1900 && value(last) <= 2065) {
+    return DateParts{false, value(first), value(second), value(last)};
+  }
+  return {};
+}
+
 struct ExpectedRow {
   int day = 0;
   GameRecord game;
 };
 
-// The games an accepted CSV holds, in row order.
-std::vector<ExpectedRow> ExpectedRows(std::string_view text, const Tables& tables) {
+// The games an accepted CSV holds, in row order; dayFirst as --dates gives it, or unset.
+std::vector<ExpectedRow> ExpectedRows(std::string_view text, const Tables& tables,
+                                      std::optional<bool> dayFirst) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   const int base = DateToSerial(tables.seasonBaseDate);
-  std::vector<ExpectedRow> rows;
-  std::size_t named = 0;
-  bool header = true;
-  while (!text.empty()) {
-    const std::size_t newline = text.find('\n');
-    const std::string_view line = text.substr(0, newline);
-    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-    if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
-    std::vector<std::string> fields = Fields(line);
-    if (header) {
-      header = false;
-      named = std::min<std::size_t>(fields.size(), 8);
+  std::vector<std::vector<std::string>> rows;
+  std::optional<char> separator;
+  std::array<int, 8> at{};
+  for (const std::string_view record : Records(text)) {
+    if (Blank(record, separator ? std::string_view(&*separator, 1) : ",;\t")) continue;
+    if (!separator) {
+      // The first separator that splits it into a header naming the four needed columns.
+      for (const char candidate : {',', ';', '\t'}) {
+        at.fill(-1);
+        bool wellFormed = true;
+        const std::vector<std::string> names = Fields(record, candidate, &wellFormed);
+        for (std::size_t f = 0; f < names.size(); ++f) {
+          std::string_view name = names[f];
+          while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) {
+            name.remove_prefix(1);
+          }
+          while (!name.empty() &&
+                 (name.back() == ' ' || name.back() == '\t' || name.back() == '\r')) {
+            name.remove_suffix(1);
+          }
+          for (std::size_t k = 0; k < 8; ++k) {
+            if (SameLetters(name, kColumns[k])) at[k] = static_cast<int>(f);
+          }
+        }
+        if (wellFormed && at[0] >= 0 && at[1] >= 0 && at[2] >= 0 && at[3] >= 0) {
+          separator = candidate;
+          break;
+        }
+      }
+      FUZZ_CHECK(separator.has_value());
       continue;
     }
-    fields.resize(std::max<std::size_t>(fields.size(), 8));
-    for (std::size_t k = named; k < 8; ++k) fields[k].clear();
+    const std::vector<std::string> fields = Fields(record, *separator);
+    std::vector<std::string> row(8);
+    for (std::size_t k = 0; k < 8; ++k) {
+      if (at[k] >= 0 && static_cast<std::size_t>(at[k]) < fields.size()) {
+        row[k] = fields[static_cast<std::size_t>(at[k])];
+      }
+    }
+    rows.push_back(row);
+  }
 
+  // The order of dates written day and month before the year, when the command did not give it:
+  // what any one of them that is a date only one way says.
+  if (!dayFirst) {
+    for (const std::vector<std::string>& row : rows) {
+      const auto parts = PartsOf(row[0]);
+      if (!parts || parts->yearFirst) continue;
+      const bool monthFirstDate = SerialOf(parts->a, parts->b, parts->year) != kErrorSerial;
+      const bool dayFirstDate = SerialOf(parts->b, parts->a, parts->year) != kErrorSerial;
+      if (monthFirstDate != dayFirstDate) dayFirst = dayFirstDate;
+    }
+  }
+
+  std::vector<ExpectedRow> expected;
+  for (const std::vector<std::string>& fields : rows) {
     ExpectedRow row;
-    row.day = DateToSerial(fields[0]) - base;
+    const auto parts = PartsOf(fields[0]);
+    int serial = DateToSerial(fields[0]);
+    if (parts && parts->yearFirst) {
+      serial = SerialOf(parts->a, parts->b, parts->year);
+    } else if (parts) {
+      serial = dayFirst.value_or(false) ? SerialOf(parts->b, parts->a, parts->year)
+                                        : SerialOf(parts->a, parts->b, parts->year);
+      // With the order unsettled every such date reads alike either way.
+      if (!dayFirst) FUZZ_CHECK(serial == SerialOf(parts->b, parts->a, parts->year));
+    }
+    row.day = serial - base;
     auto team = [&](const std::string& text) {
       if (auto number = Integer(text)) return static_cast<int>(*number);
       for (int n = 1; n <= kTeamCount; ++n) {
@@ -156,23 +312,24 @@ std::vector<ExpectedRow> ExpectedRows(std::string_view text, const Tables& table
     if (!fields[4].empty() || !fields[5].empty()) {
       game.MoneyLine = fields[4].empty() || SameLetters(fields[4], "no line")
                            ? kNoLine
-                           : static_cast<float>(*Integer(fields[4]));
+                           : static_cast<float>(NumberOf(fields[4], *separator).whole);
       if (fields[5].empty() || SameLetters(fields[5], "no total")) {
         game.Total = kNoLine;
       } else {
-        const std::size_t point = fields[5].find('.');
-        game.Total = static_cast<float>(*Integer(fields[5].substr(0, point)));
-        if (point != std::string::npos && fields[5][point + 1] == '5') game.Total += 0.5f;
+        const Number total = NumberOf(fields[5], *separator);
+        game.Total = static_cast<float>(total.whole) + (total.half ? 0.5f : 0.0f);
       }
     }
-    game.AwayScore = fields[6].empty() ? 0 : static_cast<int>(*Integer(fields[6]));
-    game.HomeScore = fields[7].empty() ? 0 : static_cast<int>(*Integer(fields[7]));
+    game.AwayScore =
+        fields[6].empty() ? 0 : static_cast<int>(NumberOf(fields[6], *separator).whole);
+    game.HomeScore =
+        fields[7].empty() ? 0 : static_cast<int>(NumberOf(fields[7], *separator).whole);
     const Plays plays = PlaysOf(game, tables);
     game.TotalPlay = plays.TotalPlay;
     game.SidePlay = plays.SidePlay;
-    rows.push_back(row);
+    expected.push_back(row);
   }
-  return rows;
+  return expected;
 }
 
 void CheckAccepted(const std::optional<Bytes>& oldIndex, const std::optional<Bytes>& oldGames,
@@ -261,6 +418,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::vector<std::string> words = {"import", fromStandardInput ? "-" : kCsvName};
   if (checkOnly) words.emplace_back("--check");
+  // Bits 4 and 5: the order of slashed dates stated, month or day first.
+  std::optional<bool> dayFirst;
+  if ((mode & 0x30) == 0x10 || (mode & 0x30) == 0x20) {
+    dayFirst = (mode & 0x30) == 0x20;
+    words.insert(words.end(), {"--dates", *dayFirst ? "dmy" : "mdy"});
+  }
   std::ostringstream out, err;
   int status;
   {
@@ -271,7 +434,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::optional<Bytes> index = Slurp(indexFile), games = Slurp(gameFile);
   const std::vector<ExpectedRow> rows =
-      status == kDone ? ExpectedRows(csv, FixedTables()) : std::vector<ExpectedRow>();
+      status == kDone ? ExpectedRows(csv, FixedTables(), dayFirst) : std::vector<ExpectedRow>();
   if (status == kDone) {
     FUZZ_CHECK(err.str().empty());
     // The summary counts the rows: "Imported 3 games on 2 dates." or "... would be imported".

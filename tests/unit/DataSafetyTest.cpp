@@ -520,6 +520,55 @@ TEST_F(DataSafety, SeasonFilesReachedFromTwoFoldersAreLockedAsOne) {
   EXPECT_EQ(season.ReadGame(2).AwayTeam, 7);
 }
 
+// A reader creates no file, not even the lock file. Where there is none, the folder's own lock
+// still tells a writer on the same folder, by any path, that this season is in use (its season
+// files' locks alone would say another folder); with one, a reader shares it and a writer does
+// not.
+TEST_F(DataSafety, AReaderCreatesNoFileAndKeepsAWriterOnTheSameFolderOut) {
+  using Use = SeasonLock::Use;
+  {
+    SeasonLock reader(".", Use::kRead);
+    SeasonLock another(".", Use::kRead);
+    EXPECT_TRUE(fs::is_empty("."));
+  }
+  EXPECT_TRUE(fs::is_empty("."));
+
+  Store(kGameFileName, Bytes(22, 1));
+  Store(kDateIndexFileName, {1, 0, 1, 0});
+  fs::create_directory_symlink(folder_, "alias");
+  const std::string inUse = "Another dugout is working on this season folder.";
+  const std::string free = "(no SeasonFileError)";
+  struct Case {
+    bool lockFile;
+    Use held;
+    const char* from;
+    Use second;
+    std::string refusal;
+  };
+  for (const Case& c : {
+           Case{false, Use::kRead, ".", Use::kWrite, inUse},
+           Case{false, Use::kRead, "alias", Use::kWrite, inUse},
+           Case{false, Use::kRead, "alias", Use::kRead, free},
+           Case{false, Use::kWrite, "alias", Use::kRead, inUse},
+           Case{true, Use::kRead, ".", Use::kWrite, inUse},
+           Case{true, Use::kRead, "alias", Use::kRead, free},
+           Case{true, Use::kWrite, ".", Use::kRead, inUse},
+       }) {
+    const std::string name = std::string(c.lockFile ? "lock file, " : "none, ") + c.from +
+                             (c.held == Use::kWrite ? " write" : " read") +
+                             (c.second == Use::kWrite ? " / write" : " / read");
+    fs::remove(kSeasonLockFileName);
+    if (c.lockFile) Store(kSeasonLockFileName, {});
+    {
+      SeasonLock held(".", c.held);
+      EXPECT_EQ(FailureOf([&] { SeasonLock second(c.from, c.second); }), c.refusal) << name;
+    }
+    EXPECT_EQ(fs::exists(kSeasonLockFileName),
+              c.lockFile || c.held == Use::kWrite || c.second == Use::kWrite)
+        << name;
+  }
+}
+
 // --- Dates whose games are not there ---------------------------------------------------------
 
 TEST_F(DataSafety, DateHoldsItsGamesOnlyWhenEachIsAWholeRecordOfTheFile) {

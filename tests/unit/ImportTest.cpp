@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -180,7 +181,8 @@ TEST_F(ImportTest, RowsTakeEveryFormAndStoreWhatTheScreensWould) {
                            "04-09-1991,LAD,SFG,N,no line,No Total\n"
                            "\r\n"
                            "04-12-1991,NYY,MIN,D\r\n";
-  const Outcome check = Command({"import", "-", "--check"}, rows);
+  // The one slashed date reads either way, so the order is stated.
+  const Outcome check = Command({"import", "-", "--check", "--dates", "mdy"}, rows);
   EXPECT_EQ(check.status, kDone) << check.err;
   EXPECT_EQ(check.out,
             "(standard input): 5 games on 2 dates (04-09-1991 to 04-12-1991) would be imported; "
@@ -188,7 +190,7 @@ TEST_F(ImportTest, RowsTakeEveryFormAndStoreWhatTheScreensWould) {
   EXPECT_FALSE(std::filesystem::exists(kGameFileName)) << "--check writes nothing";
   EXPECT_FALSE(std::filesystem::exists(kDateIndexFileName));
 
-  const Outcome done = Command({"import", "-"}, rows);
+  const Outcome done = Command({"import", "-", "--dates", "mdy"}, rows);
   EXPECT_EQ(done.status, kDone) << done.err;
   EXPECT_EQ(done.out, "Imported 5 games on 2 dates (04-09-1991 to 04-12-1991).\n");
   Season season(".");
@@ -254,6 +256,264 @@ TEST_F(ImportTest, TheListsEndsAndEveryStoredFormAreTaken) {
     EXPECT_EQ(games[i].AwayScore, c.away) << c.fields;
     EXPECT_EQ(games[i].HomeScore, c.home) << c.fields;
   }
+}
+
+// What a read gave: each row's day, or the first reason it was refused (a row's or the read's).
+struct Read {
+  std::vector<int> days;
+  std::vector<GameRecord> games;
+  std::string problem;
+};
+
+Read ReadText(const std::string& text, ImportDateOrder order = ImportDateOrder::kSettledByFile) {
+  const ImportInput input = ReadImportText(text, "in", FixedTables(), order);
+  Read read;
+  for (const ImportInput::Row& row : input.rows) {
+    read.days.push_back(row.game.DayNumber);
+    read.games.push_back(row.game);
+  }
+  if (input.refusal) {
+    read.problem = *input.refusal;
+  } else if (!input.errors.empty()) {
+    read.problem = input.errors.front().second;
+  }
+  return read;
+}
+
+// Day 1 is 04-08-1991: 04-25 is day 18, 05-06 day 29, 06-05 day 59. A slashed or dotted date
+// reads in the order the file's dates settle; a dashed one is the program's own, month first.
+TEST(ImportInput, DatesReadInTheOrderTheFileSettlesOrTheCommandStates) {
+  using Order = ImportDateOrder;
+  struct Case {
+    std::vector<std::string> rows;  // a date alone stands for its row with ATL at CIN at night
+    Order order;
+    std::vector<int> days;
+    std::string problem;  // empty: none
+  };
+  const std::string unsettled =
+      "' may be month first or day first, and no date of the file "
+      "says which: give --dates mdy or --dates dmy";
+  const std::vector<Case> cases = {
+      {{"1991-04-08", "1991/04/09", "1991-4-25", "04-25-1991", "042591"},
+       Order::kSettledByFile,
+       {1, 2, 18, 18, 18},
+       ""},
+      {{"4/8/1991", "04/25/1991"}, Order::kSettledByFile, {1, 18}, ""},
+      {{"08/04/1991", "25/04/1991"}, Order::kSettledByFile, {1, 18}, ""},
+      {{"8/4/91", "13/4/91"}, Order::kSettledByFile, {1, 6}, ""},
+      {{"08.04.1991", "30.04.1991"}, Order::kSettledByFile, {1, 23}, ""},
+      // 12 settles nothing; 13 does.
+      {{"12/04/1991", "13/04/1991"}, Order::kSettledByFile, {5, 6}, ""},
+      {{"04/12/1991", "04/13/1991"}, Order::kSettledByFile, {5, 6}, ""},
+      {{"04/12/1991", "12/04/1991"}, Order::kSettledByFile, {}, "in:2: '04/12/1991" + unsettled},
+      // A day and month before the year that read alike either way need no order.
+      {{"05/05/1991"}, Order::kSettledByFile, {28}, ""},
+      {{"06/05/1991"}, Order::kSettledByFile, {}, "in:2: '06/05/1991" + unsettled},
+      {{"06/05/1991"}, Order::kDayFirst, {29}, ""},
+      {{"06/05/1991"}, Order::kMonthFirst, {59}, ""},
+      // The program's own forms say nothing of how a slashed date is written.
+      {{"04-08-1991", "040991", "06/05/1991"},
+       Order::kSettledByFile,
+       {},
+       "in:4: '06/05/1991" + unsettled},
+      {{"04/25/1991", "06/05/1991", "25/04/1991"},
+       Order::kSettledByFile,
+       {},
+       "in:4: '25/04/1991' is a date only day first, but line 2's '04/25/1991' only month first: "
+       "a file's dates come in one order"},
+      {{"25/04/1991", "06/05/1991", "04/25/1991"},
+       Order::kSettledByFile,
+       {},
+       "in:4: '04/25/1991' is a date only month first, but line 2's '25/04/1991' only day "
+       "first"},
+      {{"25/04/1991", "06/05/1991"},
+       Order::kMonthFirst,
+       {59},
+       "in:2: '25/04/1991' is not a date month first, as --dates mdy reads it"},
+      {{"04/25/1991"}, Order::kDayFirst, {}, "in:2: '04/25/1991' is not a date day first, as"},
+      // A date the order settled later is judged as that date, before the rest of its row.
+      {{"03/05/1991", "25/04/1991"}, Order::kSettledByFile, {26, 18}, ""},
+      {{"03/05/1991,ATL,ATL,N", "04/25/1991"},
+       Order::kSettledByFile,
+       {18},
+       "in:2: 03-05-1991 is outside the season (04-08-1991 to 11-19-1991)"},
+      {{"03/05/1991,ATL,ATL,N", "25/04/1991"},
+       Order::kSettledByFile,
+       {18},
+       "in:2: the same team twice (ATL)"},
+      {{"1991-02-30"}, Order::kSettledByFile, {}, "in:2: '1991-02-30' is not a date"},
+      {{"13/13/1991"}, Order::kSettledByFile, {}, "in:2: '13/13/1991' is not a date"},
+      {{"4/8/199"}, Order::kSettledByFile, {}, "in:2: '4/8/199' is not a date"},
+      {{"4-8-1991"}, Order::kSettledByFile, {}, "in:2: '4-8-1991' is not a date"},
+      {{"1991-04-08 12:00"}, Order::kSettledByFile, {}, "in:2: '1991-04-08 12:00' is not a"},
+  };
+  for (const Case& c : cases) {
+    std::string text = "date,away,home,daynight\n";
+    for (const std::string& row : c.rows) {
+      text += row + (row.find(',') == std::string::npos ? ",ATL,CIN,N\n" : "\n");
+    }
+    const Read read = ReadText(text, c.order);
+    EXPECT_EQ(read.days, c.days) << text;
+    EXPECT_TRUE(read.problem.starts_with(c.problem) && read.problem.empty() == c.problem.empty())
+        << text << read.problem;
+  }
+}
+
+// Numbers as spreadsheets write them: trailing zeros, a sign, and in a file separated by
+// semicolons or tabs a decimal comma; any other form is refused as before.
+TEST(ImportInput, NumbersTakeTheFormsSpreadsheetsWrite) {
+  struct Case {
+    char separator;
+    std::string fields;  // line, total, away score, home score
+    float line, total;
+    int away, home;
+    std::string problem;
+  };
+  const std::vector<Case> cases = {
+      {',', "-120.00,7.00,3.0,2", -120, 7, 3, 2, ""},
+      {',', "+120,8.50,0.00,10", 120, 8.5f, 0, 10, ""},
+      {',', "105.0,13.5,,", 105, 13.5f, 0, 0, ""},
+      {';', "-120,00;7,5;3,0;2", -120, 7.5f, 3, 2, ""},
+      {';', "-110;8.5;3;2", -110, 8.5f, 3, 2, ""},
+      {'\t', "+120\t8,50\t1\t0", 120, 8.5f, 1, 0, ""},
+      {',', "-110,8.5,3.5,2", 0, 0, 0, 0, "in:2: away score '3.5' is not 0 to 30"},
+      {';', "-110;8,5;2;3,5", 0, 0, 0, 0, "in:2: home score '3,5' is not 0 to 30"},
+      {',', "-120.50,8.5,,", 0, 0, 0, 0, "in:2: line '-120.50' is not in the line list"},
+      {',', "-110,8.2,,", 0, 0, 0, 0, "in:2: total '8.2' is not in the total list"},
+      {',', "-110,8.25,,", 0, 0, 0, 0, "in:2: total '8.25' is not in the total list"},
+      {',', "-110,8.55,,", 0, 0, 0, 0, "in:2: total '8.55' is not in the total list"},
+      {',', "-110,8.,,", 0, 0, 0, 0, "in:2: total '8.' is not in the total list"},
+      {',', "-110,.5,,", 0, 0, 0, 0, "in:2: total '.5' is not in the total list"},
+      {',', "-110,+8.5,,", 0, 0, 0, 0, "in:2: total '+8.5' is not in the total list"},
+      {',', "-110,\"7,5\",,", 0, 0, 0, 0, "in:2: total '7,5' is not in the total list"},
+      {';', "-110;7,25;;", 0, 0, 0, 0, "in:2: total '7,25' is not in the total list"},
+  };
+  for (const Case& c : cases) {
+    std::string text = "date,away,home,daynight,line,total,away_score,home_score\n";
+    std::replace(text.begin(), text.end(), ',', c.separator);
+    text += "04-09-1991" + std::string(1, c.separator) + "ATL" + c.separator + "CIN" + c.separator +
+            "N" + c.separator + c.fields + "\n";
+    const Read read = ReadText(text);
+    if (!c.problem.empty()) {
+      EXPECT_TRUE(read.problem.starts_with(c.problem)) << text << read.problem;
+      EXPECT_TRUE(read.games.empty()) << text;
+      continue;
+    }
+    ASSERT_EQ(read.games.size(), 1u) << text << read.problem;
+    const GameRecord& game = read.games.front();
+    EXPECT_EQ(game.MoneyLine, c.line) << text;
+    EXPECT_EQ(game.Total, c.total) << text;
+    EXPECT_EQ(game.AwayScore, c.away) << text;
+    EXPECT_EQ(game.HomeScore, c.home) << text;
+  }
+}
+
+// The header names the columns in any order among others; rows of empty cells are empty lines;
+// a quoted cell may go on over lines, the row counted at the line it begins on.
+TEST(ImportInput, TheHeaderNamesTheColumnsAndSpreadsheetRowsAreRead) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> games;  // "AWAY@HOME line total", in row order
+    std::string problem;
+  };
+  const std::string row = "04-09-1991,ATL,CIN,N\n";
+  const std::string note = "04-09-1991,ATL,CIN,N,\"";  // 22 characters, a note's quote open
+  const std::vector<Case> cases = {
+      {"daynight,home,away,date\nN,CIN,ATL,04-09-1991\n", {"ATL@CIN 0 0"}, ""},
+      {"Note,DATE,away,extra,home,daynight,total\nhi,04-09-1991,ATL,x,CIN,N,8.5\n",
+       {"ATL@CIN 99 8.5"},
+       ""},
+      {"date,away,home\n" + row,
+       {},
+       "in:1: the header has no daynight column (date, away, home "
+       "and daynight are needed)"},
+      {"away,date,line\n" + row, {}, "in:1: the header has no home or daynight columns"},
+      {"date,away,home,daynight,date\n" + row, {}, "in:1: the header names the column date twice"},
+      {"away,home,daynight,date\nATL,CIN,N\n",
+       {},
+       "in:2: a malformed row: 3 fields where the "
+       "header has 4"},
+      {",,,\n \"\" , ,\n\ndate,away,home,daynight\n,,,\n" + row + " , ,\t,\r\n,,,,\n" +
+           "04-09-1991,XYZ,CIN,N\n",
+       {"ATL@CIN 0 0"},
+       "in:9: unknown away team 'XYZ'"},
+      {";;;\r\ndate;home;away;daynight\r\n;;;\r\n04-09-1991;CIN;ATL;N\r\n;;;;\r\n",
+       {"ATL@CIN 0 0"},
+       ""},
+      {"\xEF\xBB\xBF"
+       "date\taway\thome\tdaynight\ttotal\n04-09-1991\tATL\tCIN\tN\t7,5\n\t\t\t\t\n",
+       {"ATL@CIN 99 7.5"},
+       ""},
+      {"date,away,home,daynight,note\n" + note + "rain,\n\"\"late\"\"\r\n\nend\"\n" +
+           "04-09-1991,XYZ,CIN,N,\n",
+       {"ATL@CIN 0 0"},
+       "in:6: unknown away team 'XYZ'"},
+      // A line break in a cell the row needs is shown, the refusal kept to one line.
+      {"date,away,home,daynight\n04-09-1991,\"AT\r\nL\",CIN,N\n",
+       {},
+       "in:2: unknown away team 'AT\\r\\nL'"},
+      // A row at the bound with a line break in its note is read; one character more is not.
+      {"date,away,home,daynight,note\n" + note + std::string(244, 'x') + "\n" +
+           std::string(244, 'x') + "\"\n",
+       {"ATL@CIN 0 0"},
+       ""},
+      {"date,away,home,daynight,note\n" + note + std::string(244, 'x') + "\n" +
+           std::string(245, 'x') + "\"\n",
+       {},
+       "in:2: a row whose quoted cell goes on over lines for more than 512 characters, longer "
+       "than any row can be (a quote left open?)"},
+      // A quote left open takes the rest of the file into its row.
+      {"date,away,home,daynight\n04-09-1991,\"ATL,CIN,N\n" + row,
+       {},
+       "in:2: a malformed row (a "
+       "quote left open"},
+  };
+  for (const Case& c : cases) {
+    const Read read = ReadText(c.text);
+    std::vector<std::string> games;
+    for (const GameRecord& game : read.games) {
+      std::ostringstream text;
+      text << FixedTables().TeamNumber(game.AwayTeam).abbreviation << "@"
+           << FixedTables().TeamNumber(game.HomeTeam).abbreviation << " " << game.MoneyLine << " "
+           << game.Total;
+      games.push_back(text.str());
+      EXPECT_EQ(game.DayNumber, 2) << c.text;
+    }
+    EXPECT_EQ(games, c.games) << c.text;
+    EXPECT_TRUE(read.problem.starts_with(c.problem) && read.problem.empty() == c.problem.empty())
+        << c.text << "\n"
+        << read.problem;
+  }
+}
+
+// The order stated on the command line, and its misuse.
+TEST_F(ImportTest, TheDatesOptionStatesTheOrderOfSlashedDates) {
+  const std::string rows = std::string(kHeader) + "06/05/1991,ATL,CIN,N\n";
+  const Outcome unsettled = Command({"import", "-", "--check"}, rows);
+  EXPECT_EQ(unsettled.status, kRefused);
+  EXPECT_EQ(unsettled.err,
+            "dugout import: (standard input):2: '06/05/1991' may be month first or day first, and "
+            "no date of the file says which: give --dates mdy or --dates dmy; nothing imported\n");
+  const Outcome dayFirst = Command({"import", "--dates", "dmy", "-"}, rows);
+  EXPECT_EQ(dayFirst.status, kDone) << dayFirst.err;
+  EXPECT_EQ(dayFirst.out, "Imported 1 game on 1 date (05-06-1991 to 05-06-1991).\n");
+  for (const auto& words : std::vector<std::vector<std::string>>{
+           {"import", "-", "--dates"}, {"import", "-", "--dates", "ymd"}}) {
+    const Outcome outcome = Command(words, rows);
+    EXPECT_EQ(outcome.status, kBadUsage);
+    EXPECT_EQ(outcome.err, std::string("dugout: import: ") +
+                               (words.size() == 3 ? "--dates needs mdy or dmy"
+                                                  : "--dates 'ymd' is not mdy or dmy") +
+                               "\nTry 'dugout --help'.\n");
+  }
+}
+
+// Nothing at all is made by a check, not even the folder's lock file.
+TEST_F(ImportTest, ACheckInAnEmptyFolderLeavesItEmpty) {
+  const Outcome check =
+      Command({"import", "-", "--check"}, std::string(kHeader) + "04-09-1991,ATL,CIN,N\n");
+  EXPECT_EQ(check.status, kDone) << check.err;
+  EXPECT_TRUE(std::filesystem::is_empty(".")) << "import --check created a file";
 }
 
 std::string Repeated(const std::string& line, int times) {
