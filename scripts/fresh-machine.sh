@@ -61,10 +61,11 @@ if [[ -d $root ]]; then
   rm -rf --one-file-system "$root"
 fi
 mkdir -p "$work"
+# A root that cannot be made here (no archive in reach, a sandbox that refuses device nodes or
+# mounts) says nothing about the project: the stage is skipped, with the reason.
 if ! debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$work/debootstrap.log" 2>&1; then
   tail -n 20 "$work/debootstrap.log" >&2
-  echo "fresh-machine: debootstrap failed (log: $work/debootstrap.log)" >&2
-  exit 1
+  skip "debootstrap could not make a $suite root from $mirror here (log: $work/debootstrap.log)"
 fi
 
 # The same package sources (and the name server) as this machine.
