@@ -487,7 +487,8 @@ TEST_F(CursesBackendTest, RefusesATerminalItCannotDrive) {
       const std::string what = refused.what();
       EXPECT_NE(what.find(term), std::string::npos) << what;
       // Only the one the system has no description of is sent to the package of more.
-      EXPECT_EQ(what.find("ncurses-term") != std::string::npos, term[0] == 'n') << what;
+      EXPECT_EQ(what.find("ncurses-term") != std::string::npos, std::string(term) != "dumb")
+          << what;
     }
     struct sigaction now;
     sigaction(SIGINT, nullptr, &now);
