@@ -2,8 +2,8 @@
 # Checks the manual page: groff, man and mandoc's lint read it without a warning, every
 # subcommand, option and setting that `PROGRAM --help` names appears in it, and each form of the
 # usage lines of --help is in the SYNOPSIS: every word and [...] group of "report rules
-# [all|day|night]" on the synopsis line that starts "dugout report rules". What to look for is read from --help
-# itself, so the check grows with the usage text:
+# [all|day|night]" on the synopsis line that starts "dugout report rules". What to look for is
+# read from --help itself, so the check grows with the usage text:
 #   settings     lines "  NAME  ..." whose NAME is upper case (DUGOUT_DATA, NO_COLOR)
 #   options      every --word, -h and /B anywhere in the text
 #   subcommands  the lower-case words after "dugout" at the start of a line ("dugout report
