@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Checks the manual page: groff and man read it without a warning, and every subcommand, option
-# and setting that `PROGRAM --help` names appears in it. What to look for is read from --help
-# itself, so the check grows with the usage text:
+# Checks the manual page: groff, man and mandoc's lint read it without a warning, every
+# subcommand, option and setting that `PROGRAM --help` names appears in it, and each form of the
+# usage lines of --help is in the SYNOPSIS: every word and [...] group of "report rules
+# [all|day|night]" on the synopsis line that starts "dugout report rules". What to look for is
+# read from --help itself, so the check grows with the usage text:
 #   settings     lines "  NAME  ..." whose NAME is upper case (DUGOUT_DATA, NO_COLOR)
 #   options      every --word, -h and /B anywhere in the text
 #   subcommands  the lower-case words after "dugout" at the start of a line ("dugout report
@@ -13,9 +15,10 @@ program=${1:?usage: check-manpage.sh PROGRAM PAGE}
 page=${2:?usage: check-manpage.sh PROGRAM PAGE}
 export LC_ALL=C.UTF-8
 
-for tool in groff man; do
+for tool in groff man mandoc; do
   if ! command -v "$tool" >/dev/null; then
-    echo "$tool not found (Debian packages groff-base, man-db): bash scripts/setup.sh test" >&2
+    echo "$tool not found (Debian packages groff-base, man-db, mandoc):" \
+      "bash scripts/setup.sh test" >&2
     exit 1
   fi
 done
@@ -29,6 +32,11 @@ fi
 warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null || true)
 if [[ -n $warnings ]]; then
   echo "man warns about $page:"$'\n'"$warnings" >&2
+  failed=1
+fi
+# Warnings and worse; its style notes (lines longer than 80 bytes) are not faults of the page.
+if ! warnings=$(mandoc -T lint -W warning "$page" 2>&1) || [[ -n $warnings ]]; then
+  echo "mandoc's lint warns about $page:"$'\n'"$warnings" >&2
   failed=1
 fi
 
@@ -70,6 +78,64 @@ for item in "${settings[@]}" "${options[@]}" "${commands[@]}"; do
     failed=1
   fi
 done
+
+# The usage lines (from "Usage:" to the first blank line), each split at " | " into its forms,
+# printed as the form's command words, a tab, and its other words and [...] groups one a tab. A
+# form with fewer command words than the line's first one continues the first's leading words:
+# "report plays DATE | review DATE" gives "report review" and DATE. The line without a command
+# word ("dugout [/B] [--help] [--version]") is the options' own, checked above.
+mapfile -t forms < <(awk '
+  NR == 1 { sub(/^Usage: */, "") }
+  /^$/ { exit }
+  {
+    sub(/^ */, "")
+    sub(/^dugout */, "")
+    n = split($0, alternatives, / \| /)
+    for (i = 1; i <= n; i++) {
+      rest = alternatives[i]
+      words = ""
+      count = 0
+      others = ""
+      while (match(rest, /^ *(\[[^]]*\]|[^ ]+)/)) {
+        token = substr(rest, RSTART, RLENGTH)
+        rest = substr(rest, RSTART + RLENGTH)
+        sub(/^ */, "", token)
+        if (others == "" && token ~ /^[a-z][a-z-]*$/) {
+          command[++count] = token
+        } else {
+          others = others "\t" token
+        }
+      }
+      if (i == 1) {
+        leading = count
+        for (j = 1; j <= count; j++) first[j] = command[j]
+      }
+      words = ""
+      for (j = 1; i > 1 && j <= leading - count; j++) words = words (words == "" ? "" : " ") first[j]
+      for (j = 1; j <= count; j++) words = words (words == "" ? "" : " ") command[j]
+      if (words != "") print words others
+    }
+  }' <<<"$help")
+# The SYNOPSIS as the reader sees it: one line for each form, "dugout report rules [all|day|night]".
+synopsis=$(awk '/^[^ ]/ { inside = ($0 == "SYNOPSIS") } inside && /^ / { sub(/^ */, ""); print }' \
+  <<<"$text")
+for form in "${forms[@]}"; do
+  IFS=$'\t' read -r -a parts <<<"$form"
+  line=$(grep -E -m1 "^dugout ${parts[0]}( |\$)" <<<"$synopsis" || true)
+  if [[ -z $line ]]; then
+    echo "$page: the SYNOPSIS has no line for 'dugout ${parts[0]}' (from $program --help)" >&2
+    failed=1
+    continue
+  fi
+  for part in "${parts[@]:1}"; do
+    if [[ $line != *"$part"* ]]; then
+      echo "$page: the SYNOPSIS line '$line' lacks '$part' of 'dugout ${parts[0]}'" \
+        "(from $program --help)" >&2
+      failed=1
+    fi
+  done
+done
+
 ((failed == 0)) || exit 1
 echo "manual page: no warnings; ${#settings[@]} settings, ${#options[@]} options and" \
-  "${#commands[@]} subcommands of --help all in it"
+  "${#commands[@]} subcommands of --help all in it, its ${#forms[@]} usage forms in the SYNOPSIS"

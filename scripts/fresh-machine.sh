@@ -116,8 +116,8 @@ step root "Test it" 'bash scripts/test.sh'
 step root "Install" 'cmake -S . -B build-install -DCMAKE_BUILD_TYPE=Release &&
   cmake --build build-install -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" && cmake --install build-install &&
   cd / && dugout --version'
-step root "the package" '(cd build-install && cpack -G DEB) &&
-  apt-get install -y -q ./build-install/dugout_*.deb && /usr/bin/dugout --version &&
+step root "the package" 'bash scripts/package.sh &&
+  apt-get install -y -q ./build-package/dugout_*.deb && /usr/bin/dugout --version &&
   man -w dugout && apt-get remove -y -q dugout && ! test -e /usr/bin/dugout'
 
 step user "Test it" 'bash scripts/test.sh'

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a build needs and the machine lacks, so README's commands work on a
-# fresh machine. `setup.sh run` covers building and running the program, `setup.sh fuzz` the fuzz
-# targets, `setup.sh test` the tests and the fuzz targets as well; any other arguments are package
-# names. Without root, it names what is missing and the command that installs it, and fails.
+# fresh machine. `setup.sh run` covers building and running the program, `setup.sh package` the
+# Debian package too, `setup.sh fuzz` the fuzz targets, `setup.sh test` the tests, the package and
+# the fuzz targets; any other arguments are package names. Without root, it names what is missing
+# and the command that installs it, and fails.
 set -euo pipefail
 
 # ncurses-base holds the terminal descriptions (xterm, linux, screen, tmux) the program starts with.
@@ -10,18 +11,22 @@ run_packages=(cmake g++ make libncurses-dev ncurses-base)
 # libFuzzer's runtime (-fsanitize=fuzzer) and the sanitizers' for clang come in libclang-rt-14-dev,
 # which clang-14 only recommends; llvm-14's llvm-symbolizer puts file and line in a crash report.
 fuzz_packages=("${run_packages[@]}" clang-14 libclang-rt-14-dev llvm-14)
-# groff-base and man-db check the manual page; dpkg-dev's dpkg-shlibdeps gives the Debian
-# package its Depends, and once dpkg-dev is there CPack's DEB generator also needs `file`, which
-# no package above brings.
-test_packages=("${fuzz_packages[@]}" libgtest-dev tmux clang-format-14 groff-base man-db dpkg-dev
-  file)
+# The Debian package (scripts/package.sh): dpkg-dev's dpkg-buildflags gives its build flags and
+# dpkg-shlibdeps its Depends, and once dpkg-dev is there CPack's DEB generator also needs `file`,
+# which no package above brings; lintian checks the package.
+package_tools=(dpkg-dev file lintian)
+package_packages=("${run_packages[@]}" "${package_tools[@]}")
+# groff-base, man-db and mandoc check the manual page.
+test_packages=("${fuzz_packages[@]}" "${package_tools[@]}" libgtest-dev tmux clang-format-14
+  groff-base man-db mandoc)
 
 case "${1:-}" in
   run) packages=("${run_packages[@]}") ;;
+  package) packages=("${package_packages[@]}") ;;
   fuzz) packages=("${fuzz_packages[@]}") ;;
   test) packages=("${test_packages[@]}") ;;
   '' | -h | --help)
-    echo "usage: $0 run | fuzz | test | PACKAGE..." >&2
+    echo "usage: $0 run | package | fuzz | test | PACKAGE..." >&2
     exit 2
     ;;
   *) packages=("$@") ;;

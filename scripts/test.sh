@@ -2,8 +2,8 @@
 # Installs what the build and the tests lack (Debian packages), checks the layout of the C++ files,
 # builds everything with warnings as errors and runs every test: the unit and scenario tests and
 # the end-to-end runs in tmux, the manual page's check, the Debian package's check (with an install
-# and removal when run as root), the unit and scenario tests again in a Release build (-O3, what a
-# package build uses), all of them again under AddressSanitizer and UBSan (the end-to-end runs
+# and removal when run as root), the unit and scenario tests again in a Release build (-O3, above
+# the package's -O2), all of them again under AddressSanitizer and UBSan (the end-to-end runs
 # with the sanitized program in the terminal), each fuzz target for a few seconds, and, when CI is
 # set or DUGOUT_FRESH_MACHINE=1 asks for it, README's commands on a new minimal Debian root
 # (scripts/fresh-machine.sh).
@@ -79,12 +79,12 @@ build() {
 if build "build" build "$prefix" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUGOUT_WERROR=ON \
   -DDUGOUT_TESTS=ON -DDUGOUT_E2E=ON; then
   stage "tests" ctest --test-dir build --output-on-failure -j"$jobs"
-  # The Debian package of that build: its file list, and as root an install and removal with apt.
-  stage "package" bash scripts/package.sh build
 else
   skipped "tests" "the build failed"
-  skipped "package" "the build failed"
 fi
+# The Debian package, built in a folder of its own with the distribution's flags: its file list,
+# Depends, lintian, and as root an install and removal with apt.
+stage "package" bash scripts/package.sh
 
 # -O3 inlines more and so warns where -O2 does not.
 if build "release build" build-release "$prefix" -DCMAKE_BUILD_TYPE=Release -DDUGOUT_WERROR=ON \

@@ -38,7 +38,13 @@ Terminfo::Terminfo(const std::string& name, int fd) {
   int error = 0;
   if (setupterm(name.c_str(), fd, &error) !=
       0) {  // 0 is OK; the constant lives in the screen header
-    throw TerminalRefused("cannot drive a terminal of type \"" + name + "\"");
+    std::string refusal = "cannot drive a terminal of type \"" + name + "\"";
+    // 1 is a hard-copy terminal; 0 and -1 mean no description of it was found, which the
+    // package of the less common ones brings on Debian.
+    if (error != 1) {
+      refusal += ": the system has no description of it (Debian's package ncurses-term has more)";
+    }
+    throw TerminalRefused(refusal);
   }
   terminal_ = cur_term;
 }

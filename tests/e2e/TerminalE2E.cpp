@@ -184,17 +184,21 @@ TEST(TerminalE2E, TooSmallATerminalSaysHowToLeaveAndCtrlCRestoresIt) {
 }
 
 // A terminal the program cannot drive is refused before anything is sent to it: one line that
-// names it, status 1, and the shell's terminal as it was.
+// names it, status 1, and the shell's terminal as it was. One the system has no description of
+// names the package that brings more; one it knows but cannot place the cursor on does not.
 TEST(TerminalE2E, ATerminalThatCannotPlaceTheCursorIsRefusedInOneLine) {
+  const std::string unknown =
+      ": the system has no description of it (Debian's package ncurses-term has more)";
   for (const std::string term : {"dumb", "no-such-terminal"}) {
     SCOPED_TRACE(term);
     TmuxSession tmux("refused-" + term);
     tmux.StartProgram("", kData + " TERM=" + term);
     ASSERT_TRUE(tmux.WaitForText("status=1")) << tmux.Screen();
-    const std::string screen = tmux.Screen();
-    EXPECT_NE(screen.find("dugout: cannot drive a terminal of type \"" + term + "\""),
-              std::string::npos)
-        << screen;
+    // Joined as written: the line is wider than the pane.
+    const std::string screen = tmux.Tmux("capture-pane -p -J -t main");
+    const std::string refused = "dugout: cannot drive a terminal of type \"" + term + "\"";
+    EXPECT_NE(screen.find(refused), std::string::npos) << screen;
+    EXPECT_EQ(screen.find(refused + unknown + "\n") != std::string::npos, term != "dumb") << screen;
     ExpectTerminalRestored(tmux);
   }
 }

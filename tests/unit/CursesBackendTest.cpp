@@ -484,7 +484,11 @@ TEST_F(CursesBackendTest, RefusesATerminalItCannotDrive) {
       CursesBackend backend(pty.Slave(), pty.Slave(), term);
       ADD_FAILURE() << "opened";
     } catch (const std::runtime_error& refused) {
-      EXPECT_NE(std::string(refused.what()).find(term), std::string::npos) << refused.what();
+      const std::string what = refused.what();
+      EXPECT_NE(what.find(term), std::string::npos) << what;
+      // Only the one the system has no description of is sent to the package of more.
+      EXPECT_EQ(what.find("ncurses-term") != std::string::npos, std::string(term) != "dumb")
+          << what;
     }
     struct sigaction now;
     sigaction(SIGINT, nullptr, &now);
