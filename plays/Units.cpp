@@ -283,13 +283,6 @@ RuleFigures CountRules(std::span<const GameRecord> games, Selection selection,
   return figures;
 }
 
-const char* CategoryName(int category) {
-  static constexpr const char* kNames[6] = {"Under",       "Strong under", "Over",
-                                            "Strong over", "Visitor side", "Home side"};
-  if (category < 1 || category > kCategories) return "";
-  return kNames[(category - 1) % 6];
-}
-
 namespace {
 
 // The report's columns; the screens use the same order.
@@ -344,16 +337,11 @@ void WriteUnitsReport(CursorWriter& out, const UnitsBoard& board, const std::str
   out.EndLine();
   out.EndLine();
   WriteHeads(out, "Category", "Plays");
-  constexpr struct {
-    const char* league;
-    int firstCategory;
-  } kLeagues[] = {{"American League", 7}, {"National League", 1}};
-  for (const auto& league : kLeagues) {
-    for (const int within : kCategoryPageOrder) {
-      const int k = league.firstCategory + within - 1;
-      const UnitsTally& tally = board[static_cast<std::size_t>(k - 1)];
+  for (const LeagueName& league : kLeagueListOrder) {
+    for (const int kind : kKindListOrder) {
+      const UnitsTally& tally = board[static_cast<std::size_t>(CategoryOf(league.league, kind) - 1)];
       PrintAtColumn(out, kNameColumn);
-      out.Put(std::string(league.league) + " " + CategoryName(k));
+      out.Put(std::string(league.name) + " " + KindName(kind));
       WriteTallyColumns(out, tally.Plays(), tally);
     }
   }
