@@ -66,11 +66,9 @@ void PrintBoardValues(Console& console, int row, const BoardColumns& columns, in
 // Right-aligned in the field; a value too wide for it shows as stars rather than run into the
 // next field.
 void PrintField(Console& console, int row, const FigureField& field, const std::string& text) {
-  const auto width = static_cast<std::size_t>(field.width);
-  const std::string shown = text.size() > width
-                                ? std::string(width, '*')
-                                : Blanks(field.width - static_cast<int>(text.size())) + text;
-  console.PrintAt(shown, row, field.column, console.TextAttribute());
+  const std::string stars(static_cast<std::size_t>(field.width), '*');
+  console.PrintAt(RightAlignedInField(text, field.width, stars), row, field.column,
+                  console.TextAttribute());
 }
 
 void PrintTally(Console& console, int row, int count, const UnitsTally& tally) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ui/NumberForms.h"
+
 namespace dugout {
 
 namespace {
@@ -289,30 +291,26 @@ namespace {
 constexpr int kNameColumn = 1, kPlaysColumn = 31, kWonColumn = 38, kLostColumn = 44,
               kPushColumn = 50, kUnitsColumn = 56, kReturnColumn = 67;
 
-std::string Right(const std::string& text, int width) {
-  return Blanks(width - static_cast<int>(text.size())) + text;
-}
-
 void WriteTallyColumns(CursorWriter& out, int first, const UnitsTally& tally) {
   PrintAtColumn(out, kPlaysColumn);
-  out.Put(Right(std::to_string(first), 5));
+  out.Put(RightAligned(std::to_string(first), 5));
   PrintAtColumn(out, kWonColumn);
-  out.Put(Right(std::to_string(tally.wins), 5));
+  out.Put(RightAligned(std::to_string(tally.wins), 5));
   PrintAtColumn(out, kLostColumn);
-  out.Put(Right(std::to_string(tally.losses), 5));
+  out.Put(RightAligned(std::to_string(tally.losses), 5));
   PrintAtColumn(out, kPushColumn);
-  out.Put(Right(std::to_string(tally.pushes), 5));
+  out.Put(RightAligned(std::to_string(tally.pushes), 5));
   PrintAtColumn(out, kUnitsColumn);
-  out.Put(Right(TenthsText(tally.Won()), 9));
+  out.Put(RightAligned(TenthsText(tally.Won()), 9));
   PrintAtColumn(out, kReturnColumn);
-  out.Put(Right(TenthsText(tally.ReturnPercent()) + "%", 9));
+  out.Put(RightAligned(TenthsText(tally.ReturnPercent()) + "%", 9));
   out.EndLine();
 }
 
 void WriteHeads(CursorWriter& out, const char* first, const char* count) {
   out.Put(first);
   PrintAtColumn(out, kPlaysColumn);
-  out.Put(Right(count, 5));
+  out.Put(RightAligned(count, 5));
   PrintAtColumn(out, kWonColumn);
   out.Put("  Won");
   PrintAtColumn(out, kLostColumn);
