@@ -14,6 +14,7 @@
 #include "season/RecordFile.h"
 #include "shell/Tables.h"
 #include "stats/TeamStats.h"
+#include "tools/ToolMain.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ constexpr const char* kUsage =
     "percent; ball2: average totals in tenths of a run at each league opponent's park; ball3:\n"
     "games won against each league opponent). Lines from '#' on are comments.\n";
 
-struct UsageError {
-  std::string message;
-};
+using tool::UsageError;
 
 struct Layout {
   const char* file;
@@ -344,13 +343,5 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const UsageError& error) {
-    std::cerr << "statbuild: " << error.message << "\n" << kUsage;
-    return 2;
-  } catch (const std::exception& error) {
-    std::cerr << "statbuild: " << error.what() << "\n";
-    return 1;
-  }
+  return dugout::tool::ToolMain("statbuild", kUsage, argc, argv, Run);
 }

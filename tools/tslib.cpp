@@ -11,6 +11,7 @@
 #include "ui/CursesBackend.h"
 #include "ui/Flow.h"
 #include "ui/SCRNDISP.h"
+#include "tools/ToolMain.h"
 #include "ui/ScreenSource.h"
 
 namespace {
@@ -25,9 +26,7 @@ constexpr const char* kUsage =
     "       tslib --help\n"
     "LIB without '.' means LIB.TSL.\n";
 
-struct UsageError {
-  std::string message;
-};
+using tool::UsageError;
 
 int Compile(const std::vector<std::string>& args) {
   std::string output;
@@ -158,13 +157,5 @@ int Run(const std::vector<std::string>& argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const UsageError& error) {
-    std::cerr << "tslib: " << error.message << "\n" << kUsage;
-    return 2;
-  } catch (const std::exception& error) {
-    std::cerr << "tslib: " << error.what() << "\n";
-    return 1;
-  }
+  return dugout::tool::ToolMain("tslib", kUsage, argc, argv, Run);
 }
