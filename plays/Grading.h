@@ -65,7 +65,9 @@ struct LeagueName {
 inline constexpr LeagueName kLeagueListOrder[] = {{League::kAmerican, "American League"},
                                                   {League::kNational, "National League"}};
 // A kind's name as the screens and the reports give it: "Over", "Strong under", "Visitor side".
-const char* KindName(int kind);struct Scoreboard {
+const char* KindName(int kind);
+
+struct Scoreboard {
   std::array<int, kCategories> wins{};
   std::array<int, kCategories> losses{};
 };

@@ -337,7 +337,8 @@ void WriteUnitsReport(CursorWriter& out, const UnitsBoard& board, const std::str
   WriteHeads(out, "Category", "Plays");
   for (const LeagueName& league : kLeagueListOrder) {
     for (const int kind : kKindListOrder) {
-      const UnitsTally& tally = board[static_cast<std::size_t>(CategoryOf(league.league, kind) - 1)];
+      const UnitsTally& tally =
+          board[static_cast<std::size_t>(CategoryOf(league.league, kind) - 1)];
       PrintAtColumn(out, kNameColumn);
       out.Put(std::string(league.name) + " " + KindName(kind));
       WriteTallyColumns(out, tally.Plays(), tally);

@@ -118,8 +118,7 @@ void ShowMatchup(App& app, const MatchupTeams& teams, const MatchupFigures& figu
   for (std::size_t b = 0; b < figures.situations.size(); ++b) {
     for (std::size_t c = 0; c < kSituationFields; ++c) {
       console.PrintAt(TenthsField(figures.situations[b][c]),
-                      kFirstSituationRow + static_cast<int>(b), kSituationColumns[c],
-                      attr::kPanel);
+                      kFirstSituationRow + static_cast<int>(b), kSituationColumns[c], attr::kPanel);
     }
   }
   for (std::size_t c = 0; c < kSituationFields; ++c) {

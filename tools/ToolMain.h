@@ -1,9 +1,14 @@
-// The start and end both build tools share: the words after the tool's name go to its work, and a
-// failure comes back as one line after the name, with the usage after a usage error.
+// What both build tools share: the words after the tool's name go to its work, a failure comes
+// back as one line after the name (with the usage after a usage error), and a built file is
+// written whole or not at all.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <exception>
+#include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,6 +30,22 @@ int ToolMain(const char* name, const char* usage, int argc, char** argv, Run run
   } catch (const std::exception& error) {
     std::cerr << name << ": " << error.what() << "\n";
     return 1;
+  }
+}
+
+// Written beside the target and renamed, so a failed run never leaves half a file that the build
+// would then take as up to date.
+inline void WriteWhole(const std::string& output, const std::vector<std::uint8_t>& bytes) {
+  const std::string temporary = output + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) throw std::runtime_error(temporary + ": cannot be written");
+  }
+  if (std::rename(temporary.c_str(), output.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    throw std::runtime_error(output + ": cannot be written");
   }
 }
 

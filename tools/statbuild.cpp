@@ -146,17 +146,7 @@ void BuildOne(const std::string& source, const std::string& folder) {
     }
   }
   const std::string output = folder + "/" + layout->file;
-  const std::string temporary = output + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw std::runtime_error(temporary + ": cannot be written");
-  }
-  if (std::rename(temporary.c_str(), output.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error(output + ": cannot be written");
-  }
+  tool::WriteWhole(output, bytes);
 }
 
 // --- The model of past seasons

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "tools/ToolMain.h"
 #include "ui/Console.h"
 #include "ui/CursesBackend.h"
 #include "ui/Flow.h"
 #include "ui/SCRNDISP.h"
-#include "tools/ToolMain.h"
 #include "ui/ScreenSource.h"
 
 namespace {
@@ -46,19 +46,7 @@ int Compile(const std::vector<std::string>& args) {
   for (const std::string& input : inputs) screens.push_back(ReadScreenSource(input));
   std::vector<std::uint8_t> bytes = BuildLibrary(screens);
 
-  // Written beside the target and renamed, so a failed run never leaves half a library that the
-  // build would then take as up to date.
-  std::string temporary = output + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw std::runtime_error(temporary + ": cannot be written");
-  }
-  if (std::rename(temporary.c_str(), output.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error(output + ": cannot be written");
-  }
+  tool::WriteWhole(output, bytes);
   return 0;
 }
 

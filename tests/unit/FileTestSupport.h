@@ -58,10 +58,9 @@ inline void WriteStatsFile(const std::filesystem::path& path, std::size_t record
 inline std::filesystem::path FreshScratchFolder() {
   namespace fs = std::filesystem;
   const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
-  const fs::path folder = fs::temp_directory_path() /
-                          ("dugout-test-" + std::to_string(::getpid()) + "-" +
-                           tests.current_test_suite()->name() + "-" +
-                           tests.current_test_info()->name());
+  const fs::path folder = fs::temp_directory_path() / ("dugout-test-" + std::to_string(::getpid()) +
+                                                       "-" + tests.current_test_suite()->name() +
+                                                       "-" + tests.current_test_info()->name());
   fs::remove_all(folder);
   fs::create_directories(folder);
   fs::permissions(folder, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec |

@@ -18,7 +18,6 @@
 namespace dugout {
 namespace {
 
-
 // Each field says where it lies: record n, field i (from 1) holds n x 100 + i.
 int Where(int n, int i) {
   return n * 100 + i + 1;
