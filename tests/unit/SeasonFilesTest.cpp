@@ -248,6 +248,29 @@ TEST_F(SeasonFilesTest, ReadOnlyFileIsReportedAndLeftAlone) {
   EXPECT_EQ(Contents(kGameFileName), stored);
 }
 
+// A name counts as there unless it is known to be absent: a link that leads nowhere is something
+// at the name, and a folder that cannot be searched says nothing about what it holds.
+TEST_F(SeasonFilesTest, SeasonFileThereUnlessKnownAbsent) {
+  EXPECT_FALSE(SeasonFileThere(File(kGameFileName)));
+  EXPECT_FALSE(SeasonFileThere(File("no-folder") / kGameFileName));
+  Store(kGameFileName, {});
+  EXPECT_TRUE(SeasonFileThere(File(kGameFileName)));
+  fs::create_directory(File(kDateIndexFileName));
+  EXPECT_TRUE(SeasonFileThere(File(kDateIndexFileName)));
+  fs::create_symlink("nowhere", File("dangling"));
+  EXPECT_TRUE(SeasonFileThere(File("dangling")));
+  // A file in place of the folder: the name below it cannot be there.
+  EXPECT_FALSE(SeasonFileThere(File(kGameFileName) / "inside"));
+
+  fs::create_directory(File("closed"));
+  fs::permissions(File("closed"), fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path closed = File("closed") / kGameFileName;
+  const int status = RunUnprivileged([closed] { return SeasonFileThere(closed); });
+  fs::permissions(File("closed"), fs::perms::owner_all);
+  if (status == 77) GTEST_SKIP() << "cannot give up root privileges here";
+  EXPECT_EQ(status, 0) << "a name in a folder that cannot be searched counts as there";
+}
+
 TEST_F(SeasonFilesTest, DirectoryInPlaceOfTheIndexIsReported) {
   fs::create_directory(File(kDateIndexFileName));
   Season season(folder_);
