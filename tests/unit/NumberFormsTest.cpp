@@ -65,9 +65,12 @@ TEST(NumberForms, ColumnsFillToTheWidthAndKeepALongerTextWhole) {
     const char* right;
     const char* inField;  // with "*" for a text too wide
   } cases[] = {
-      {"7", 4, "7   ", "   7", "   7"},        {"1234", 4, "1234", "1234", "1234"},
-      {"12345", 4, "12345", "12345", "   *"},  {"", 3, "   ", "   ", "   "},
-      {"ab", 0, "ab", "ab", "*"},              {"-0.7", 5, "-0.7 ", " -0.7", " -0.7"},
+      {"7", 4, "7   ", "   7", "   7"},
+      {"1234", 4, "1234", "1234", "1234"},
+      {"12345", 4, "12345", "12345", "   *"},
+      {"", 3, "   ", "   ", "   "},
+      {"ab", 0, "ab", "ab", "*"},
+      {"-0.7", 5, "-0.7 ", " -0.7", " -0.7"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
