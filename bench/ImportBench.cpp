@@ -104,8 +104,9 @@ void ImportFigures(const char* binary) {
   const Bytes games = Contents(folder / dugout::kGameFileName);
   const Bytes index = Contents(folder / dugout::kDateIndexFileName);
   Figures(binary, folder, rows, games, index, "with the syncs");
+  // Only the benchmark's own build of the program can skip them; the installed one always syncs.
   ::setenv("DUGOUT_UNSAFE_SKIP_SYNC", "1", 1);
-  Figures(binary, folder, rows, games, index, "without the syncs");
+  Figures(DUGOUT_UNSYNCED_BINARY, folder, rows, games, index, "without the syncs");
   ::unsetenv("DUGOUT_UNSAFE_SKIP_SYNC");
   fs::remove_all(folder);
 }

@@ -1,12 +1,15 @@
 #include "cli/Commands.h"
 
+#include <algorithm>
 #include <exception>
 #include <istream>
 #include <optional>
 #include <ostream>
 
 #include "cli/Check.h"
+#include "cli/Export.h"
 #include "cli/Import.h"
+#include "cli/Reports.h"
 #include "season/SeasonFiles.h"
 
 namespace dugout {
@@ -94,6 +97,18 @@ bool IsCommandWord(std::string_view word) {
 int UsageError(std::ostream& err, const std::string& line) {
   err << "dugout: " << line << "\nTry 'dugout --help'.\n";
   return kBadUsage;
+}
+
+bool AsksForHelp(std::span<const std::string> args) {
+  return std::any_of(args.begin(), args.end(),
+                     [](const std::string& arg) { return arg == "--help" || arg == "-h"; });
+}
+
+int FlushOrRefuse(std::ostream& out, std::ostream& err, std::string_view command) {
+  out.flush();
+  if (out) return kDone;
+  err << "dugout " << command << ": the output could not be written\n";
+  return kRefused;
 }
 
 int RunCommand(std::span<const std::string> words, std::ostream& out, std::ostream& err,

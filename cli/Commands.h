@@ -29,9 +29,11 @@ int RunCommand(std::span<const std::string> words, std::ostream& out, std::ostre
 // Writes "dugout: <line>" and the pointer to --help; gives the bad-usage status.
 int UsageError(std::ostream& err, const std::string& line);
 
-// `export [--from DATE] [--to DATE]` and `report plays|review|scoreboard ...`: args after the
-// subcommand word, the season folder's lock already held, on the current folder.
-int RunExport(std::span<const std::string> args, std::ostream& out, std::ostream& err);
-int RunReport(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+// Whether the words after a subcommand ask for its usage line (--help or -h anywhere).
+bool AsksForHelp(std::span<const std::string> args);
+
+// The end of a command whose text went to out: flushed, and when it could not all be written,
+// "dugout <command>: the output could not be written" on err and the refused status; else done.
+int FlushOrRefuse(std::ostream& out, std::ostream& err, std::string_view command);
 
 }  // namespace dugout

@@ -120,7 +120,7 @@ std::string DemoSeasonCsv(std::uint64_t seed, const Tables& tables) {
     rating[static_cast<std::size_t>(t)] = random.Below(2 * kRatingSpread + 1) - kRatingSpread;
     park[static_cast<std::size_t>(t)] = random.Below(3) - 1;  // half runs
   }
-  const int lastDay = DateToSerial(tables.lastTypedDate) - kSeasonBaseSerial;
+  const int lastDay = LastBuildableDay(tables);
   std::array<int, kTeamCount + 1> played{}, hosted{};
   std::map<int, std::vector<Game>> byDay;
   ScheduleLeague(1, kLastNationalTeam, lastDay, random, played, hosted, byDay);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "cli/Commands.h"
 #include "cli/StoredSeason.h"
 #include "plays/Grading.h"
 #include "plays/PlayRules.h"
@@ -20,8 +21,8 @@ namespace dugout {
 
 namespace {
 
-constexpr std::size_t kDateLength = 10;
-constexpr std::size_t kOutputBlock = 64 * 1024;  // "MM-DD-YYYY"
+constexpr std::size_t kDateLength = 10;  // "MM-DD-YYYY"
+constexpr std::size_t kOutputBlock = 64 * 1024;
 constexpr const char* kNoLineText = "NO LINE";
 constexpr const char* kNoTotalText = "No total";
 constexpr const char* kExportUsage = "usage: dugout export [--from DATE] [--to DATE]";
@@ -191,18 +192,16 @@ void AppendExportRow(std::string& text, std::string_view date, const GameRecord&
 }
 
 int RunExport(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      out << kExportUsage << '\n';
-      return 0;
-    }
+  if (AsksForHelp(args)) {
+    out << kExportUsage << '\n';
+    return kDone;
   }
   Range range;
   try {
     range = ParseRange(args);
   } catch (const std::invalid_argument& bad) {
     err << "dugout export: " << bad.what() << '\n';
-    return 2;
+    return kBadUsage;
   }
 
   // Written a block at a time: a whole season's text at once would cost more in fresh memory
@@ -231,15 +230,10 @@ int RunExport(std::span<const std::string> args, std::ostream& out, std::ostream
                       });
   } catch (const std::exception& failure) {
     err << "dugout export: " << failure.what() << '\n';
-    return 1;
+    return kRefused;
   }
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.flush();
-  if (!out) {
-    err << "dugout export: the output could not be written\n";
-    return 1;
-  }
-  return 0;
+  return FlushOrRefuse(out, err, "export");
 }
 
 }  // namespace dugout

@@ -21,8 +21,9 @@ inline constexpr const char* kExportHeader =
 void AppendExportRow(std::string& row, std::string_view date, const GameRecord& game,
                      const Tables& tables);
 
-// args are the words after "export". Exit status 0, 1 for a damaged or unreadable season (one
-// line on err, nothing on out), 2 for bad usage.
+// args are the words after "export", the season folder's lock already held, on the current
+// folder. Exit status kDone; kRefused for a damaged or unreadable season (one line on err,
+// nothing on out); kBadUsage for bad usage.
 int RunExport(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
 }  // namespace dugout

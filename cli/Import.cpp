@@ -68,15 +68,9 @@ std::optional<std::string> CheckSeasonForAppend(const std::filesystem::path& fol
   if (auto refusal = SeasonIndexRefusal(season)) return refusal;
   // A folder with no index yet is an empty season; opening it would create the file before a
   // single row is known to be good.
-  std::error_code error;
-  if (!std::filesystem::exists(
-          std::filesystem::symlink_status(folder / kDateIndexFileName, error))) {
-    return std::nullopt;
-  }
+  if (!SeasonFileThere(folder / kDateIndexFileName)) return std::nullopt;
   end = season.ReadSeasonEnd();
-  const int lastBuildable =
-      DateToSerial(FixedTables().lastTypedDate) - DateToSerial(FixedTables().seasonBaseDate);
-  if (end.LastDay >= lastBuildable) {
+  if (end.LastDay >= LastBuildableDay(FixedTables())) {
     return "The season is built to its last day, " + FixedTables().lastTypedDate +
            ": no later date can be built.";
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Commands.h"
 #include "cli/StoredSeason.h"
 #include "plays/Predictions.h"
 #include "plays/Review.h"
@@ -22,8 +23,8 @@ constexpr const char* kReportUsage =
     "usage: dugout report plays DATE | review DATE | scoreboard [all|day|night] [--units] | "
     "rules [all|day|night]";
 
-// The scoreboard's text columns: the label, then wins, losses and percent right-aligned in the
-// picture widths the screen uses.
+// Where the scoreboard's text puts each figure after the label: wins, losses and percent, each
+// already right-aligned in the picture width the screen uses.
 constexpr int kBoardWinsColumn = 18, kBoardLossesColumn = 26, kBoardPercentColumn = 34;
 
 // A refusal that is the season's or the date's, not the command line's.
@@ -142,18 +143,12 @@ void WriteScoreboard(CursorWriter& out, StoredSeason& season, Selection selectio
   PutLine(out, std::string("Season from ") + kScoreboardFirstDate + " to " +
                    SeasonDayDate(season.LastDay()));
   PutLine(out, "A push is a loss.");
-  struct League {
-    const char* name;
-    int ScoreboardLine::*category;
-  };
-  constexpr League kLeagues[] = {{"American League", &ScoreboardLine::american},
-                                 {"National League", &ScoreboardLine::national}};
-  for (const League& league : kLeagues) {
+  for (const LeagueName& league : kLeagueListOrder) {
     out.EndLine();
     WriteLeagueHead(out, league.name);
-    for (const ScoreboardLine& line : kScoreboardLines) {
-      const auto k = static_cast<std::size_t>(line.*league.category - 1);
-      WriteBoardFigures(out, line.label, board.wins[k], board.losses[k]);
+    for (const int kind : kKindListOrder) {
+      const auto k = static_cast<std::size_t>(CategoryOf(league.league, kind) - 1);
+      WriteBoardFigures(out, KindName(kind), board.wins[k], board.losses[k]);
     }
   }
 }
@@ -186,11 +181,9 @@ Selection SelectionWord(std::span<const std::string> args) {
 }  // namespace
 
 int RunReport(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-  for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") {
-      out << kReportUsage << '\n';
-      return 0;
-    }
+  if (AsksForHelp(args)) {
+    out << kReportUsage << '\n';
+    return kDone;
   }
   enum class Kind { kPlays, kReview, kScoreboard, kRules };
   Kind kind = Kind::kPlays;
@@ -217,7 +210,7 @@ int RunReport(std::span<const std::string> args, std::ostream& out, std::ostream
     }
   } catch (const std::invalid_argument& bad) {
     err << "dugout report: " << bad.what() << '\n';
-    return 2;
+    return kBadUsage;
   }
 
   PrintedReport report;
@@ -247,15 +240,10 @@ int RunReport(std::span<const std::string> args, std::ostream& out, std::ostream
     }
   } catch (const std::exception& failure) {
     err << "dugout report: " << failure.what() << '\n';
-    return 1;
+    return kRefused;
   }
   out << report.Text();
-  out.flush();
-  if (!out) {
-    err << "dugout report: the output could not be written\n";
-    return 1;
-  }
-  return 0;
+  return FlushOrRefuse(out, err, "report");
 }
 
 }  // namespace dugout

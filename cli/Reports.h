@@ -8,8 +8,9 @@
 
 namespace dugout {
 
-// args are the words after "report". Exit status 0; 1 for a bad date, a date without games or
-// a damaged season (one line on err, nothing on out); 2 for bad usage.
+// args are the words after "report", the season folder's lock already held, on the current
+// folder. Exit status kDone; kRefused for a bad date, a date without games or a damaged season
+// (one line on err, nothing on out); kBadUsage for bad usage.
 int RunReport(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
 }  // namespace dugout

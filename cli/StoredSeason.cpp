@@ -14,18 +14,13 @@ namespace {
 // rather than freshly mapped for every season.
 constexpr int kWindowRecords = 2048;
 
-bool Exists(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::exists(path, error) || error;
-}
-
 }  // namespace
 
 StoredSeason StoredSeason::Read(const std::filesystem::path& folder) {
   StoredSeason stored;
   // Opening a season file creates it; a command that only reads must leave a folder as it was.
-  const bool hasIndex = Exists(folder / kDateIndexFileName);
-  const bool hasGames = Exists(folder / kGameFileName);
+  const bool hasIndex = SeasonFileThere(folder / kDateIndexFileName);
+  const bool hasGames = SeasonFileThere(folder / kGameFileName);
   if (!hasIndex && !hasGames) return stored;
   Season& season = stored.season_.emplace(folder, RecordAccess::kReadOnly);
   if (hasIndex) {
@@ -72,8 +67,7 @@ int SeasonDayOfText(std::string_view text) {
   const int serial = DateToSerial(text);
   if (serial == kErrorSerial) return 0;
   const int day = serial - kSeasonBaseSerial;
-  const int lastDay = DateToSerial(tables.lastTypedDate) - kSeasonBaseSerial;
-  return day >= 1 && day <= lastDay ? day : 0;
+  return day >= 1 && day <= LastBuildableDay(tables) ? day : 0;
 }
 
 }  // namespace dugout

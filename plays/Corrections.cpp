@@ -24,17 +24,6 @@ constexpr int kGameListRow = 5, kGameListColumn = 1, kGameListWidth = 74, kGameL
 constexpr int kGameListHintRow = 24, kGameListHintColumn = 18;
 constexpr int kChosenEntryRow = 24;
 
-constexpr MenuLayout kChangeMenuLayout{
-    .first = 1,
-    .normalAttr = attr::kBright,
-    .highlightAttr = attr::kHighlight,
-    .rowsPerColumn = 10,
-    .columns = 1,
-    .gap = 0,
-    .topRow = 8,
-    .leftColumn = 26,
-};
-constexpr std::size_t kChangeItemWidth = 30;
 constexpr int kChangeHintRow = 23, kChangeHintColumn = 20;
 constexpr int kFrameTop = 7, kFrameLeft = 24, kFrameBottom = 18, kFrameRight = 57;
 constexpr int kDoubleLines = 2;
@@ -65,13 +54,7 @@ int ChooseChange(App& app) {
   console.PrintAt("Highlight your selection then press enter", kChangeHintRow, kChangeHintColumn,
                   console.TextAttribute());
   console.DrawFrame(kFrameTop, kFrameLeft, kFrameBottom, kFrameRight, kDoubleLines, kKeepColours);
-  std::vector<std::string> items;
-  for (const std::string& text : app.tables.changeMenuTexts) {
-    std::string item = "      " + text;
-    item.resize(std::max(item.size(), kChangeItemWidth), ' ');
-    items.push_back(item);
-  }
-  return MenuColumn(console, items, kChangeMenuLayout).item;
+  return MenuColumn(console, BoxedMenuItems(app.tables.changeMenuTexts), kBoxedMenuLayout).item;
 }
 
 // The team list opens on the team the game has now. The team of the game's other side is refused

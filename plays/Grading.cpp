@@ -72,24 +72,19 @@ float ListingPercent(int wins, int losses) {
 
 namespace {
 
-// A game's categories within its league (the American League's are numbered six on from the
-// National's): under 1, strong under 2, over 3, strong over 4, then the side on the visitor 5 and
-// on the home team 6. 0 for no play.
-int TotalCategory(int totalPlay) {
-  if (totalPlay == -1) return 1;
-  if (totalPlay <= -2) return 2;
-  if (totalPlay == 1) return 3;
-  if (totalPlay >= 2) return 4;
+// The kind of a game's plays; 0 for no play.
+int TotalKind(int totalPlay) {
+  if (totalPlay == -1) return kUnderKind;
+  if (totalPlay <= -2) return kStrongUnderKind;
+  if (totalPlay == 1) return kOverKind;
+  if (totalPlay >= 2) return kStrongOverKind;
   return 0;
 }
-int SideCategory(int sidePlay) {
-  if (sidePlay < 0) return 5;
-  if (sidePlay > 0) return 6;
+int SideKind(int sidePlay) {
+  if (sidePlay < 0) return kVisitorSideKind;
+  if (sidePlay > 0) return kHomeSideKind;
   return 0;
 }
-constexpr int kAmericanCategoryOffset = 6;
-
-constexpr int kLastNationalHomeTeam = 12;
 
 bool Selected(const GameRecord& game, Selection selection) {
   switch (selection) {
@@ -115,17 +110,19 @@ bool Counted(const GameRecord& game) {
 CategoryPlays ScoreboardPlays(const GameRecord& game, Selection selection) {
   CategoryPlays result;
   if (!Selected(game, selection) || !Counted(game)) return result;
-  const int offset = game.HomeTeam <= kLastNationalHomeTeam ? 0 : kAmericanCategoryOffset;
-  if (const int category = TotalCategory(game.TotalPlay); category != 0) {
+  const League league = LeagueOfHomeTeam(game.HomeTeam);
+  if (const int kind = TotalKind(game.TotalPlay); kind != 0) {
     // The money counts a push as one; the won-lost counters make it a loss.
     const Grade grade = static_cast<float>(Runs(game)) == game.Total ? Grade::kPush
                         : TotalWon(game)                             ? Grade::kWin
                                                                      : Grade::kLoss;
-    result.plays[static_cast<std::size_t>(result.count++)] = {offset + category, grade, false};
+    result.plays[static_cast<std::size_t>(result.count++)] = {CategoryOf(league, kind), grade,
+                                                              false};
   }
-  if (const int category = SideCategory(game.SidePlay); category != 0) {
+  if (const int kind = SideKind(game.SidePlay); kind != 0) {
     const Grade grade = SideWon(game) ? Grade::kWin : Grade::kLoss;
-    result.plays[static_cast<std::size_t>(result.count++)] = {offset + category, grade, true};
+    result.plays[static_cast<std::size_t>(result.count++)] = {CategoryOf(league, kind), grade,
+                                                              true};
   }
   return result;
 }
@@ -144,6 +141,13 @@ Scoreboard CountScoreboard(std::span<const GameRecord> games, Selection selectio
   Scoreboard board;
   for (const GameRecord& game : games) CountOnScoreboard(board, game, selection);
   return board;
+}
+
+const char* KindName(int kind) {
+  static constexpr const char* kNames[kKindsPerLeague] = {
+      "Under", "Strong under", "Over", "Strong over", "Visitor side", "Home side"};
+  if (kind < 1 || kind > kKindsPerLeague) return "";
+  return kNames[kind - 1];
 }
 
 int ScoreboardTenths(int wins, int losses) {

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "season/SeasonFiles.h"
+#include "shell/Tables.h"
 
 namespace dugout {
 
@@ -32,9 +33,40 @@ ListingGrades GradeForListing(const GameRecord& game);
 // whole number and divided by 10 (so 7-3 gives 70); 0 without a win.
 float ListingPercent(int wins, int losses);
 
-// The twelve categories, numbered 1..12 (index k - 1): National League 1..6 (under, strong under,
-// over, strong over, side on the visitor, side on the home team), American League 7..12 alike.
-inline constexpr int kCategories = 12;
+// The twelve categories, numbered 1..12 (index k - 1): each league counts the same six kinds of
+// play, numbered 1..6 within it, the National League's as categories 1..6 and the American
+// League's as 7..12. A game counts in its home team's league.
+enum PlayKind : int {
+  kUnderKind = 1,
+  kStrongUnderKind,
+  kOverKind,
+  kStrongOverKind,
+  kVisitorSideKind,
+  kHomeSideKind,
+};
+inline constexpr int kKindsPerLeague = 6;
+inline constexpr int kCategories = 2 * kKindsPerLeague;
+enum class League { kNational, kAmerican };
+constexpr League LeagueOfHomeTeam(int homeTeam) {
+  return homeTeam <= kLastNationalTeam ? League::kNational : League::kAmerican;
+}
+constexpr int CategoryOf(League league, int kind) {
+  return (league == League::kAmerican ? kKindsPerLeague : 0) + kind;
+}
+// The order the scoreboard, the units page and the units report list a league's kinds in.
+inline constexpr int kKindListOrder[kKindsPerLeague] = {
+    kOverKind, kStrongOverKind, kUnderKind, kStrongUnderKind, kVisitorSideKind, kHomeSideKind};
+// The leagues in the order the screens and reports show them (the American League on the left),
+// with the name the reports give.
+struct LeagueName {
+  League league;
+  const char* name;
+};
+inline constexpr LeagueName kLeagueListOrder[] = {{League::kAmerican, "American League"},
+                                                  {League::kNational, "National League"}};
+// A kind's name as the screens and the reports give it: "Over", "Strong under", "Visitor side".
+const char* KindName(int kind);
+
 struct Scoreboard {
   std::array<int, kCategories> wins{};
   std::array<int, kCategories> losses{};

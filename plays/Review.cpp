@@ -48,7 +48,6 @@ struct FigureField {
 constexpr FigureField kCountField{24, 5}, kWonField{31, 5}, kLostField{37, 5}, kPushField{43, 5},
     kUnitsField{50, 9}, kReturnField{62, 9};
 constexpr int kAmericanUnitsFirstRow = 7, kNationalUnitsFirstRow = 14;
-constexpr int kAmericanOffset = 6;
 constexpr int kFirstRuleRow = 6;
 constexpr int kEvaluatedRow = 21;
 constexpr FigureField kEvaluatedField{20, 5};
@@ -67,11 +66,9 @@ void PrintBoardValues(Console& console, int row, const BoardColumns& columns, in
 // Right-aligned in the field; a value too wide for it shows as stars rather than run into the
 // next field.
 void PrintField(Console& console, int row, const FigureField& field, const std::string& text) {
-  const auto width = static_cast<std::size_t>(field.width);
-  const std::string shown = text.size() > width
-                                ? std::string(width, '*')
-                                : Blanks(field.width - static_cast<int>(text.size())) + text;
-  console.PrintAt(shown, row, field.column, console.TextAttribute());
+  const std::string stars(static_cast<std::size_t>(field.width), '*');
+  console.PrintAt(RightAlignedInField(text, field.width, stars), row, field.column,
+                  console.TextAttribute());
 }
 
 void PrintTally(Console& console, int row, int count, const UnitsTally& tally) {
@@ -85,9 +82,9 @@ void PrintTally(Console& console, int row, int count, const UnitsTally& tally) {
 
 void ShowWinsLosses(Console& console, const Scoreboard& board) {
   int row = kFirstBoardRow;
-  for (const ScoreboardLine& line : kScoreboardLines) {
-    const auto american = static_cast<std::size_t>(line.american - 1);
-    const auto national = static_cast<std::size_t>(line.national - 1);
+  for (const int kind : kKindListOrder) {
+    const auto american = static_cast<std::size_t>(CategoryOf(League::kAmerican, kind) - 1);
+    const auto national = static_cast<std::size_t>(CategoryOf(League::kNational, kind) - 1);
     PrintBoardValues(console, row, kAmericanColumns, board.wins[american], board.losses[american]);
     PrintBoardValues(console, row, kNationalColumns, board.wins[national], board.losses[national]);
     row += kBoardRowStep;
@@ -95,10 +92,12 @@ void ShowWinsLosses(Console& console, const Scoreboard& board) {
 }
 
 void ShowUnits(Console& console, const UnitsBoard& board) {
-  for (int i = 0; i < static_cast<int>(std::size(kCategoryPageOrder)); ++i) {
+  for (int i = 0; i < kKindsPerLeague; ++i) {
+    const int kind = kKindListOrder[i];
     const UnitsTally& american =
-        board[static_cast<std::size_t>(kAmericanOffset + kCategoryPageOrder[i] - 1)];
-    const UnitsTally& national = board[static_cast<std::size_t>(kCategoryPageOrder[i] - 1)];
+        board[static_cast<std::size_t>(CategoryOf(League::kAmerican, kind) - 1)];
+    const UnitsTally& national =
+        board[static_cast<std::size_t>(CategoryOf(League::kNational, kind) - 1)];
     PrintTally(console, kAmericanUnitsFirstRow + i, american.Plays(), american);
     PrintTally(console, kNationalUnitsFirstRow + i, national.Plays(), national);
   }

@@ -24,16 +24,6 @@ void WriteTallyLine(CursorWriter& out, int wins, int losses);
 void WriteDateListing(CursorWriter& out, const std::string& date, int firstRecord,
                       std::span<const GameRecord> games, const Tables& tables);
 
-// The scoreboard's lines from top to bottom: the label and the category counted on it for each
-// league.
-struct ScoreboardLine {
-  const char* label;
-  int american, national;
-};
-inline constexpr ScoreboardLine kScoreboardLines[] = {
-    {"Over", 9, 3},         {"Strong over", 10, 4},  {"Under", 7, 1},
-    {"Strong under", 8, 2}, {"Visitor side", 11, 5}, {"Home side", 12, 6},
-};
 // The scoreboard's season always starts on opening day.
 inline constexpr const char* kScoreboardFirstDate = "04-08-1991";
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ui/NumberForms.h"
+
 namespace dugout {
 
 namespace {
@@ -283,43 +285,32 @@ RuleFigures CountRules(std::span<const GameRecord> games, Selection selection,
   return figures;
 }
 
-const char* CategoryName(int category) {
-  static constexpr const char* kNames[6] = {"Under",       "Strong under", "Over",
-                                            "Strong over", "Visitor side", "Home side"};
-  if (category < 1 || category > kCategories) return "";
-  return kNames[(category - 1) % 6];
-}
-
 namespace {
 
 // The report's columns; the screens use the same order.
 constexpr int kNameColumn = 1, kPlaysColumn = 31, kWonColumn = 38, kLostColumn = 44,
               kPushColumn = 50, kUnitsColumn = 56, kReturnColumn = 67;
 
-std::string Right(const std::string& text, int width) {
-  return Blanks(width - static_cast<int>(text.size())) + text;
-}
-
 void WriteTallyColumns(CursorWriter& out, int first, const UnitsTally& tally) {
   PrintAtColumn(out, kPlaysColumn);
-  out.Put(Right(std::to_string(first), 5));
+  out.Put(RightAligned(std::to_string(first), 5));
   PrintAtColumn(out, kWonColumn);
-  out.Put(Right(std::to_string(tally.wins), 5));
+  out.Put(RightAligned(std::to_string(tally.wins), 5));
   PrintAtColumn(out, kLostColumn);
-  out.Put(Right(std::to_string(tally.losses), 5));
+  out.Put(RightAligned(std::to_string(tally.losses), 5));
   PrintAtColumn(out, kPushColumn);
-  out.Put(Right(std::to_string(tally.pushes), 5));
+  out.Put(RightAligned(std::to_string(tally.pushes), 5));
   PrintAtColumn(out, kUnitsColumn);
-  out.Put(Right(TenthsText(tally.Won()), 9));
+  out.Put(RightAligned(TenthsText(tally.Won()), 9));
   PrintAtColumn(out, kReturnColumn);
-  out.Put(Right(TenthsText(tally.ReturnPercent()) + "%", 9));
+  out.Put(RightAligned(TenthsText(tally.ReturnPercent()) + "%", 9));
   out.EndLine();
 }
 
 void WriteHeads(CursorWriter& out, const char* first, const char* count) {
   out.Put(first);
   PrintAtColumn(out, kPlaysColumn);
-  out.Put(Right(count, 5));
+  out.Put(RightAligned(count, 5));
   PrintAtColumn(out, kWonColumn);
   out.Put("  Won");
   PrintAtColumn(out, kLostColumn);
@@ -344,16 +335,12 @@ void WriteUnitsReport(CursorWriter& out, const UnitsBoard& board, const std::str
   out.EndLine();
   out.EndLine();
   WriteHeads(out, "Category", "Plays");
-  constexpr struct {
-    const char* league;
-    int firstCategory;
-  } kLeagues[] = {{"American League", 7}, {"National League", 1}};
-  for (const auto& league : kLeagues) {
-    for (const int within : kCategoryPageOrder) {
-      const int k = league.firstCategory + within - 1;
-      const UnitsTally& tally = board[static_cast<std::size_t>(k - 1)];
+  for (const LeagueName& league : kLeagueListOrder) {
+    for (const int kind : kKindListOrder) {
+      const UnitsTally& tally =
+          board[static_cast<std::size_t>(CategoryOf(league.league, kind) - 1)];
       PrintAtColumn(out, kNameColumn);
-      out.Put(std::string(league.league) + " " + CategoryName(k));
+      out.Put(std::string(league.name) + " " + KindName(kind));
       WriteTallyColumns(out, tally.Plays(), tally);
     }
   }

@@ -66,9 +66,6 @@ struct UnitsTally {
 // The twelve scoreboard categories (index k - 1), over the same games and selection as
 // CountScoreboard.
 using UnitsBoard = std::array<UnitsTally, kCategories>;
-// The order the units page and report give a league's six categories in (1..6 within the league):
-// over, strong over, under, strong under, visitor side, home side, as the scoreboard lists them.
-inline constexpr int kCategoryPageOrder[] = {3, 4, 1, 2, 5, 6};
 void CountUnits(UnitsBoard& board, const GameRecord& game, Selection selection);
 UnitsBoard CountUnitsBoard(std::span<const GameRecord> games, Selection selection);
 
@@ -93,8 +90,5 @@ RuleFigures CountRules(std::span<const GameRecord> games, Selection selection,
 // The text reports: one line a category or rule, with a heading and the rules they follow.
 void WriteUnitsReport(CursorWriter& out, const UnitsBoard& board, const std::string& title);
 void WriteRulesReport(CursorWriter& out, const RuleFigures& figures, const std::string& title);
-
-// The names of the categories, 1..12, as the screens and the reports give them.
-const char* CategoryName(int category);
 
 }  // namespace dugout

@@ -26,9 +26,12 @@ std::string ErrorText(int error) {
 }
 
 int SyncData(int fd) {
-  // For the benchmark alone, which measures the writes with and without the wait for the disk;
-  // never documented, since a season written so is not safe against a power cut.
+#ifdef DUGOUT_UNSYNCED_SEAM
+  // Compiled only into the benchmark's own programs, which measure the writes with and without
+  // the wait for the disk; the installed program has no such switch, since a season written so is
+  // not safe against a power cut.
   if (std::getenv("DUGOUT_UNSAFE_SKIP_SYNC") != nullptr) return 0;
+#endif
   int result;
   do {
     result = ::fdatasync(fd);

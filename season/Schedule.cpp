@@ -112,8 +112,7 @@ std::optional<std::string> SeasonIndexRefusal(Season& season) {
   // Neither file is opened, which would create it, until it is known to be there: a refusal
   // leaves the folder as it was.
   const auto there = [&season](const char* name) {
-    std::error_code error;
-    return std::filesystem::exists(std::filesystem::symlink_status(season.Folder() / name, error));
+    return SeasonFileThere(season.Folder() / name);
   };
   WholeDateIndex index;
   if (there(kDateIndexFileName)) {

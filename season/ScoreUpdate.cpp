@@ -21,9 +21,7 @@ constexpr int kMessageRow = 15;
 // Right-aligned in its well; a damaged figure too wide for it shows as a star rather than running
 // onto the frame.
 std::string StoredRunsText(int runs) {
-  std::string text = std::to_string(runs);
-  if (text.size() > static_cast<std::size_t>(kStoredWidth)) return Blanks(kStoredWidth - 1) + "*";
-  return Blanks(kStoredWidth - static_cast<int>(text.size())) + text;
+  return RightAlignedInField(std::to_string(runs), kStoredWidth, "*");
 }
 
 // A game that has a result shows it, so that Enter alone is seen to keep it; one without shows

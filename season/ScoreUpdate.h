@@ -6,8 +6,6 @@
 
 namespace dugout {
 
-inline constexpr int kMostRuns = 30;
-
 void RunScoreUpdate(App& app);
 
 }  // namespace dugout

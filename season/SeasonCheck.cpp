@@ -9,12 +9,6 @@ namespace dugout {
 
 namespace {
 
-constexpr int kMostScore = 30;
-
-int LastBuildableDay(const Tables& tables) {
-  return DateToSerial(tables.lastTypedDate) - kSeasonBaseSerial;
-}
-
 std::string IndexRecordName(int day) {
   return std::string(kDateIndexFileName) + " record " + std::to_string(day) + " (" +
          SeasonDayDate(day) + ")";
@@ -68,9 +62,9 @@ std::vector<std::string> GameProblems(const GameRecord& game, int day, const Tab
     problems.push_back("team " + std::to_string(game.AwayTeam) + " plays itself");
   }
   for (const auto& [score, side] : {std::pair{game.AwayScore, "away"}, {game.HomeScore, "home"}}) {
-    if (score < 0 || score > kMostScore) {
+    if (score < 0 || score > kMostRuns) {
       problems.push_back(std::string(side) + " score " + std::to_string(score) + " is not 0 to " +
-                         std::to_string(kMostScore));
+                         std::to_string(kMostRuns));
     }
   }
   if (!InLineList(game.MoneyLine, tables)) {

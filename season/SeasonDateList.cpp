@@ -25,11 +25,6 @@ bool InTypedRange(const Tables& tables, int serial) {
   return serial >= Serial(tables.firstTypedDate) && serial <= Serial(tables.lastTypedDate);
 }
 
-// The season day of the last date a schedule may be built for.
-int LastBuildableDay(const Tables& tables) {
-  return Serial(tables.lastTypedDate) - Serial(tables.seasonBaseDate);
-}
-
 [[noreturn]] void RefuseEarlierDate(Console& console) {
   RefuseActivity(console,
                  {"Error you can not build a schedule ", "of a day before last entered", ""},

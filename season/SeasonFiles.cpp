@@ -81,6 +81,15 @@ bool IsUsableIndexRecord(const DateIndexRecord& record) {
   return record.FirstGame >= 1 && record.GameCount >= 1 && record.GameCount <= kMaxGamesPerDate;
 }
 
+bool SeasonFileThere(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+  // A name that is not there is told apart from one that cannot be looked at by the type, not by
+  // the error, which the library may set for either.
+  if (status.type() == std::filesystem::file_type::not_found) return false;
+  return error || std::filesystem::exists(status);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 SeasonLock::SeasonLock(const std::filesystem::path& folder, Use use) {
@@ -256,16 +265,25 @@ DateIndexRecord Season::ReadDateIndex(int day) {
   return DecodeDateIndex(DateIndex().Read(day));
 }
 
-DateIndexRecord Season::WriteDateIndex(int day, const DateIndexRecord& record) {
-  RecordFile& file = DateIndex();
-  DateIndexBytes bytes;
+namespace {
+
+// Record n's bytes; a value that does not fit is refused naming the record, before anything is
+// written.
+template <typename Record, typename Encode>
+auto EncodeOrRefuse(const RecordFile& file, int n, const Record& record, Encode encode) {
   try {
-    bytes = EncodeDateIndex(record);
+    return encode(record);
   } catch (const std::out_of_range& e) {
-    throw SeasonFileError(file.Name() + ": cannot write record " + std::to_string(day) + ": " +
+    throw SeasonFileError(file.Name() + ": cannot write record " + std::to_string(n) + ": " +
                           e.what());
   }
-  file.Write(day, bytes);
+}
+
+}  // namespace
+
+DateIndexRecord Season::WriteDateIndex(int day, const DateIndexRecord& record) {
+  RecordFile& file = DateIndex();
+  file.Write(day, EncodeOrRefuse(file, day, record, EncodeDateIndex));
   const DateIndexRecord stored = ReadDateIndex(day);
   nextFreeGame_ = stored.FirstGame + stored.GameCount;
   return stored;
@@ -311,20 +329,12 @@ bool Season::HoldsGamesOf(const DateIndexRecord& record) {
 
 void Season::WriteGame(int n, const GameRecord& record) {
   RecordFile& file = Games();
-  GameBytes bytes;
-  try {
-    bytes = EncodeGame(record);
-  } catch (const std::out_of_range& e) {
-    throw SeasonFileError(file.Name() + ": cannot write record " + std::to_string(n) + ": " +
-                          e.what());
-  }
-  file.Write(n, bytes);
+  file.Write(n, EncodeOrRefuse(file, n, record, EncodeGame));
 }
 
 namespace {
 
-// A run of records as one write's bytes; a value that does not fit is refused naming its record,
-// before anything is written.
+// A run of records as one write's bytes, each refused as EncodeOrRefuse does.
 template <typename Record, typename Encode>
 std::vector<std::uint8_t> EncodeRun(const RecordFile& file, int first,
                                     std::span<const Record> records, std::size_t length,
@@ -332,13 +342,8 @@ std::vector<std::uint8_t> EncodeRun(const RecordFile& file, int first,
   std::vector<std::uint8_t> bytes;
   bytes.reserve(records.size() * length);
   for (std::size_t i = 0; i < records.size(); ++i) {
-    try {
-      const auto one = encode(records[i]);
-      bytes.insert(bytes.end(), one.begin(), one.end());
-    } catch (const std::out_of_range& e) {
-      throw SeasonFileError(file.Name() + ": cannot write record " +
-                            std::to_string(first + static_cast<int>(i)) + ": " + e.what());
-    }
+    const auto one = EncodeOrRefuse(file, first + static_cast<int>(i), records[i], encode);
+    bytes.insert(bytes.end(), one.begin(), one.end());
   }
   return bytes;
 }
@@ -363,13 +368,10 @@ void Season::WriteDateIndexRun(int firstDay, std::span<const DateIndexRecord> re
 void Season::AppendGamesAndIndex(int firstGame, std::span<const GameRecord> games, int firstDay,
                                  std::span<const DateIndexRecord> index) {
   // Whether each file was there, looked at before anything opens it, since opening creates it.
-  std::error_code ignored;
   const std::filesystem::path gamesPath = folder_ / kGameFileName;
   const std::filesystem::path indexPath = folder_ / kDateIndexFileName;
-  const bool hadGames =
-      std::filesystem::exists(std::filesystem::symlink_status(gamesPath, ignored));
-  const bool hadIndex =
-      std::filesystem::exists(std::filesystem::symlink_status(indexPath, ignored));
+  const bool hadGames = SeasonFileThere(gamesPath);
+  const bool hadIndex = SeasonFileThere(indexPath);
   std::int64_t gamesLength = 0;
   bool gamesWritten = false;
   try {

@@ -68,6 +68,12 @@ GameRecord DecodeGame(std::span<const std::uint8_t> bytes);
 // FirstGame >= 1 and 1 <= GameCount <= 40.
 bool IsUsableIndexRecord(const DateIndexRecord& record);
 
+// Whether something stands at a season file's name, looked at without opening it (opening for
+// writing creates it): a file, a folder, a link even when it leads nowhere. A name that cannot be
+// looked at counts as there: nothing is then created or removed over what may be a season, and
+// the open that follows tells why it cannot be read rather than the folder passing for empty.
+bool SeasonFileThere(const std::filesystem::path& path);
+
 // Holds an exclusive advisory lock on the season folder for as long as it lives; a second holder,
 // in this process or another, is refused with
 // "Another dugout is working on this season folder.". The lock is flock on a lock file of its own

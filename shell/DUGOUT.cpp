@@ -29,29 +29,6 @@ namespace dugout {
 
 namespace {
 
-constexpr MenuLayout kMainMenuLayout{
-    .first = 1,
-    .normalAttr = attr::kBright,
-    .highlightAttr = attr::kHighlight,
-    .rowsPerColumn = 10,
-    .columns = 1,
-    .gap = 0,
-    .topRow = 8,
-    .leftColumn = 26,
-};
-
-constexpr std::size_t kMenuItemWidth = 30;
-
-std::vector<std::string> MenuItems(const Tables& tables) {
-  std::vector<std::string> items;
-  for (const std::string& text : tables.menuTexts) {
-    std::string item = "      " + text;
-    item.resize(std::max(item.size(), kMenuItemWidth), ' ');
-    items.push_back(item);
-  }
-  return items;
-}
-
 // The season lives in the current folder, as its files always have.
 constexpr const char* kSeasonFolder = ".";
 
@@ -213,9 +190,8 @@ int ShowMainMenu(App& app) {
   console.ClearScreen();
   console.SetTextAttribute(attr::kNormal);
   ShowLibraryScreen(console, app.library, screen::kMainMenu);
-  std::vector<std::string> items = MenuItems(app.tables);
   // The key that ended the menu is not looked at: every key but the arrows starts the item.
-  return MenuColumn(console, items, kMainMenuLayout).item;
+  return MenuColumn(console, BoxedMenuItems(app.tables.menuTexts), kBoxedMenuLayout).item;
 }
 
 int RunDugout(Console& console, std::string_view commandLine) {

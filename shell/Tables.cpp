@@ -1,5 +1,6 @@
 #include "shell/Tables.h"
 
+#include "season/DATE2DAY.h"
 #include "ui/NumberForms.h"
 
 namespace dugout {
@@ -64,6 +65,10 @@ Tables BuildTables() {
 const Tables& FixedTables() {
   static const Tables tables = BuildTables();
   return tables;
+}
+
+int LastBuildableDay(const Tables& tables) {
+  return DateToSerial(tables.lastTypedDate) - kSeasonBaseSerial;
 }
 
 }  // namespace dugout

@@ -8,7 +8,11 @@
 namespace dugout {
 
 inline constexpr int kTeamCount = 26;
+// Teams 1..12 are the National League's, 13..26 the American League's; a game is of its home
+// team's league.
 inline constexpr int kLastNationalTeam = 12;
+// The most runs one team's score may be, typed or stored.
+inline constexpr int kMostRuns = 30;
 
 struct Team {
   std::string abbreviation;
@@ -48,6 +52,9 @@ struct Tables {
 
 // Built on first use, in the order start-up fills them.
 const Tables& FixedTables();
+
+// The season day of the last date a schedule may be built for (the last typed date).
+int LastBuildableDay(const Tables& tables);
 
 inline bool IsNationalLeague(int team) {
   return team >= 1 && team <= kLastNationalTeam;

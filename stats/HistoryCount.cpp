@@ -1,25 +1,14 @@
 #include "stats/HistoryCount.h"
 
 #include "ui/NumberForms.h"
-#include "ui/PrintPositions.h"
 
 namespace dugout {
 
 namespace {
 
-constexpr std::size_t kNameWidth = 22;
-constexpr std::size_t kScoreWidth = 4;
+constexpr int kNameWidth = 22;
+constexpr int kScoreWidth = 4;
 constexpr float kLowestTotal = 4.0f, kHighestTotal = 16.0f;
-
-std::string Padded(std::string text, std::size_t width) {
-  if (text.size() < width) text.resize(width, ' ');
-  return text;
-}
-
-std::string RightAligned(int value, std::size_t width) {
-  const std::string text = std::to_string(value);
-  return text.size() < width ? Blanks(static_cast<int>(width - text.size())) + text : text;
-}
 
 bool Counts(const GameRecord& game, int a, int b) {
   return IsTeamNumber(game.AwayTeam) && IsTeamNumber(game.HomeTeam) && game.AwayScore >= 0 &&
@@ -30,11 +19,11 @@ bool Counts(const GameRecord& game, int a, int b) {
 }  // namespace
 
 std::string HistoryLine(const GameRecord& game, const Tables& tables) {
-  return Padded(tables.FullName(game.AwayTeam), kNameWidth) +
-         RightAligned(game.AwayScore, kScoreWidth) + "  at  " +
-         Padded(tables.FullName(game.HomeTeam), kNameWidth) +
-         RightAligned(game.HomeScore, kScoreWidth) + " " + NumberText(game.MoneyLine) + " " +
-         NumberText(game.Total);
+  return LeftAligned(tables.FullName(game.AwayTeam), kNameWidth) +
+         RightAligned(std::to_string(game.AwayScore), kScoreWidth) + "  at  " +
+         LeftAligned(tables.FullName(game.HomeTeam), kNameWidth) +
+         RightAligned(std::to_string(game.HomeScore), kScoreWidth) + " " +
+         NumberText(game.MoneyLine) + " " + NumberText(game.Total);
 }
 
 History CountHistory(std::span<const GameRecord> games, int a, int b, const Tables& tables) {

@@ -19,9 +19,6 @@ namespace {
 // The team picks on "build".
 constexpr int kTitleRow = 5, kTitleColumn = 56, kTitleWidth = 18;
 constexpr int kVisitorNameRow = 8, kHomeNameRow = 12, kNameColumn = 55;
-constexpr std::uint8_t kAwayTitleColours = Colours(31, 3);
-constexpr std::uint8_t kHomeTitleColours = Colours(31, 4);
-constexpr std::uint8_t kClearedTitleColours = Colours(7, 1);
 // The day-or-night question on "overlay4", its answer up to the box's edge.
 constexpr int kQuestionRow = 5, kQuestionColumn = 36, kAnswerLastColumn = 50;
 
@@ -39,12 +36,8 @@ constexpr int kVisitorSumColumn = 16, kHomeSumColumn = 25;
 constexpr int kVisitorShareColumn = 44, kHomeShareColumn = 56;
 constexpr int kRatingColumn = 67, kVisitorRatingRow = 7, kHomeRatingRow = 9;
 constexpr int kTotalsColumn = 71, kFirstTotalsRow = 18, kTotalsMeanRow = 22;
-constexpr std::uint8_t kGameColours = Colours(15, 0);
-constexpr std::uint8_t kFigureColours = Colours(15, 1);
-constexpr std::uint8_t kRedColours = Colours(15, 4);
 // A mean above this is shown reversed; exactly this is not.
 constexpr float kStrongMean = 60.0f;
-constexpr std::uint8_t kStrongColours = Colours(1, 15);
 
 // The summary on "overlay3".
 constexpr int kSummaryVisitorRow = 16, kSummaryHomeRow = 17, kSummaryNameColumn = 42;
@@ -68,7 +61,7 @@ std::string LongSurfaceText(const Tables& tables, bool grass) {
 }
 
 std::uint8_t MeanColours(float mean) {
-  return mean > kStrongMean ? kStrongColours : kFigureColours;
+  return mean > kStrongMean ? attr::kStrongFigure : attr::kPanel;
 }
 
 // Picks the two teams until they make an accepted pair; Escape in either list leaves.
@@ -76,19 +69,19 @@ MatchupTeams PickTeams(App& app) {
   Console& console = app.console;
   for (;;) {
     ShowLibraryScreen(console, app.library, screen::kMatchupPick);
-    console.PrintAt(" SELECT AWAY TEAM ", kTitleRow, kTitleColumn, kAwayTitleColours);
+    console.PrintAt(" SELECT AWAY TEAM ", kTitleRow, kTitleColumn, attr::kAwayPickTitle);
     const PickResult visitor = PickStatTeam(app);
     if (IsKey(visitor.key, kEscape)) throw LeaveActivity{};
     console.PrintAt(app.tables.FullName(visitor.choice), kVisitorNameRow, kNameColumn,
-                    kFigureColours);
-    console.PrintAt(" SELECT HOME TEAM ", kTitleRow, kTitleColumn, kHomeTitleColours);
+                    attr::kPanel);
+    console.PrintAt(" SELECT HOME TEAM ", kTitleRow, kTitleColumn, attr::kHomePickTitle);
     const PickResult home = PickStatTeam(app);
     if (IsKey(home.key, kEscape)) throw LeaveActivity{};
     if (!IsAcceptedPair(visitor.choice, home.choice)) {
       console.Beep();
       continue;
     }
-    console.PrintAt(app.tables.FullName(home.choice), kHomeNameRow, kNameColumn, kRedColours);
+    console.PrintAt(app.tables.FullName(home.choice), kHomeNameRow, kNameColumn, attr::kRedPanel);
     return {.visitor = visitor.choice,
             .home = home.choice,
             .grass = app.tables.TeamNumber(home.choice).surface == 1};
@@ -98,10 +91,10 @@ MatchupTeams PickTeams(App& app) {
 bool AskDayGame(App& app) {
   Console& console = app.console;
   ShowLibraryScreen(console, app.library, screen::kMatchupDayOrNight);
-  console.PrintAt(Blanks(kTitleWidth), kTitleRow, kTitleColumn, kClearedTitleColours);
+  console.PrintAt(Blanks(kTitleWidth), kTitleRow, kTitleColumn, attr::kPanelAnswer);
   ShowHelpBand(console, " D Enter  day game    anything else, Enter  night game");
   console.PlaceCursor(kQuestionRow, kQuestionColumn);
-  console.SetTextAttribute(kFigureColours);
+  console.SetTextAttribute(attr::kPanel);
   return IsDayAnswer(ReadLineText(console, " ", kAnswerLastColumn));
 }
 
@@ -112,21 +105,20 @@ void ShowMatchup(App& app, const MatchupTeams& teams, const MatchupFigures& figu
   ShowLibraryScreen(console, app.library, screen::kMatchup);
   ShowStatisticsNotice(console, notice, kNoticeRow);
   const std::string time = TimeText(teams.dayGame);
-  console.PrintAt(time, kGameRow, kTimeColumn, kGameColours);
-  console.PrintAt(LongSurfaceText(tables, teams.grass), kGameRow, kSurfaceColumn, kGameColours);
+  console.PrintAt(time, kGameRow, kTimeColumn, attr::kBright);
+  console.PrintAt(LongSurfaceText(tables, teams.grass), kGameRow, kSurfaceColumn, attr::kBright);
   console.PrintAt(tables.TeamNumber(teams.visitor).abbreviation + " at " +
                       tables.TeamNumber(teams.home).abbreviation,
-                  kGameRow, kTeamsColumn, kGameColours);
+                  kGameRow, kTeamsColumn, attr::kBright);
   for (int side = 0; side < 2; ++side) {
-    console.PrintAt(time, kHeadingRow, kHeadingColumns[2 * side], kRedColours);
+    console.PrintAt(time, kHeadingRow, kHeadingColumns[2 * side], attr::kRedPanel);
     console.PrintAt(ShortSurfaceText(teams.grass), kHeadingRow, kHeadingColumns[2 * side + 1],
-                    kRedColours);
+                    attr::kRedPanel);
   }
   for (std::size_t b = 0; b < figures.situations.size(); ++b) {
     for (std::size_t c = 0; c < kSituationFields; ++c) {
       console.PrintAt(TenthsField(figures.situations[b][c]),
-                      kFirstSituationRow + static_cast<int>(b), kSituationColumns[c],
-                      kFigureColours);
+                      kFirstSituationRow + static_cast<int>(b), kSituationColumns[c], attr::kPanel);
     }
   }
   for (std::size_t c = 0; c < kSituationFields; ++c) {
@@ -137,28 +129,28 @@ void ShowMatchup(App& app, const MatchupTeams& teams, const MatchupFigures& figu
   for (std::size_t b = 0; b < h2h.visitorWins.size(); ++b) {
     const int row = kFirstHeadToHeadRow + static_cast<int>(b);
     console.PrintAt(PlainNumber(static_cast<float>(h2h.visitorWins[b])), row, kVisitorWinsColumn,
-                    kFigureColours);
+                    attr::kPanel);
     console.PrintAt(PlainNumber(static_cast<float>(h2h.homeWins[b])), row, kHomeWinsColumn,
-                    kFigureColours);
-    console.PrintAt(TenthsField(h2h.visitorShare[b]), row, kVisitorShareColumn, kFigureColours);
-    console.PrintAt(TenthsField(h2h.homeShare[b]), row, kHomeShareColumn, kFigureColours);
+                    attr::kPanel);
+    console.PrintAt(TenthsField(h2h.visitorShare[b]), row, kVisitorShareColumn, attr::kPanel);
+    console.PrintAt(TenthsField(h2h.homeShare[b]), row, kHomeShareColumn, attr::kPanel);
   }
   console.PrintAt(PlainNumber(static_cast<float>(h2h.visitorSum)), kHeadToHeadSumRow,
-                  kVisitorSumColumn, kFigureColours);
+                  kVisitorSumColumn, attr::kPanel);
   console.PrintAt(PlainNumber(static_cast<float>(h2h.homeSum)), kHeadToHeadSumRow, kHomeSumColumn,
-                  kFigureColours);
+                  attr::kPanel);
   console.PrintAt(TenthsField(h2h.visitorMean), kHeadToHeadSumRow, kVisitorShareColumn,
                   MeanColours(h2h.visitorMean));
   console.PrintAt(TenthsField(h2h.homeMean), kHeadToHeadSumRow, kHomeShareColumn,
                   MeanColours(h2h.homeMean));
   console.PrintAt(TenthsField(figures.visitorRating), kVisitorRatingRow, kRatingColumn,
-                  kFigureColours);
-  console.PrintAt(TenthsField(figures.homeRating), kHomeRatingRow, kRatingColumn, kFigureColours);
+                  attr::kPanel);
+  console.PrintAt(TenthsField(figures.homeRating), kHomeRatingRow, kRatingColumn, attr::kPanel);
   for (std::size_t b = 0; b < figures.totals.block.size(); ++b) {
     console.PrintAt(TenthsField(figures.totals.block[b]), kFirstTotalsRow + static_cast<int>(b),
-                    kTotalsColumn, kRedColours);
+                    kTotalsColumn, attr::kRedPanel);
   }
-  console.PrintAt(TenthsField(figures.totals.mean), kTotalsMeanRow, kTotalsColumn, kRedColours);
+  console.PrintAt(TenthsField(figures.totals.mean), kTotalsMeanRow, kTotalsColumn, attr::kRedPanel);
 }
 
 void ShowSummary(App& app, const MatchupTeams& teams, const MatchupFigures& figures) {
@@ -166,17 +158,17 @@ void ShowSummary(App& app, const MatchupTeams& teams, const MatchupFigures& figu
   const Tables& tables = app.tables;
   ShowLibraryScreen(console, app.library, screen::kSummary);
   console.PrintAt(tables.FullName(teams.visitor), kSummaryVisitorRow, kSummaryNameColumn,
-                  kFigureColours);
+                  attr::kPanel);
   console.PrintAt(PlainNumber(figures.visitorRating), kSummaryVisitorRow, kSummaryRatingColumn,
-                  kFigureColours);
-  console.PrintAt(TimeText(teams.dayGame), kSummaryTimeRow, kSummaryTextColumn, kFigureColours);
-  console.PrintAt(tables.FullName(teams.home), kSummaryHomeRow, kSummaryNameColumn, kFigureColours);
+                  attr::kPanel);
+  console.PrintAt(TimeText(teams.dayGame), kSummaryTimeRow, kSummaryTextColumn, attr::kPanel);
+  console.PrintAt(tables.FullName(teams.home), kSummaryHomeRow, kSummaryNameColumn, attr::kPanel);
   console.PrintAt(PlainNumber(figures.homeRating), kSummaryHomeRow, kSummaryRatingColumn,
-                  kFigureColours);
+                  attr::kPanel);
   console.PrintAt(LongSurfaceText(tables, teams.grass), kSummarySurfaceRow, kSummaryTextColumn,
-                  kFigureColours);
+                  attr::kPanel);
   console.PrintAt(PlainNumber(figures.totals.mean), kSummaryTotalRow, kSummaryTotalColumn,
-                  kFigureColours);
+                  attr::kPanel);
 }
 
 }  // namespace

@@ -20,9 +20,6 @@ constexpr int kNationalTotalsColumn = 16, kAmericanTotalsColumn = 10;
 // The free row between the team's heading and the totals.
 constexpr int kNoticeRow = 4;
 constexpr int kSituationFirstRow = 19, kSituationFirstColumn = 16, kSituationColumnStep = 10;
-constexpr std::uint8_t kHeadingColours = Colours(15, 0);
-constexpr std::uint8_t kTotalsColours = Colours(15, 3);
-constexpr std::uint8_t kSituationColours = Colours(15, 4);
 
 void ShowReview(App& app, int team, const ReviewFigures& figures) {
   Console& console = app.console;
@@ -30,25 +27,25 @@ void ShowReview(App& app, int team, const ReviewFigures& figures) {
   ShowLibraryScreen(console, app.library,
                     national ? screen::kNationalReview : screen::kAmericanReview);
   const Team& entry = app.tables.TeamNumber(team);
-  console.PrintAt(entry.fullName, kNameRow, kNameColumn, kHeadingColours);
+  console.PrintAt(entry.fullName, kNameRow, kNameColumn, attr::kBright);
   console.PrintAt(std::string(national ? "NL - " : "AL - ") +
                       app.tables.divisionNames[static_cast<std::size_t>(entry.division)],
-                  kLeagueRow, kLeagueColumn, kHeadingColours);
+                  kLeagueRow, kLeagueColumn, attr::kBright);
   console.PrintAt(app.tables.surfaceNames[static_cast<std::size_t>(entry.surface)], kLeagueRow,
-                  kSurfaceColumn, kHeadingColours);
+                  kSurfaceColumn, attr::kBright);
   const int firstColumn = national ? kNationalTotalsColumn : kAmericanTotalsColumn;
   for (std::size_t b = 0; b < figures.totals.size(); ++b) {
     for (int o = 0; o < figures.opponents; ++o) {
       console.PrintAt(TenthsField(figures.totals[b][static_cast<std::size_t>(o)]),
                       kTotalsFirstRow + kRowStep * static_cast<int>(b),
-                      firstColumn + kTotalsColumnStep * o, kTotalsColours);
+                      firstColumn + kTotalsColumnStep * o, attr::kHighlight);
     }
   }
   for (std::size_t b = 0; b < figures.situations.size(); ++b) {
     for (int c = 0; c < kSituationFields; ++c) {
       console.PrintAt(TenthsField(figures.situations[b][static_cast<std::size_t>(c)]),
                       kSituationFirstRow + kRowStep * static_cast<int>(b),
-                      kSituationFirstColumn + kSituationColumnStep * c, kSituationColours);
+                      kSituationFirstColumn + kSituationColumnStep * c, attr::kRedPanel);
     }
   }
 }

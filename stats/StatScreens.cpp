@@ -13,7 +13,6 @@ namespace {
 constexpr int kTeamListRow = 2, kTeamListColumn = 9, kTeamListWidth = 22, kTeamListBottom = 23;
 // The notice: one blank each side, inside the frame's two columns.
 constexpr int kNoticeColumn = 2;
-constexpr std::uint8_t kWarningColours = Colours(15, 4);
 constexpr std::string_view kCutMark = "...";
 
 struct Damaged {
@@ -60,7 +59,7 @@ std::string StatisticsNotice(const std::vector<std::string>& files, std::size_t 
 
 void ShowStatisticsNotice(Console& console, const std::string& notice, int row) {
   if (notice.empty()) return;
-  console.PrintAt(" " + notice + " ", row, kNoticeColumn, kWarningColours);
+  console.PrintAt(" " + notice + " ", row, kNoticeColumn, attr::kRedPanel);
 }
 
 StatisticsPaths FindStatisticsFiles() {

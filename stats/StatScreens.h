@@ -38,13 +38,6 @@ void ShowStatisticsNotice(Console& console, const std::string& notice, int row);
 // team number. Enter or Escape ends it: the caller decides what Escape means.
 PickResult PickStatTeam(App& app);
 
-// Foreground on background as the screens give them: a background keeps its three low bits, a
-// foreground of 16 or more blinks.
-constexpr std::uint8_t Colours(int foreground, int background) {
-  return static_cast<std::uint8_t>((foreground & 0x0F) | ((foreground & 0x10) ? 0x80 : 0) |
-                                   ((background & 0x07) << 4));
-}
-
 // Waits for Enter or Escape, ignoring every other key; true for Enter.
 bool WaitEnterOrEscape(Console& console);
 

@@ -10,18 +10,18 @@
 #include <system_error>
 
 #include "season/RecordFile.h"
+#include "shell/Tables.h"
 #include "ui/NumberForms.h"
 
 namespace dugout {
 
 namespace {
 
-constexpr int kLastNational = 12;
-constexpr int kNationalTeams = 12;
-constexpr int kAmericanTeams = 14;
+constexpr int kNationalTeams = kLastNationalTeam;
+constexpr int kAmericanTeams = kTeamCount - kLastNationalTeam;
 
 bool IsNational(int team) {
-  return team <= kLastNational;
+  return team <= kLastNationalTeam;
 }
 
 // Every figure the files give is a tenth of its value.
@@ -32,7 +32,7 @@ float Tenths(int field) {
 }  // namespace
 
 int LeaguePosition(int team) {
-  return IsNational(team) ? team : team - kLastNational;
+  return IsNational(team) ? team : team - kLastNationalTeam;
 }
 
 int SituationRecordNumber(int block, int team) {
@@ -394,7 +394,7 @@ ReviewFigures ComputeReview(const StatisticsPaths& paths, int team) {
   }
   const bool national = IsNational(team);
   figures.opponents = national ? kNationalTeams : kAmericanTeams;
-  const int firstOpponent = national ? 1 : kLastNational + 1;
+  const int firstOpponent = national ? 1 : kLastNationalTeam + 1;
   const StatisticsFile totals(paths.totals, kPairRecordLength);
   for (int b = kFirstTotalsBlock; b < kFirstTotalsBlock + 3; ++b) {
     for (int o = 0; o < figures.opponents; ++o) {

@@ -14,6 +14,7 @@
 #include "season/RecordFile.h"
 #include "shell/Tables.h"
 #include "stats/TeamStats.h"
+#include "tools/ToolMain.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ constexpr const char* kUsage =
     "percent; ball2: average totals in tenths of a run at each league opponent's park; ball3:\n"
     "games won against each league opponent). Lines from '#' on are comments.\n";
 
-struct UsageError {
-  std::string message;
-};
+using tool::UsageError;
 
 struct Layout {
   const char* file;
@@ -147,17 +146,7 @@ void BuildOne(const std::string& source, const std::string& folder) {
     }
   }
   const std::string output = folder + "/" + layout->file;
-  const std::string temporary = output + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw std::runtime_error(temporary + ": cannot be written");
-  }
-  if (std::rename(temporary.c_str(), output.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error(output + ": cannot be written");
-  }
+  tool::WriteWhole(output, bytes);
 }
 
 // --- The model of past seasons
@@ -344,13 +333,5 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const UsageError& error) {
-    std::cerr << "statbuild: " << error.message << "\n" << kUsage;
-    return 2;
-  } catch (const std::exception& error) {
-    std::cerr << "statbuild: " << error.what() << "\n";
-    return 1;
-  }
+  return dugout::tool::ToolMain("statbuild", kUsage, argc, argv, Run);
 }

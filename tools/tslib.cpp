@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/ToolMain.h"
 #include "ui/Console.h"
 #include "ui/CursesBackend.h"
 #include "ui/Flow.h"
@@ -25,9 +26,7 @@ constexpr const char* kUsage =
     "       tslib --help\n"
     "LIB without '.' means LIB.TSL.\n";
 
-struct UsageError {
-  std::string message;
-};
+using tool::UsageError;
 
 int Compile(const std::vector<std::string>& args) {
   std::string output;
@@ -47,19 +46,7 @@ int Compile(const std::vector<std::string>& args) {
   for (const std::string& input : inputs) screens.push_back(ReadScreenSource(input));
   std::vector<std::uint8_t> bytes = BuildLibrary(screens);
 
-  // Written beside the target and renamed, so a failed run never leaves half a library that the
-  // build would then take as up to date.
-  std::string temporary = output + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw std::runtime_error(temporary + ": cannot be written");
-  }
-  if (std::rename(temporary.c_str(), output.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    throw std::runtime_error(output + ": cannot be written");
-  }
+  tool::WriteWhole(output, bytes);
   return 0;
 }
 
@@ -158,13 +145,5 @@ int Run(const std::vector<std::string>& argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const UsageError& error) {
-    std::cerr << "tslib: " << error.message << "\n" << kUsage;
-    return 2;
-  } catch (const std::exception& error) {
-    std::cerr << "tslib: " << error.what() << "\n";
-    return 1;
-  }
+  return dugout::tool::ToolMain("tslib", kUsage, argc, argv, Run);
 }

@@ -43,8 +43,12 @@ constexpr std::uint8_t kPanel = 31;        // bright white on blue
 constexpr std::uint8_t kListText = 48;     // black on cyan
 constexpr std::uint8_t kListFrame = 49;    // blue on cyan
 constexpr std::uint8_t kHighlight = 63;    // bright white on cyan
+constexpr std::uint8_t kRedPanel = 79;     // bright white on red: a warning; figures set apart
 constexpr std::uint8_t kTitleBand = 112;   // black on white
-constexpr std::uint8_t kPrompt = 143;      // blinking bright white on black: a question asked
+constexpr std::uint8_t kStrongFigure = 113;  // blue on white: a match-up mean above the strong mark
+constexpr std::uint8_t kPrompt = 143;        // blinking bright white on black: a question asked
+constexpr std::uint8_t kAwayPickTitle = 191;  // blinking bright white on cyan: a pick's title
+constexpr std::uint8_t kHomePickTitle = 207;  // blinking bright white on red: a pick's title
 }  // namespace attr
 
 }  // namespace dugout

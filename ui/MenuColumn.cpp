@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/NumberForms.h"
+
 namespace dugout {
 
 namespace {
@@ -71,6 +73,14 @@ MenuResult MenuColumn(Console& console, std::span<const std::string> items,
         return {highlighted, -ScanCode(key)};
     }
   }
+}
+
+std::vector<std::string> BoxedMenuItems(std::span<const std::string> texts) {
+  constexpr int kItemWidth = 30;
+  std::vector<std::string> items;
+  items.reserve(texts.size());
+  for (const std::string& text : texts) items.push_back(LeftAligned("      " + text, kItemWidth));
+  return items;
 }
 
 }  // namespace dugout

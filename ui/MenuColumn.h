@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "ui/Console.h"
 
@@ -27,5 +28,20 @@ struct MenuResult {
 
 MenuResult MenuColumn(Console& console, std::span<const std::string> items,
                       const MenuLayout& layout);
+
+// The boxed menu in the middle of the screen (the main menu, the change menu of a correction): one
+// column of up to ten items from row 8, column 26.
+inline constexpr MenuLayout kBoxedMenuLayout{
+    .first = 1,
+    .normalAttr = attr::kBright,
+    .highlightAttr = attr::kHighlight,
+    .rowsPerColumn = 10,
+    .columns = 1,
+    .gap = 0,
+    .topRow = 8,
+    .leftColumn = 26,
+};
+// Its items: each text after six blanks, filled out to 30 so the highlight spans the box.
+std::vector<std::string> BoxedMenuItems(std::span<const std::string> texts);
 
 }  // namespace dugout

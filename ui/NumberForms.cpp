@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace dugout {
 
@@ -62,6 +63,21 @@ std::string PictureNumber(double value, std::string_view picture) {
 
 std::string TenthsField(float value) {
   return PictureNumber(value, "##.#");
+}
+
+std::string LeftAligned(std::string_view text, int width) {
+  std::string aligned(text);
+  if (std::cmp_less(aligned.size(), width)) aligned.resize(static_cast<std::size_t>(width), ' ');
+  return aligned;
+}
+
+std::string RightAligned(std::string_view text, int width) {
+  if (!std::cmp_less(text.size(), width)) return std::string(text);
+  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + std::string(text);
+}
+
+std::string RightAlignedInField(std::string_view text, int width, std::string_view tooWide) {
+  return RightAligned(std::cmp_greater(text.size(), width) ? tooWide : text, width);
 }
 
 }  // namespace dugout

@@ -24,4 +24,12 @@ std::string PictureNumber(double value, std::string_view picture);
 // The "##.#" picture.
 std::string TenthsField(float value);
 
+// A column's text: blanks after it (left-aligned) or before it (right-aligned) to the width; a
+// longer text is kept whole.
+std::string LeftAligned(std::string_view text, int width);
+std::string RightAligned(std::string_view text, int width);
+// Right-aligned in a field of the width; a text too wide for the field gives way to tooWide
+// (aligned the same), so that nothing runs into the next field.
+std::string RightAlignedInField(std::string_view text, int width, std::string_view tooWide);
+
 }  // namespace dugout

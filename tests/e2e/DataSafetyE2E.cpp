@@ -187,5 +187,16 @@ TEST_F(DataSafetyE2E, FileSizeLimitIsReportedAndThePieceCutBack) {
   End();
 }
 
+// Every write of the installed program waits for the disk: the benchmark's switch that skips the
+// waits is compiled only into the benchmark's own programs, so no setting of the environment can
+// make a season unsafe against a power cut.
+TEST(DataSafetyBinaryE2E, TheProgramHasNoSwitchThatSkipsTheWaitsForTheDisk) {
+  std::ifstream in(DUGOUT_BINARY, std::ios::binary);
+  const std::string program(std::istreambuf_iterator<char>(in), {});
+  ASSERT_GT(program.size(), 100000u) << DUGOUT_BINARY;
+  EXPECT_EQ(program.find("DUGOUT_UNSAFE_SKIP_SYNC"), std::string::npos);
+  EXPECT_EQ(program.find("SKIP_SYNC"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace dugout::e2e

@@ -52,17 +52,6 @@ TEST(MatchupSummaryLines, PutEachFigureAtItsPrintPosition) {
                 std::string(77, '=') + "\n");
 }
 
-void WriteStatsFile(const std::string& path, std::size_t recordLength, int count,
-                    const std::function<int(int, int)>& fill) {
-  std::ofstream out(path, std::ios::binary);
-  for (int n = 1; n <= count; ++n) {
-    for (std::size_t i = 0; i < recordLength / 2; ++i) {
-      const auto value = static_cast<std::uint16_t>(fill(n, static_cast<int>(i)));
-      out.put(static_cast<char>(value & 0xFF)).put(static_cast<char>(value >> 8));
-    }
-  }
-}
-
 class MatchupScenario : public InScratchFolder {
  protected:
   void SetUp() override {

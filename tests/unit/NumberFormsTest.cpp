@@ -57,6 +57,30 @@ TEST(NumberForms, PictureForms) {
   EXPECT_EQ(TenthsField(100.0f), "%100.0");
 }
 
+TEST(NumberForms, ColumnsFillToTheWidthAndKeepALongerTextWhole) {
+  const struct {
+    const char* text;
+    int width;
+    const char* left;
+    const char* right;
+    const char* inField;  // with "*" for a text too wide
+  } cases[] = {
+      {"7", 4, "7   ", "   7", "   7"},
+      {"1234", 4, "1234", "1234", "1234"},
+      {"12345", 4, "12345", "12345", "   *"},
+      {"", 3, "   ", "   ", "   "},
+      {"ab", 0, "ab", "ab", "*"},
+      {"-0.7", 5, "-0.7 ", " -0.7", " -0.7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
+    EXPECT_EQ(LeftAligned(c.text, c.width), c.left);
+    EXPECT_EQ(RightAligned(c.text, c.width), c.right);
+    EXPECT_EQ(RightAlignedInField(c.text, c.width, "*"), c.inField);
+  }
+  EXPECT_EQ(RightAlignedInField("123456", 5, "*****"), "*****");
+}
+
 }  // namespace
 }  // namespace dugout
 

@@ -20,35 +20,14 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kStatsRecordLength = 28;
 
-class RecordFileTest : public ::testing::Test {
+class RecordFileTest : public InScratchFiles {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("dugout-records-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    // An unprivileged child must be able to reach the files.
-    fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec |
-                                 fs::perms::group_read | fs::perms::others_read);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path File(const char* name) const { return folder_ / name; }
-  void Store(const char* name, const Bytes& bytes) const {
-    std::ofstream out(File(name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  }
-  Bytes Contents(const char* name) const { return FileBytes(File(name)); }
   // Bytes 0, 1, 2, ... so that every record differs from its neighbours.
   static Bytes Counting(std::size_t length) {
     Bytes bytes(length);
     for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 1);
     return bytes;
   }
-
-  fs::path folder_;
 };
 
 TEST(FieldCodecTest, LittleEndianTwosComplementAtAnyField) {

@@ -204,11 +204,11 @@ TEST_F(Reports, ScoreboardGivesTheScreensFiguresForEachSelection) {
     EXPECT_EQ(lines[4], "American League   Won    Lost       Pct");
     EXPECT_EQ(lines[12], "National League   Won    Lost       Pct");
     // Each line's figures, read off the screen's two halves.
-    for (std::size_t k = 0; k < std::size(kScoreboardLines); ++k) {
+    for (std::size_t k = 0; k < std::size(kKindListOrder); ++k) {
       const int row = 9 + 2 * static_cast<int>(k);
       const std::string screen = console_->RowText(row);
       const std::string american = lines[5 + k], national = lines[13 + k];
-      EXPECT_EQ(american.substr(2, american.find("  ", 2) - 2), kScoreboardLines[k].label);
+      EXPECT_EQ(american.substr(2, american.find("  ", 2) - 2), KindName(kKindListOrder[k]));
       EXPECT_EQ(american.substr(17), screen.substr(16, 4) + "    " + screen.substr(24, 4) + "    " +
                                          screen.substr(32, 6));
       EXPECT_EQ(national.substr(17), screen.substr(52, 4) + "    " + screen.substr(59, 4) + "    " +
@@ -245,12 +245,14 @@ TEST_F(Reports, UnitsAndRulesGiveTheScreensPagesFigures) {
   App app{.console = *console_, .tables = FixedTables()};
   app.library = library_;
   RunReview(app);
-  constexpr int kPageOrder[] = {3, 4, 1, 2, 5, 6};
   int compared = 0;
-  for (const auto& [league, firstRow] :
-       {std::pair<std::string, int>{"American League ", 7}, {"National League ", 14}}) {
-    for (int i = 0; i < 6; ++i) {
-      const std::string label = league + CategoryName(kPageOrder[i]);
+  // The page's first value row of each league, in the order the page and report list them.
+  constexpr int kFirstRows[] = {7, 14};
+  for (std::size_t l = 0; l < std::size(kLeagueListOrder); ++l) {
+    for (int i = 0; i < kKindsPerLeague; ++i) {
+      const int firstRow = kFirstRows[l];
+      const std::string label = std::string(kLeagueListOrder[l].name) + " " +
+                                KindName(kKindListOrder[static_cast<std::size_t>(i)]);
       const auto line = std::find_if(unitLines.begin(), unitLines.end(), [&](const auto& l) {
         return TrimRight(l.substr(0, 30)) == label;
       });

@@ -35,14 +35,16 @@ class ReviewScenario : public InScratchFolder {
     season.WriteDateIndex(1, {1, 5});
   }
 
-  void Run(std::string_view keys) {
+  // The review from its menu over the keys; with recordFrames every frame presented is kept.
+  void Run(std::string_view keys, bool recordFrames = false) {
     std::vector<KeyText> texts;
     for (char key : keys) texts.emplace_back(1, key);
-    Run(texts);
+    Run(texts, recordFrames);
   }
-  void Run(const std::vector<KeyText>& keys) {
+  void Run(const std::vector<KeyText>& keys, bool recordFrames = false) {
     backend_ = std::make_unique<ScriptedBackend>();
     console_ = std::make_unique<Console>(*backend_);
+    backend_->RecordFrames(recordFrames);
     for (const KeyText& key : keys) backend_->Key(key);
     App app{.console = *console_, .tables = FixedTables()};
     app.library = library_;
@@ -170,13 +172,7 @@ TEST_F(ReviewScenario, HistoryListsThePairsGamesWithTheOverUnderLine) {
   // A record past the date's games, as a stopped import leaves it: CHC at CIN 9-1 on 8 would be
   // one more over and one more line. No date names it.
   Season(".").WriteGame(6, PlayedGame(2, 3, 9, 1, -110, 8, 1, -1));
-  backend_ = std::make_unique<ScriptedBackend>();
-  console_ = std::make_unique<Console>(*backend_);
-  backend_->RecordFrames(true);
-  for (char key : std::string("2\rC\rC\r\r")) backend_->Key(KeyText(1, key));
-  App app{.console = *console_, .tables = FixedTables()};
-  app.library = library_;
-  RunReview(app);
+  Run("2\rC\rC\r\r", true);
   ASSERT_TRUE(backend_->ScriptDone());
   // The last frame shown with the list up (the screen is cleared once it ends).
   std::vector<std::string> frame;
@@ -208,13 +204,7 @@ TEST_F(ReviewScenario, HistoryOfMoreThanThreeHundredGamesSaysSo) {
   for (int day = 2; day <= 9; ++day) {
     season.WriteDateIndex(day, {6 + 40 * (day - 2), day < 9 ? 40 : 20});
   }
-  backend_ = std::make_unique<ScriptedBackend>();
-  console_ = std::make_unique<Console>(*backend_);
-  backend_->RecordFrames(true);
-  for (char key : std::string("2\rC\rC\r\r")) backend_->Key(KeyText(1, key));
-  App app{.console = *console_, .tables = FixedTables()};
-  app.library = library_;
-  RunReview(app);
+  Run("2\rC\rC\r\r", true);
   bool said = false;
   for (const std::vector<Cell>& cells : backend_->Frames()) {
     std::string row;

@@ -21,27 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-class SeasonFilesTest : public ::testing::Test {
+class SeasonFilesTest : public InScratchFiles {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("dugout-season-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    // An unprivileged child must be able to reach the files.
-    fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec |
-                                 fs::perms::group_read | fs::perms::others_read);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path File(const char* name) const { return folder_ / name; }
-  Bytes Contents(const char* name) const { return FileBytes(File(name)); }
-  void Store(const char* name, const Bytes& bytes) const {
-    std::ofstream out(File(name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  }
   static GameRecord Scheduled(int away, int home, int dayGame, int day) {
     GameRecord game;
     game.AwayTeam = away;
@@ -50,8 +31,6 @@ class SeasonFilesTest : public ::testing::Test {
     game.DayNumber = day;
     return game;
   }
-
-  fs::path folder_;
 };
 
 TEST(GameCodecTest, FieldsByteForByte) {
@@ -267,6 +246,29 @@ TEST_F(SeasonFilesTest, ReadOnlyFileIsReportedAndLeftAlone) {
   if (status == 77) GTEST_SKIP() << "cannot give up root privileges here";
   EXPECT_EQ(status, 0);
   EXPECT_EQ(Contents(kGameFileName), stored);
+}
+
+// A name counts as there unless it is known to be absent: a link that leads nowhere is something
+// at the name, and a folder that cannot be searched says nothing about what it holds.
+TEST_F(SeasonFilesTest, SeasonFileThereUnlessKnownAbsent) {
+  EXPECT_FALSE(SeasonFileThere(File(kGameFileName)));
+  EXPECT_FALSE(SeasonFileThere(File("no-folder") / kGameFileName));
+  Store(kGameFileName, {});
+  EXPECT_TRUE(SeasonFileThere(File(kGameFileName)));
+  fs::create_directory(File(kDateIndexFileName));
+  EXPECT_TRUE(SeasonFileThere(File(kDateIndexFileName)));
+  fs::create_symlink("nowhere", File("dangling"));
+  EXPECT_TRUE(SeasonFileThere(File("dangling")));
+  // A file in place of the folder: the name below it cannot be there.
+  EXPECT_FALSE(SeasonFileThere(File(kGameFileName) / "inside"));
+
+  fs::create_directory(File("closed"));
+  fs::permissions(File("closed"), fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path closed = File("closed") / kGameFileName;
+  const int status = RunUnprivileged([closed] { return SeasonFileThere(closed); });
+  fs::permissions(File("closed"), fs::perms::owner_all);
+  if (status == 77) GTEST_SKIP() << "cannot give up root privileges here";
+  EXPECT_EQ(status, 0) << "a name in a folder that cannot be searched counts as there";
 }
 
 TEST_F(SeasonFilesTest, DirectoryInPlaceOfTheIndexIsReported) {

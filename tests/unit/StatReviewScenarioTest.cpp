@@ -20,17 +20,6 @@ namespace {
 
 const KeyText kEnterKey(1, kEnter), kEscapeKey(1, kEscape);
 
-void WriteStatsFile(const std::string& path, std::size_t recordLength, int count,
-                    const std::function<int(int, int)>& fill) {
-  std::ofstream out(path, std::ios::binary);
-  for (int n = 1; n <= count; ++n) {
-    for (std::size_t i = 0; i < recordLength / 2; ++i) {
-      const auto value = static_cast<std::uint16_t>(fill(n, static_cast<int>(i)));
-      out.put(static_cast<char>(value & 0xFF)).put(static_cast<char>(value >> 8));
-    }
-  }
-}
-
 class StatReviewScenario : public InScratchFolder {
  protected:
   // ball2.dat: team o's total in block b is b x 100 + o tenths whatever the park, so each cell

@@ -18,32 +18,6 @@
 namespace dugout {
 namespace {
 
-// count records whose field i of record n is given by fill(n, i), little-endian.
-std::vector<std::uint8_t> StatsBytes(std::size_t recordLength, int count,
-                                     const std::function<int(int, int)>& fill) {
-  std::vector<std::uint8_t> bytes;
-  for (int n = 1; n <= count; ++n) {
-    for (std::size_t i = 0; i < recordLength / 2; ++i) {
-      const auto value = static_cast<std::uint16_t>(fill(n, static_cast<int>(i)));
-      bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
-      bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-    }
-  }
-  return bytes;
-}
-
-void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-}
-
-// A file of count records whose field i of record n is given by fill(n, i).
-void WriteStatsFile(const std::string& path, std::size_t recordLength, int count,
-                    const std::function<int(int, int)>& fill) {
-  WriteBytes(path, StatsBytes(recordLength, count, fill));
-}
-
 // Each field says where it lies: record n, field i (from 1) holds n x 100 + i.
 int Where(int n, int i) {
   return n * 100 + i + 1;

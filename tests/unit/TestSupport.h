@@ -9,6 +9,7 @@
 #include <string>
 
 #include "season/SeasonFiles.h"
+#include "tests/unit/FileTestSupport.h"
 #include "ui/SCRNDISP.h"
 #include "ui/ScriptedBackend.h"
 
@@ -42,16 +43,12 @@ class OnScriptedConsole : public ::testing::Test {
   int AttrAt(int row, int column) const { return CellAttr(console.At(row, column)); }
 };
 
+// Runs in a scratch folder of its own, made the current folder, with the screen library loaded.
 class InScratchFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = std::filesystem::current_path();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("dugout-test-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_suite()->name() + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    folder_ = FreshScratchFolder();
     std::filesystem::current_path(folder_);
     library_.assign(static_cast<std::size_t>(LibraryWords(DUGOUT_LIBRARY_FILE)) + 1, 0);
     ASSERT_EQ(LoadLibrary(DUGOUT_LIBRARY_FILE, library_), 0);
