@@ -14,7 +14,6 @@ namespace dugout {
 namespace {
 
 constexpr int kColumnCount = static_cast<int>(std::size(kImportColumns));
-constexpr int kMostScore = 30;
 // The separators a header may be written with, the first that makes it one being the file's.
 constexpr std::array<char, 3> kSeparators = {',', ';', '\t'};
 
@@ -177,7 +176,7 @@ std::optional<float> TotalOf(const std::string& text, const Tables& tables, char
 
 std::optional<int> ScoreOf(const std::string& text, char separator) {
   const auto runs = WholeValueOf(text, separator);
-  if (!runs || *runs < 0 || *runs > kMostScore) return {};
+  if (!runs || *runs < 0 || *runs > kMostRuns) return {};
   return runs;
 }
 
@@ -314,7 +313,8 @@ DateText ReadDateText(std::string_view text) {
 
 // The day before opening day and the last day a date may have.
 struct SeasonSerials {
-  int base, last;
+  int base;     // the serial of day 0
+  int lastDay;  // the last day a schedule may be built for
 };
 
 const std::string& Field(const std::vector<std::string>& fields, int k) {
@@ -327,7 +327,7 @@ const std::string& Field(const std::vector<std::string>& fields, int k) {
 std::optional<std::string> DateRefusal(int serial, const std::string& text, const Tables& tables,
                                        const SeasonSerials& season) {
   if (serial == kErrorSerial) return "'" + text + "' is not a date";
-  if (serial <= season.base || serial > season.last) {
+  if (serial <= season.base || serial - season.base > season.lastDay) {
     return SerialToDate(serial) + " is outside the season (" + tables.openingDay + " to " +
            tables.lastTypedDate + ")";
   }
@@ -413,7 +413,7 @@ class RowReader {
         tables_(tables),
         order_(order),
         names_(LowerTeamNames(tables)),
-        serials_{DateToSerial(tables.seasonBaseDate), DateToSerial(tables.lastTypedDate)} {
+        serials_{DateToSerial(tables.seasonBaseDate), LastBuildableDay(tables)} {
     row_.reserve(kLongestImportLine);
   }
 
