@@ -256,6 +256,11 @@ TEST_F(ImportTest, TheListsEndsAndEveryStoredFormAreTaken) {
     EXPECT_EQ(games[i].AwayScore, c.away) << c.fields;
     EXPECT_EQ(games[i].HomeScore, c.home) << c.fields;
   }
+  // The season's last buildable day, 11-19-1991 (day 226), is taken; the day after it is refused
+  // in the table above.
+  const Outcome last = Command({"import", "-"}, std::string(kHeader) + "11-19-1991,ATL,CIN,N\n");
+  ASSERT_EQ(last.status, kDone) << last.err;
+  EXPECT_EQ(Season(".").ReadGame(static_cast<int>(cases.size()) + 1).DayNumber, 226);
 }
 
 // What a read gave: each row's day, or the first reason it was refused (a row's or the read's).
