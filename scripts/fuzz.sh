@@ -32,9 +32,11 @@ fi
 bash scripts/setup.sh fuzz
 
 # clang's warnings are not the gate (the GCC builds of the test command are); this build is for
-# finding faults.
-cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DDUGOUT_FUZZ=ON -DDUGOUT_WERROR=OFF -DDUGOUT_TESTS=OFF -DDUGOUT_BENCH=OFF >/dev/null
+# finding faults. Its prefix is the package's, as the test builds' are: the targets that take a
+# statistics file away must not find an install to /usr/local in its place.
+cmake -S . -B build-fuzz -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++-14 -DDUGOUT_FUZZ=ON -DDUGOUT_WERROR=OFF -DDUGOUT_TESTS=OFF \
+  -DDUGOUT_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" --target fuzzers
 
 # A report names files and lines only with the symbolizer of clang's own version.
