@@ -3,6 +3,7 @@
 // to override file permissions.
 #pragma once
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,7 +100,12 @@ inline std::string FailureOf(const std::function<void()>& call) {
 inline int RunUnprivileged(const std::function<bool()>& check) {
   const pid_t child = ::fork();
   if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(77);
+    // Root's supplementary groups go first: a child still in group root would be judged by a
+    // root-owned folder's group bits, not as another user.
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      ::_exit(77);
+    }
     bool passed = false;
     try {
       passed = check();
