@@ -142,7 +142,8 @@ if [[ $shown != "$program" ]]; then
   echo "package: the installed /usr/bin/dugout says '$shown', not '$program'" >&2
   failed=1
 fi
-if [[ $(man -w dugout 2>/dev/null) != /usr/share/man/man1/dugout.1.gz ]]; then
+# Among every page man finds: an install to /usr/local has a page of its own, which comes first.
+if ! man -aw dugout 2>/dev/null | grep -qx /usr/share/man/man1/dugout.1.gz; then
   echo "package: man does not find the installed manual page" >&2
   failed=1
 fi
