@@ -103,8 +103,14 @@ fi
 
 stage "fuzz" bash scripts/fuzz.sh all 5
 
-if [[ -n ${CI:-} || ${DUGOUT_FRESH_MACHINE:-} == 1 ]]; then
+# The stage runs README's commands twice more from nothing: about 50 minutes on two cores, which
+# with the stages above would leave a CI run of 90 minutes too little to spare. CI alone runs it
+# where there are four cores or more; asked for, it runs anywhere.
+cores=$(nproc 2>/dev/null || echo 1)
+if [[ ${DUGOUT_FRESH_MACHINE:-} == 1 ]] || [[ -n ${CI:-} && $cores -ge 4 ]]; then
   stage "fresh machine" bash scripts/fresh-machine.sh
+elif [[ -n ${CI:-} ]]; then
+  skipped "fresh machine" "$cores cores: it takes about 50 minutes on two; DUGOUT_FRESH_MACHINE=1 runs it"
 else
   skipped "fresh machine" "runs when CI is set or DUGOUT_FRESH_MACHINE=1"
 fi
