@@ -83,6 +83,8 @@ for point in proc dev; do
   mounted+=("$root/$point")
 done
 
+chroot "$root" /bin/true || skip "cannot enter the new root here (chroot refused)"
+
 # The newcomer's clones: what is committed, nothing of this checkout's builds.
 git clone -q --no-hardlinks "$top" "$root/root/dugout" || exit 1
 chmod 700 "$root/root"
