@@ -52,6 +52,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/DUGOUT.h"
 #include "bench/CellModel.h"
 #include "bench/ExportBench.h"
 #include "bench/FullSeason.h"
@@ -60,8 +61,7 @@
 #include "bench/ReviewBench.h"
 #include "bench/Summary.h"
 #include "bench/Timing.h"
-#include "season/SeasonFiles.h"
-#include "shell/DUGOUT.h"
+#include "logic/SeasonFiles.h"
 #include "ui/Console.h"
 #include "ui/CursesBackend.h"
 #include "ui/MenuColumn.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "season/SeasonFiles.h"
+#include "logic/SeasonFiles.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "bench/Summary.h"
 #include "bench/Timing.h"
 #include "cli/Export.h"
-#include "season/SeasonFiles.h"
+#include "logic/SeasonFiles.h"
 
 namespace {
 

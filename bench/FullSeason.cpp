@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "season/SeasonFiles.h"
+#include "logic/SeasonFiles.h"
 
 namespace {
 

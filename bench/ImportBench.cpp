@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bench/Timing.h"
-#include "cli/DemoSeason.h"
-#include "season/RecordFile.h"
-#include "season/SeasonFiles.h"
+#include "logic/DemoSeason.h"
+#include "logic/RecordFile.h"
+#include "logic/SeasonFiles.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "bench/DurabilityBench.h"
 #include "bench/Timing.h"
-#include "season/SeasonFiles.h"
+#include "logic/SeasonFiles.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 
 #include "bench/FullSeason.h"
 #include "bench/Timing.h"
-#include "plays/Grading.h"
-#include "plays/Units.h"
-#include "season/SeasonFiles.h"
-#include "shell/Tables.h"
-#include "stats/HistoryCount.h"
+#include "logic/Grading.h"
+#include "logic/HistoryCount.h"
+#include "logic/SeasonFiles.h"
+#include "logic/Tables.h"
+#include "logic/Units.h"
 
 using dugout::bench::MedianMillis;
 

@@ -10,11 +10,11 @@
 #include <ostream>
 #include <system_error>
 
-#include "cli/Commands.h"
-#include "plays/Predictions.h"
-#include "season/DATE2DAY.h"
-#include "stats/StatScreens.h"
-#include "stats/TeamStats.h"
+#include "activities/Predictions.h"
+#include "activities/StatScreens.h"
+#include "app/Commands.h"
+#include "logic/DATE2DAY.h"
+#include "logic/TeamStats.h"
 
 namespace dugout {
 

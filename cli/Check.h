@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "season/SeasonCheck.h"
+#include "logic/SeasonCheck.h"
 
 namespace dugout {
 

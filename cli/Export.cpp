@@ -8,14 +8,14 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "cli/Commands.h"
-#include "cli/StoredSeason.h"
-#include "plays/Grading.h"
-#include "plays/PlayRules.h"
-#include "plays/Units.h"
-#include "season/DATE2DAY.h"
-#include "season/RecordFile.h"
-#include "ui/NumberForms.h"
+#include "app/Commands.h"
+#include "logic/DATE2DAY.h"
+#include "logic/Grading.h"
+#include "logic/NumberForms.h"
+#include "logic/PlayRules.h"
+#include "logic/RecordFile.h"
+#include "logic/StoredSeason.h"
+#include "logic/Units.h"
 
 namespace dugout {
 

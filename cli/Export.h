@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "season/SeasonFiles.h"
-#include "shell/Tables.h"
+#include "logic/SeasonFiles.h"
+#include "logic/Tables.h"
 
 namespace dugout {
 

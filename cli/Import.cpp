@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/Commands.h"
-#include "cli/DemoSeason.h"
-#include "plays/Predictions.h"
-#include "season/DATE2DAY.h"
-#include "season/Schedule.h"
+#include "activities/Predictions.h"
+#include "activities/Schedule.h"
+#include "app/Commands.h"
+#include "logic/DATE2DAY.h"
+#include "logic/DemoSeason.h"
 
 namespace dugout {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/CsvImport.h"
-#include "season/SeasonFiles.h"
-#include "shell/Tables.h"
+#include "logic/CsvImport.h"
+#include "logic/SeasonFiles.h"
+#include "logic/Tables.h"
 
 namespace dugout {
 

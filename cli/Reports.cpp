@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/Commands.h"
-#include "cli/StoredSeason.h"
-#include "plays/Predictions.h"
-#include "plays/Review.h"
-#include "plays/Units.h"
-#include "season/DATE2DAY.h"
-#include "shell/Tables.h"
+#include "activities/Predictions.h"
+#include "activities/Review.h"
+#include "app/Commands.h"
+#include "logic/DATE2DAY.h"
+#include "logic/StoredSeason.h"
+#include "logic/Tables.h"
+#include "logic/Units.h"
 #include "ui/Printer.h"
 
 namespace dugout {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "season/RecordFile.h"
-#include "shell/Tables.h"
-#include "stats/TeamStats.h"
+#include "logic/RecordFile.h"
+#include "logic/Tables.h"
+#include "logic/TeamStats.h"
 #include "tools/ToolMain.h"
 
 namespace {

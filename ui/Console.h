@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "logic/PrintPositions.h"
 #include "ui/Backend.h"
 #include "ui/Cell.h"
 #include "ui/Keys.h"
 #include "ui/Pointer.h"
-#include "ui/PrintPositions.h"
 
 namespace dugout {
 

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/Cp437.h"
+#include "logic/Cp437.h"
 #include "ui/TermInput.h"
 #include "ui/Terminfo.h"
 

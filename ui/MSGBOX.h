@@ -4,9 +4,9 @@
 
 #include <string_view>
 
+#include "logic/MessageLines.h"
 #include "ui/ColourSet.h"
 #include "ui/Console.h"
-#include "ui/MessageLines.h"
 
 namespace dugout {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/NumberForms.h"
+#include "logic/NumberForms.h"
 
 namespace dugout {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "logic/PrintPositions.h"
 #include "ui/Console.h"
-#include "ui/PrintPositions.h"
 
 namespace dugout {
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "ui/Cp437.h"
+#include "logic/Cp437.h"
 
 namespace dugout {
 

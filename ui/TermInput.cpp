@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ui/Cp437.h"
+#include "logic/Cp437.h"
 
 namespace dugout {
 namespace {

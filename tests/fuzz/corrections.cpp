@@ -6,7 +6,7 @@
 // was, byte for byte; a corrected record keeps its date and its plays, and no pass writes more
 // than one field. Which records were chosen, and how many writes were made, is read off the
 // frames the terminal was shown, as a user would see them.
-#include "plays/Corrections.h"
+#include "activities/Corrections.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "season/SeasonFiles.h"
-#include "shell/App.h"
-#include "shell/Tables.h"
+#include "activities/App.h"
+#include "logic/SeasonFiles.h"
+#include "logic/Tables.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "ui/Cell.h"
 #include "ui/ColourSet.h"

@@ -21,11 +21,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/Commands.h"
-#include "plays/Predictions.h"
-#include "season/DATE2DAY.h"
-#include "season/SeasonFiles.h"
-#include "shell/Tables.h"
+#include "activities/Predictions.h"
+#include "app/Commands.h"
+#include "logic/DATE2DAY.h"
+#include "logic/SeasonFiles.h"
+#include "logic/Tables.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace dugout;

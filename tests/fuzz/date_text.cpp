@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "season/DATE2DAY.h"
+#include "logic/DATE2DAY.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace dugout;

@@ -8,11 +8,11 @@
 #include <span>
 #include <string>
 
-#include "season/DATE2DAY.h"
-#include "season/SeasonDateList.h"
-#include "season/SeasonFiles.h"
-#include "shell/App.h"
-#include "shell/Tables.h"
+#include "activities/App.h"
+#include "activities/SeasonDateList.h"
+#include "logic/DATE2DAY.h"
+#include "logic/SeasonFiles.h"
+#include "logic/Tables.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "ui/Console.h"
 #include "ui/Flow.h"

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "season/CALENDAR.h"
 #include "tests/unit/TestSupport.h"
+#include "ui/CALENDAR.h"
 #include "ui/ScriptedBackend.h"
 
 namespace dugout {

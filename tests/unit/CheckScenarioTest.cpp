@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/Commands.h"
-#include "season/SeasonFiles.h"
+#include "app/Commands.h"
+#include "logic/SeasonFiles.h"
 #include "tests/unit/FileTestSupport.h"
 #include "tests/unit/TestSupport.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "plays/CorrectionList.h"
-#include "plays/Corrections.h"
-#include "season/SeasonFiles.h"
-#include "shell/App.h"
+#include "activities/App.h"
+#include "activities/Corrections.h"
+#include "logic/CorrectionList.h"
+#include "logic/SeasonFiles.h"
 #include "tests/unit/TestSupport.h"
 #include "ui/Flow.h"
 #include "ui/ScriptedBackend.h"

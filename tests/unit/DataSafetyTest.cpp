@@ -24,9 +24,9 @@
 #include <thread>
 #include <vector>
 
-#include "season/Schedule.h"
-#include "season/SeasonFiles.h"
-#include "shell/App.h"
+#include "activities/App.h"
+#include "activities/Schedule.h"
+#include "logic/SeasonFiles.h"
 #include "tests/unit/FileTestSupport.h"
 #include "tests/unit/TestSupport.h"
 #include "ui/Flow.h"

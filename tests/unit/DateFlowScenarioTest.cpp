@@ -8,11 +8,11 @@
 #include <iterator>
 #include <sstream>
 
-#include "plays/Predictions.h"
-#include "season/LineInput.h"
-#include "season/ScoreUpdate.h"
-#include "season/SeasonDateList.h"
-#include "shell/App.h"
+#include "activities/App.h"
+#include "activities/LineInput.h"
+#include "activities/Predictions.h"
+#include "activities/ScoreUpdate.h"
+#include "activities/SeasonDateList.h"
 #include "tests/unit/FileTestSupport.h"
 #include "tests/unit/TestSupport.h"
 #include "ui/Flow.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "season/DATE2DAY.h"
+#include "logic/DATE2DAY.h"
 
 namespace dugout {
 namespace {

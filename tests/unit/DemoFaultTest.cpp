@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/Commands.h"
-#include "season/SeasonFiles.h"
+#include "app/Commands.h"
+#include "logic/SeasonFiles.h"
 #include "tests/unit/TestSupport.h"
 
 namespace dugout {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "cli/DemoSeason.h"
+#include "logic/DemoSeason.h"
 #include "tests/unit/TestSupport.h"
 
 namespace dugout {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/Commands.h"
+#include "app/Commands.h"
 #include "cli/Export.h"
-#include "season/RecordFile.h"
-#include "season/SeasonFiles.h"
+#include "logic/RecordFile.h"
+#include "logic/SeasonFiles.h"
 #include "tests/unit/FileTestSupport.h"
 #include "tests/unit/TestSupport.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "season/RecordFile.h"
+#include "logic/RecordFile.h"
 
 namespace dugout {
 

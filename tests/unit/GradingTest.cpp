@@ -2,8 +2,8 @@
 // forms.
 #include <gtest/gtest.h>
 
-#include "plays/Grading.h"
-#include "ui/NumberForms.h"
+#include "logic/Grading.h"
+#include "logic/NumberForms.h"
 
 namespace dugout {
 namespace {

@@ -1,8 +1,8 @@
 // The match-up history's counting rules and its line.
 #include <gtest/gtest.h>
 
-#include "shell/Tables.h"
-#include "stats/HistoryCount.h"
+#include "logic/HistoryCount.h"
+#include "logic/Tables.h"
 
 namespace dugout {
 namespace {

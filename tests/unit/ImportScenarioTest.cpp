@@ -8,12 +8,12 @@
 #include <iterator>
 #include <sstream>
 
-#include "cli/Commands.h"
-#include "plays/Predictions.h"
-#include "season/LineInput.h"
-#include "season/Schedule.h"
-#include "season/ScoreUpdate.h"
-#include "shell/App.h"
+#include "activities/App.h"
+#include "activities/LineInput.h"
+#include "activities/Predictions.h"
+#include "activities/Schedule.h"
+#include "activities/ScoreUpdate.h"
+#include "app/Commands.h"
 #include "tests/unit/FileTestSupport.h"
 #include "tests/unit/TestSupport.h"
 #include "ui/Flow.h"

@@ -11,12 +11,12 @@
 #include <optional>
 #include <sstream>
 
-#include "cli/Commands.h"
-#include "cli/CsvImport.h"
-#include "cli/DemoSeason.h"
+#include "activities/Predictions.h"
+#include "app/Commands.h"
 #include "cli/Import.h"
-#include "plays/Predictions.h"
-#include "season/SeasonFiles.h"
+#include "logic/CsvImport.h"
+#include "logic/DemoSeason.h"
+#include "logic/SeasonFiles.h"
 #include "tests/unit/FileTestSupport.h"
 #include "tests/unit/TestSupport.h"
 

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "shell/App.h"
-#include "stats/Matchup.h"
-#include "stats/TeamStats.h"
+#include "activities/App.h"
+#include "activities/Matchup.h"
+#include "logic/TeamStats.h"
 #include "tests/unit/TestSupport.h"
 #include "ui/Flow.h"
 #include "ui/ScriptedBackend.h"

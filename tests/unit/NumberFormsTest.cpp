@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/NumberForms.h"
+#include "logic/NumberForms.h"
 
 namespace dugout {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "shell/Tables.h"
+#include "logic/Tables.h"
 #include "ui/ScriptedBackend.h"
 #include "ui/VERTMENU.h"
 

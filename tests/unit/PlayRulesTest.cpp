@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "plays/PlayRules.h"
-#include "plays/Predictions.h"
+#include "activities/Predictions.h"
+#include "logic/PlayRules.h"
 #include "ui/Printer.h"
 
 namespace dugout {

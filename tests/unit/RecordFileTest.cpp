@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "season/RecordFile.h"
+#include "logic/RecordFile.h"
 #include "tests/unit/FileTestSupport.h"
 
 namespace dugout {

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "activities/App.h"
+#include "activities/Predictions.h"
+#include "activities/Review.h"
 #include "cli/Reports.h"
-#include "plays/Predictions.h"
-#include "plays/Review.h"
-#include "plays/Units.h"
-#include "season/SeasonFiles.h"
-#include "shell/App.h"
+#include "logic/SeasonFiles.h"
+#include "logic/Units.h"
 #include "tests/unit/FileTestSupport.h"
 #include "tests/unit/TestSupport.h"
 #include "ui/Flow.h"

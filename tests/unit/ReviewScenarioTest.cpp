@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "plays/Review.h"
-#include "season/SeasonFiles.h"
-#include "shell/App.h"
+#include "activities/App.h"
+#include "activities/Review.h"
+#include "logic/SeasonFiles.h"
 #include "tests/unit/TestSupport.h"
 #include "ui/Flow.h"
 #include "ui/Keys.h"

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "season/Schedule.h"
-#include "season/SeasonDateList.h"
-#include "shell/App.h"
+#include "activities/App.h"
+#include "activities/Schedule.h"
+#include "activities/SeasonDateList.h"
 #include "tests/unit/FileTestSupport.h"
 #include "tests/unit/TestSupport.h"
 #include "ui/Flow.h"

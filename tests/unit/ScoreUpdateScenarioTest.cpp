@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "season/ScoreUpdate.h"
-#include "season/SeasonFiles.h"
-#include "shell/App.h"
+#include "activities/App.h"
+#include "activities/ScoreUpdate.h"
+#include "logic/SeasonFiles.h"
 #include "tests/unit/TestSupport.h"
 #include "ui/Flow.h"
 #include "ui/ReadLine.h"

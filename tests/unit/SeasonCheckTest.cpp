@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "season/SeasonCheck.h"
+#include "logic/SeasonCheck.h"
 
 namespace dugout {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "season/SeasonFiles.h"
+#include "logic/SeasonFiles.h"
 #include "tests/unit/FileTestSupport.h"
 
 namespace dugout {

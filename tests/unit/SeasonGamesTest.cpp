@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "season/SeasonGames.h"
+#include "logic/SeasonGames.h"
 #include "tests/unit/TestSupport.h"
 
 namespace dugout {

@@ -6,11 +6,11 @@
 #include <optional>
 #include <set>
 
-#include "season/SeasonFiles.h"
-#include "shell/DUGOUT.h"
-#include "shell/Tables.h"
+#include "app/DUGOUT.h"
+#include "logic/Files.h"
+#include "logic/SeasonFiles.h"
+#include "logic/Tables.h"
 #include "tests/unit/TestSupport.h"
-#include "ui/Files.h"
 #include "ui/ScreenSource.h"
 #include "ui/ScriptedBackend.h"
 

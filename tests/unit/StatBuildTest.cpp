@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "shell/Tables.h"
-#include "stats/TeamStats.h"
+#include "logic/Tables.h"
+#include "logic/TeamStats.h"
 #include "tests/unit/TestSupport.h"
 
 namespace dugout {

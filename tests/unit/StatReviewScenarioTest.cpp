@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "shell/App.h"
-#include "stats/StatReview.h"
-#include "stats/TeamStats.h"
+#include "activities/App.h"
+#include "activities/StatReview.h"
+#include "logic/TeamStats.h"
 #include "tests/unit/TestSupport.h"
 #include "ui/Flow.h"
 #include "ui/ScriptedBackend.h"

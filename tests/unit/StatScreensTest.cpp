@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "stats/StatScreens.h"
+#include "activities/StatScreens.h"
 #include "tests/unit/TestSupport.h"
 #include "ui/ScreenSource.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "stats/TeamStats.h"
+#include "logic/TeamStats.h"
 #include "tests/unit/TestSupport.h"
 
 namespace dugout {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/Cp437.h"
+#include "logic/Cp437.h"
 #include "ui/TermInput.h"
 
 namespace dugout {

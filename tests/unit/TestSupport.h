@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "season/SeasonFiles.h"
+#include "logic/SeasonFiles.h"
 #include "tests/unit/FileTestSupport.h"
 #include "ui/SCRNDISP.h"
 #include "ui/ScriptedBackend.h"

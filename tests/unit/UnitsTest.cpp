@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "plays/Grading.h"
-#include "plays/Units.h"
+#include "logic/Grading.h"
+#include "logic/Units.h"
 #include "tests/unit/TestSupport.h"
 
 namespace dugout {

@@ -1,0 +1,30 @@
+// Line input: the money line and the total of every game of a date, each chosen from a fixed
+// list and stored as soon as both are chosen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "activities/App.h"
+
+namespace dugout {
+
+inline constexpr int kMoneyLineStartItem = 22;  // -115
+inline constexpr int kTotalStartItem = 8;       // 8.5
+
+// The 50 money-line texts: the number as the console prints it after two blanks, "NO LINE" last.
+std::vector<std::string> MoneyLineItems(const Tables& tables);
+// The 20 total texts, "No total" last.
+std::vector<std::string> TotalItems(const Tables& tables);
+// The value an item stands for; the last item of each list gives the 99 marker.
+float MoneyLineOfItem(const Tables& tables, int item);
+float TotalOfItem(int item);
+
+// The two lists as line input shows them (corrections reuses them): box at row 2, column 6, on
+// the given start item. Leave the activity on Escape.
+float PickMoneyLine(App& app);
+float PickTotal(App& app);
+
+void RunLineInput(App& app);
+
+}  // namespace dugout

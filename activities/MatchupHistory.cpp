@@ -1,0 +1,78 @@
+#include "activities/MatchupHistory.h"
+
+#include <string>
+
+#include "activities/Review.h"
+#include "activities/SharedPick.h"
+#include "activities/StatScreens.h"
+#include "logic/HistoryCount.h"
+#include "logic/NumberForms.h"
+#include "logic/PrintPositions.h"
+#include "ui/Flow.h"
+#include "ui/MSGBOX.h"
+#include "ui/ReadLine.h"
+#include "ui/SCRNDISP.h"
+#include "ui/ScreenNames.h"
+
+namespace dugout {
+
+namespace {
+
+constexpr const char* kIntroduction =
+    "Team match-up are reviews for  games played between any two teams this season,if you have "
+    "updated your data.Enter to continue or ESCape to return to menu.";
+constexpr int kIntroductionRow = 10, kIntroductionWidth = 36;
+constexpr int kNoGamesRow = 4;
+constexpr int kCountRow = 18, kContinueRow = 23, kContinueColumn = 30;
+constexpr int kMoreGamesRow = 20;
+constexpr int kListRow = 5, kListColumn = 1, kListWidth = 73, kListBottom = 15;
+
+}  // namespace
+
+void RunMatchupHistory(App& app) {
+  Console& console = app.console;
+  console.ClearScreen();
+  console.PlaceCursor(kIntroductionRow, 1);
+  MessageBox(console, kIntroduction, kIntroductionWidth, app.colours);
+  if (!WaitEnterOrEscape(console)) throw LeaveActivity{};
+
+  // Escape in either list takes the highlighted team, as the stat review's pick does.
+  ShowLibraryScreen(console, app.library, screen::kHistoryFirstTeam);
+  const int a = PickStatTeam(app).choice;
+  ShowLibraryScreen(console, app.library, screen::kHistorySecondTeam);
+  const int b = PickStatTeam(app).choice;
+
+  ShowLibraryScreen(console, app.library, screen::kCounting);
+  console.Present();
+  app.season.OpenGameFile();
+  // One read of each file; the counting is arithmetic in memory.
+  const std::vector<GameRecord> games = SeasonGamesOrRefuse(app);
+  History history = CountHistory(games, a, b, app.tables);
+  const std::string pair = app.tables.FullName(a) + " vs " + app.tables.FullName(b);
+
+  console.SetTextAttribute(attr::kNormal);
+  console.ClearScreen();
+  if (history.found == 0) {
+    console.PlaceCursor(kNoGamesRow, 1);
+    console.PrintText("No match-ups for " + pair + " Enter to continue");
+    ReadLineNumber(console, "");
+    return;
+  }
+  console.SetTextAttribute(attr::kGreen);
+  console.PlaceCursor(kCountRow, 1);
+  console.PrintText("1991 match-up of " + pair);
+  NextZone(console);
+  console.PrintText(PlainNumber(static_cast<float>(history.overs)) + " Over " +
+                    PlainNumber(static_cast<float>(history.unders)) + " Under");
+  if (history.found > kMostHistoryLines) {
+    console.PrintAt("Listed: the first " + std::to_string(kMostHistoryLines) + " of " +
+                        std::to_string(history.found) + " games found",
+                    kMoreGamesRow, 1, console.TextAttribute());
+  }
+  console.PrintAt("Enter to continue", kContinueRow, kContinueColumn, console.TextAttribute());
+  console.SetTextAttribute(attr::kNormal);
+  PickShared(app, history.lines, kListRow, kListColumn, kListWidth, kListBottom);
+  console.ClearScreen();
+}
+
+}  // namespace dugout

@@ -1,0 +1,170 @@
+#include "activities/Predictions.h"
+
+#include "activities/SeasonDateList.h"
+#include "logic/NumberForms.h"
+#include "ui/Flow.h"
+#include "ui/Printer.h"
+#include "ui/ReadLine.h"
+#include "ui/ScreenNames.h"
+
+namespace dugout {
+
+namespace {
+
+enum class Output { kScreen = 1, kPrinter = 2 };
+constexpr int kGamesPerPause = 14;
+constexpr const char* kReportName = "play sheet";
+
+// The menu of the output, drawn on a cleared screen.
+constexpr int kMenuColumn = 25, kScreenItemRow = 5, kPrinterItemRow = 7, kReturnItemRow = 9;
+constexpr int kFrameTop = 4, kFrameLeft = 23, kFrameBottom = 11, kFrameRight = 54;
+constexpr int kDoubleLines = 2;
+constexpr int kChoiceRow = 13, kChoiceColumn = 29;
+
+Output AskOutput(Console& console) {
+  while (true) {
+    console.SetTextAttribute(attr::kGreen);
+    console.ClearScreen();
+    console.PrintAt("1) Predict on screen", kScreenItemRow, kMenuColumn, console.TextAttribute());
+    console.PrintAt("2) Print out predictions ", kPrinterItemRow, kMenuColumn,
+                    console.TextAttribute());
+    console.PrintAt("3) Return to menu ", kReturnItemRow, kMenuColumn, console.TextAttribute());
+    console.DrawFrame(kFrameTop, kFrameLeft, kFrameBottom, kFrameRight, kDoubleLines, kKeepColours);
+    console.PlaceCursor(kChoiceRow, kChoiceColumn);
+    double choice = ReadLineNumber(console, "Enter selection");
+    if (choice == 1) return Output::kScreen;
+    if (choice == 2) return Output::kPrinter;
+    if (choice == 3) throw LeaveActivity{};
+  }
+}
+
+}  // namespace
+
+void WritePlayLine(CursorWriter& out, const PlayLineColumns& columns, const GameRecord& game,
+                   const Tables& tables) {
+  const Team& away = tables.TeamNumber(game.AwayTeam);
+  const Team& home = tables.TeamNumber(game.HomeTeam);
+  out.Put("      ");
+  PrintAtColumn(out, columns.away);
+  out.Put(away.abbreviation);
+  PrintAtColumn(out, columns.home);
+  out.Put(home.abbreviation);
+  PrintAtColumn(out, columns.line);
+  out.Put(PlainNumber(game.MoneyLine));
+  PrintAtColumn(out, columns.side);
+  out.Put(SidePlayText(game.SidePlay, game.AwayTeam, game.HomeTeam, tables));
+  PrintAtColumn(out, columns.total);
+  out.Put(PlainNumber(game.Total));
+  PrintAtColumn(out, columns.play);
+  out.Put(TotalPlayText(game.TotalPlay));
+  PrintAtColumn(out, columns.time);
+  out.Put(game.DayGame == 1 ? "Day" : "Night");
+  PrintAtColumn(out, columns.surface);
+  out.Put(tables.surfaceNames[home.surface == 1 ? 1 : 0]);
+  PrintAtColumn(out, columns.dome);
+  out.Put(home.dome);
+  out.EndLine();
+}
+
+namespace {
+const std::string kSheetRule(79, '=');
+
+void PutLine(CursorWriter& out, std::string_view text) {
+  out.Put(text);
+  out.EndLine();
+}
+}  // namespace
+
+void WritePlaySheetTitle(CursorWriter& sheet, const std::string& date) {
+  PutLine(sheet, "    BASEBALL PLAYS OF  " + date + " ");
+}
+
+void WritePlaySheetGame(CursorWriter& sheet, const GameRecord& game, const Tables& tables) {
+  PutLine(sheet, kSheetRule);
+  WritePlayLine(sheet, kPrinterPlayColumns, game, tables);
+}
+
+void WritePlaySheetEnd(CursorWriter& sheet) {
+  PutLine(sheet, kSheetRule);
+  PutLine(sheet, kPlaySheetFooter);
+  PutLine(sheet, kSheetRule);
+}
+
+Plays PlaysOf(const GameRecord& game, const Tables& tables) {
+  if (!IsEvaluable(game.MoneyLine, game.Total)) return {};
+  return ComputePlays(game.MoneyLine, game.Total, game.DayGame, game.AwayTeam, game.HomeTeam,
+                      tables);
+}
+
+bool StoredPlaysDiffer(const GameRecord& game, const Tables& tables) {
+  const Plays plays = PlaysOf(game, tables);
+  return game.TotalPlay != plays.TotalPlay || game.SidePlay != plays.SidePlay;
+}
+
+void RunPredictions(App& app) {
+  Console& console = app.console;
+  const Output output = AskOutput(console);
+  const bool printing = output == Output::kPrinter;
+  if (printing) AwaitPrinter(console, app.seasonFiles);
+
+  console.ClearScreen();
+  app.season.OpenDateIndex();
+  if (app.season.ReadSeasonEnd().LastDay == 0) ShowNoSeasonData(console);
+  app.season.OpenGameFile();
+  console.ClearScreen();
+  ShowLibraryScreen(console, app.library, screen::kPredictionDates);
+  const std::string date = SeasonDateList(app, DateListMode::kPick).dateText;
+
+  PrintedReport sheet;
+  console.ClearScreen();
+  if (printing) {
+    WritePlaySheetTitle(sheet, date);
+  } else {
+    console.PrintLine("              BASEBALL PLAYS OF  " + date + " ");
+    console.PrintLine("");
+    console.PrintLine(app.tables.ruleLine);
+  }
+
+  std::vector<DateGame> games;
+  try {
+    games = GamesOfDate(app, date);
+  } catch (const LeaveActivity&) {
+    // The title line has gone to the printer already.
+    if (printing) DeliverReport(console, sheet, kReportName, app.seasonFiles);
+    throw;
+  }
+
+  const std::string rule(79, '=');
+  int shownSincePause = 0;
+  for (DateGame& entry : games) {
+    GameRecord& game = entry.game;
+    if (IsTeamNumber(game.AwayTeam) && IsTeamNumber(game.HomeTeam)) {
+      const Plays plays = PlaysOf(game, app.tables);
+      game.TotalPlay = plays.TotalPlay;
+      game.SidePlay = plays.SidePlay;
+      app.season.WriteGame(entry.record, game);
+      WritePlayLine(console, kScreenPlayColumns, game, app.tables);
+      if (printing) WritePlaySheetGame(sheet, game, app.tables);
+    }
+    if (!printing && ++shownSincePause == kGamesPerPause) {
+      ReadLineText(console, "Enter for next game");
+      shownSincePause = 0;
+    }
+  }
+
+  console.PrintLine(rule);
+  console.PrintLine("");
+  bool gamesInView = true;
+  if (printing) {
+    WritePlaySheetEnd(sheet);
+    sheet.FormFeed();
+    // The games stay on the screen while the sheet goes out, and until the user has read them;
+    // a print that fails says so on a screen of its own.
+    console.Present();
+    gamesInView = DeliverReport(console, sheet, kReportName, app.seasonFiles);
+  }
+  if (gamesInView) ReadLineText(console, " Enter to return to menu");
+  app.season.CloseAll();
+}
+
+}  // namespace dugout

@@ -1,0 +1,359 @@
+#include "activities/Review.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "activities/MatchupHistory.h"
+#include "activities/SeasonDateList.h"
+#include "logic/DATE2DAY.h"
+#include "logic/MessageLines.h"
+#include "logic/NumberForms.h"
+#include "logic/PlayRules.h"
+#include "logic/SeasonGames.h"
+#include "logic/Units.h"
+#include "ui/Flow.h"
+#include "ui/Keys.h"
+#include "ui/ReadLine.h"
+#include "ui/Refusal.h"
+#include "ui/SCRNDISP.h"
+#include "ui/ScreenNames.h"
+
+namespace dugout {
+
+namespace {
+
+// Where each field of a listing line starts.
+constexpr int kAwayColumn = 14, kAwayScoreColumn = 19, kHomeColumn = 25, kHomeScoreColumn = 30;
+constexpr int kLineColumn = 36, kTotalColumn = 44, kSideColumn = 54;
+constexpr int kSideGradeColumn = 59, kGradedPlayColumn = 65, kTotalGradeColumn = 72;
+constexpr int kUngradedPlayColumn = 63, kDomeColumn = 73;
+constexpr int kPlaysHeadColumn = 53, kOverUnderHeadColumn = 62;
+constexpr int kRuleLength = 78;
+
+// The scoreboard's value columns, wins / losses / percent, for each half of the screen.
+struct BoardColumns {
+  int wins, losses, percent;
+};
+constexpr BoardColumns kAmericanColumns{17, 25, 33};
+constexpr BoardColumns kNationalColumns{53, 60, 68};
+// The row of the first scoreboard line; each next line is two rows down.
+constexpr int kFirstBoardRow = 9, kBoardRowStep = 2;
+constexpr int kTitleRow = 21, kTitleColumn = 60;
+constexpr int kDatesRow = 23, kStartDateColumn = 15, kEndDateColumn = 32;
+// The units and rule pages: one value row a category or rule, the same columns on both.
+struct FigureField {
+  int column, width;
+};
+constexpr FigureField kCountField{24, 5}, kWonField{31, 5}, kLostField{37, 5}, kPushField{43, 5},
+    kUnitsField{50, 9}, kReturnField{62, 9};
+constexpr int kAmericanUnitsFirstRow = 7, kNationalUnitsFirstRow = 14;
+constexpr int kFirstRuleRow = 6;
+constexpr int kEvaluatedRow = 21;
+constexpr FigureField kEvaluatedField{20, 5};
+
+enum class BoardPage { kWinsLosses, kUnits, kRules };
+
+void PrintBoardValues(Console& console, int row, const BoardColumns& columns, int wins,
+                      int losses) {
+  const int a = console.TextAttribute();
+  const BoardFigures figures = BoardFiguresOf(wins, losses);
+  console.PrintAt(figures.wins, row, columns.wins, a);
+  console.PrintAt(figures.losses, row, columns.losses, a);
+  console.PrintAt(figures.percent, row, columns.percent, a);
+}
+
+// Right-aligned in the field; a value too wide for it shows as stars rather than run into the
+// next field.
+void PrintField(Console& console, int row, const FigureField& field, const std::string& text) {
+  const std::string stars(static_cast<std::size_t>(field.width), '*');
+  console.PrintAt(RightAlignedInField(text, field.width, stars), row, field.column,
+                  console.TextAttribute());
+}
+
+void PrintTally(Console& console, int row, int count, const UnitsTally& tally) {
+  PrintField(console, row, kCountField, std::to_string(count));
+  PrintField(console, row, kWonField, std::to_string(tally.wins));
+  PrintField(console, row, kLostField, std::to_string(tally.losses));
+  PrintField(console, row, kPushField, std::to_string(tally.pushes));
+  PrintField(console, row, kUnitsField, TenthsText(tally.Won()));
+  PrintField(console, row, kReturnField, TenthsText(tally.ReturnPercent()) + "%");
+}
+
+void ShowWinsLosses(Console& console, const Scoreboard& board) {
+  int row = kFirstBoardRow;
+  for (const int kind : kKindListOrder) {
+    const auto american = static_cast<std::size_t>(CategoryOf(League::kAmerican, kind) - 1);
+    const auto national = static_cast<std::size_t>(CategoryOf(League::kNational, kind) - 1);
+    PrintBoardValues(console, row, kAmericanColumns, board.wins[american], board.losses[american]);
+    PrintBoardValues(console, row, kNationalColumns, board.wins[national], board.losses[national]);
+    row += kBoardRowStep;
+  }
+}
+
+void ShowUnits(Console& console, const UnitsBoard& board) {
+  for (int i = 0; i < kKindsPerLeague; ++i) {
+    const int kind = kKindListOrder[i];
+    const UnitsTally& american =
+        board[static_cast<std::size_t>(CategoryOf(League::kAmerican, kind) - 1)];
+    const UnitsTally& national =
+        board[static_cast<std::size_t>(CategoryOf(League::kNational, kind) - 1)];
+    PrintTally(console, kAmericanUnitsFirstRow + i, american.Plays(), american);
+    PrintTally(console, kNationalUnitsFirstRow + i, national.Plays(), national);
+  }
+}
+
+void ShowRules(Console& console, const RuleFigures& figures) {
+  for (int rule = 0; rule < kRuleCount; ++rule) {
+    const auto r = static_cast<std::size_t>(rule);
+    PrintTally(console, kFirstRuleRow + rule, figures.fired[r], figures.plays[r]);
+  }
+  PrintField(console, kEvaluatedRow, kEvaluatedField, std::to_string(figures.gamesEvaluated));
+}
+
+}  // namespace
+
+BoardFigures BoardFiguresOf(int wins, int losses) {
+  return {PictureNumber(wins, "####"), PictureNumber(losses, "####"),
+          PictureNumber(ScoreboardTenths(wins, losses) / 10.0, "###.#") + "%"};
+}
+
+const char* ScoreboardTitle(Selection selection) {
+  switch (selection) {
+    case Selection::kDay:
+      return " DAY GAMES ";
+    case Selection::kNight:
+      return " NIGHT GAMES ";
+    case Selection::kAll:
+      break;
+  }
+  return " DAY & NIGHT ";
+}
+
+namespace {
+
+void WriteListingHeads(CursorWriter& out, const std::string& date, int count) {
+  out.Put("BASEBALL review  of  " + date + " " + PlainNumber(static_cast<float>(count)) + " GAMES");
+  out.EndLine();
+  out.EndLine();
+  out.Put("RECORD #");
+  PrintAtColumn(out, kAwayColumn);
+  out.Put("AWAY");
+  PrintAtColumn(out, kHomeColumn);
+  out.Put("HOME");
+  PrintAtColumn(out, kLineColumn);
+  out.Put("LINE");
+  PrintAtColumn(out, kTotalColumn);
+  out.Put("TOTAL");
+  PrintAtColumn(out, kPlaysHeadColumn);
+  out.Put("PLAYS");
+  PrintAtColumn(out, kOverUnderHeadColumn);
+  out.Put("OVER/UNDER");
+  out.EndLine();
+  out.Put(std::string(kRuleLength, '='));
+  out.EndLine();
+}
+
+}  // namespace
+
+void WriteDateListing(CursorWriter& out, const std::string& date, int firstRecord,
+                      std::span<const GameRecord> games, const Tables& tables) {
+  WriteListingHeads(out, date, static_cast<int>(games.size()));
+  int wins = 0, losses = 0;
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    const GameRecord& game = games[i];
+    if (!IsTeamNumber(game.AwayTeam) || !IsTeamNumber(game.HomeTeam)) continue;
+    WriteReviewLine(out, firstRecord + static_cast<int>(i), game, tables);
+    if (HasFinalScore(game)) {
+      const ListingGrades grades = GradeForListing(game);
+      wins += grades.wins;
+      losses += grades.losses;
+    }
+  }
+  out.Put(std::string(kRuleLength, '='));
+  out.EndLine();
+  out.EndLine();
+  WriteTallyLine(out, wins, losses);
+  out.EndLine();
+}
+
+void WriteReviewLine(CursorWriter& out, int record, const GameRecord& game, const Tables& tables) {
+  const Team& away = tables.TeamNumber(game.AwayTeam);
+  const Team& home = tables.TeamNumber(game.HomeTeam);
+  out.Put(game.DayGame == 1 ? "D" : "N");
+  out.Put(" ");
+  out.Put(PlainNumber(static_cast<float>(record)));
+  PrintAtColumn(out, kAwayColumn);
+  out.Put(away.abbreviation);
+  PrintAtColumn(out, kAwayScoreColumn);
+  out.Put(PlainNumber(static_cast<float>(game.AwayScore)));
+  PrintAtColumn(out, kHomeColumn);
+  out.Put(home.abbreviation);
+  PrintAtColumn(out, kHomeScoreColumn);
+  out.Put(PlainNumber(static_cast<float>(game.HomeScore)));
+  PrintAtColumn(out, kLineColumn);
+  out.Put(PlainNumber(game.MoneyLine));
+  PrintAtColumn(out, kTotalColumn);
+  out.Put(PlainNumber(game.Total));
+  PrintAtColumn(out, kSideColumn);
+  out.Put(SidePlayText(game.SidePlay, game.AwayTeam, game.HomeTeam, tables));
+  if (HasFinalScore(game)) {
+    const ListingGrades grades = GradeForListing(game);
+    PrintAtColumn(out, kSideGradeColumn);
+    out.Put(GradeText(grades.side));
+    PrintAtColumn(out, kGradedPlayColumn);
+    out.Put(TotalPlayText(game.TotalPlay));
+    PrintAtColumn(out, kTotalGradeColumn);
+    out.Put(GradeText(grades.total));
+  } else {
+    PrintAtColumn(out, kUngradedPlayColumn);
+    out.Put(TotalPlayText(game.TotalPlay));
+    PrintAtColumn(out, kDomeColumn);
+    out.Put(home.dome);
+  }
+  out.EndLine();
+}
+
+void WriteTallyLine(CursorWriter& out, int wins, int losses) {
+  out.Put(PlainNumber(static_cast<float>(wins)));
+  out.Put(" Wins    ");
+  out.Put(PlainNumber(static_cast<float>(losses)));
+  out.Put(" Loses ");
+  NextZone(out);
+  out.Put(PlainNumber(ListingPercent(wins, losses)));
+  out.Put(" Percent");
+  out.EndLine();
+}
+
+void DateReview(App& app) {
+  Console& console = app.console;
+  console.ClearScreen();
+  app.season.OpenDateIndex();
+  if (app.season.ReadSeasonEnd().LastDay == 0) ShowNoSeasonData(console);
+  ShowLibraryScreen(console, app.library, screen::kReviewDates);
+  const std::string date = SeasonDateList(app, DateListMode::kPick).dateText;
+  const std::vector<DateGame> games = GamesOfDate(app, date);
+  std::vector<GameRecord> records;
+  records.reserve(games.size());
+  for (const DateGame& entry : games) records.push_back(entry.game);
+
+  console.ClearScreen();
+  WriteDateListing(console, date, games.empty() ? 0 : games.front().record, records, app.tables);
+  ReadLineText(console, "Enter for menu");
+  app.season.CloseAll();
+}
+
+std::vector<GameRecord> SeasonGamesOrRefuse(App& app) {
+  SeasonGames season = ReadSeasonGames(app.season);
+  if (!season.fault.empty()) {
+    // Broken between words, so that the file, the date and the records can be read whole; the
+    // longest of these lines takes two rows.
+    std::vector<std::string> lines = MessageLines(season.fault, kScreenColumns);
+    while (lines.size() > 2) {
+      lines[lines.size() - 2] += " " + lines.back();
+      lines.pop_back();
+    }
+    RefuseActivity(app.console, {lines.front(), lines.size() > 1 ? lines.back() : ""});
+  }
+  return std::move(season.games);
+}
+
+void SeasonScoreboard(App& app, Selection selection) {
+  const char* title = ScoreboardTitle(selection);
+  Console& console = app.console;
+  ShowLibraryScreen(console, app.library, screen::kCounting);
+  console.Present();
+  app.season.OpenGameFile();
+  app.season.OpenDateIndex();
+  const int seasonEnd = app.season.ReadSeasonEnd().LastDay;
+  // One read of each file; the counting is arithmetic in memory.
+  const std::vector<GameRecord> games = SeasonGamesOrRefuse(app);
+  const Scoreboard board = CountScoreboard(games, selection);
+  // The money pages are counted when first asked for, so the scoreboard itself costs what it
+  // did before they came.
+  std::optional<UnitsBoard> units;
+  std::optional<RuleFigures> rules;
+  const std::string endDate = SeasonDayDate(seasonEnd);
+
+  BoardPage page = BoardPage::kWinsLosses;
+  while (true) {
+    switch (page) {
+      case BoardPage::kWinsLosses:
+        ShowLibraryScreen(console, app.library, screen::kScoreboard);
+        break;
+      case BoardPage::kUnits:
+        ShowLibraryScreen(console, app.library, screen::kScoreboardUnits);
+        break;
+      case BoardPage::kRules:
+        ShowLibraryScreen(console, app.library, screen::kScoreboardRules);
+        break;
+    }
+    console.SetTextAttribute(attr::kBright);
+    switch (page) {
+      case BoardPage::kWinsLosses:
+        ShowWinsLosses(console, board);
+        console.PrintAt(kScoreboardFirstDate, kDatesRow, kStartDateColumn, console.TextAttribute());
+        console.PrintAt(endDate, kDatesRow, kEndDateColumn, console.TextAttribute());
+        break;
+      case BoardPage::kUnits:
+        if (!units) units = CountUnitsBoard(games, selection);
+        ShowUnits(console, *units);
+        break;
+      case BoardPage::kRules:
+        if (!rules) rules = CountRules(games, selection, app.tables);
+        ShowRules(console, *rules);
+        break;
+    }
+    console.PrintAt(title, kTitleRow, kTitleColumn, console.TextAttribute());
+    console.SetTextAttribute(attr::kNormal);
+
+    // Other keys leave the page as it is.
+    const KeyText pageDown{'\0', static_cast<char>(scan::kPgDn)};
+    const KeyText pageUp{'\0', static_cast<char>(scan::kPgUp)};
+    KeyText key;
+    do {
+      key = console.WaitKeyText();
+    } while (key != KeyText(1, kEnter) && key != KeyText(1, kEscape) &&
+             !(key == pageDown && page != BoardPage::kRules) &&
+             !(key == pageUp && page != BoardPage::kWinsLosses));
+    if (key == pageDown) {
+      page = page == BoardPage::kWinsLosses ? BoardPage::kUnits : BoardPage::kRules;
+    } else if (key == pageUp) {
+      page = page == BoardPage::kRules ? BoardPage::kUnits : BoardPage::kWinsLosses;
+    } else {
+      break;
+    }
+  }
+  app.season.CloseAll();
+}
+
+void RunReview(App& app) {
+  Console& console = app.console;
+  console.SetTextAttribute(attr::kGreen);
+  console.ClearScreen();
+  app.season.OpenGameFile();
+  console.ClearScreen();
+  ShowLibraryScreen(console, app.library, screen::kReviewMenu);
+  const KeyText key = console.WaitKeyText();
+  switch (key.size() == 1 ? key[0] : '\0') {
+    case '1':
+      DateReview(app);
+      break;
+    case '2':
+      RunMatchupHistory(app);
+      break;
+    case '3':
+      SeasonScoreboard(app, Selection::kAll);
+      break;
+    case '4':
+      SeasonScoreboard(app, Selection::kDay);
+      break;
+    case '5':
+      SeasonScoreboard(app, Selection::kNight);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace dugout

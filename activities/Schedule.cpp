@@ -1,0 +1,267 @@
+#include "activities/Schedule.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "activities/SeasonDateList.h"
+#include "activities/SharedPick.h"
+#include "logic/DATE2DAY.h"
+#include "logic/NumberForms.h"
+#include "logic/SeasonCheck.h"
+#include "ui/CALENDAR.h"
+#include "ui/Flow.h"
+#include "ui/HelpBand.h"
+#include "ui/ReadLine.h"
+#include "ui/Refusal.h"
+#include "ui/ScreenNames.h"
+
+namespace dugout {
+
+namespace {
+
+constexpr int kTeamListWidth = 20;
+constexpr int kTeamListBottom = 24;
+// The game-entry screen's help band: row 25 from column 27, clear of the team list's shadow.
+constexpr int kHelpColumn = 27;
+constexpr const char* kDayOrNightKeys = " D day  any other key night";
+constexpr const char* kStoreKeys = " Y or Enter store  N or Esc drop";
+// Escape at the home list takes the highlighted team, so the band must not promise a way out.
+constexpr const char* kHomeListKeys = " Enter or Esc choose  \x18\x19 move  PgUp PgDn page";
+
+// Where the game being entered is shown on "overl11".
+constexpr int kPromptRow = 7, kPromptColumn = 33, kPromptWidth = 17;
+constexpr int kAwayRow = 5, kAwayColumn = 31, kAwayWidth = 21;
+constexpr int kHomeRow = 6, kHomeColumn = 28, kHomeWidth = 24;
+constexpr int kGapRow = 15, kGapColumn = 45, kGapWidth = 8;
+constexpr int kCounterRow = 19, kCounterColumn = 35, kCounterWidth = 13;
+constexpr int kLastGameRow = 21, kLastGameColumn = 35, kLastGameWidth = 14;
+constexpr int kCalendarRow = 1, kCalendarColumn = 56;
+// The answer line of "overlay9": typed after "? ", up to the cell before the frame.
+constexpr int kInterLeagueAnswerRow = 22, kInterLeagueAnswerColumn = 3;
+constexpr int kInterLeagueAnswerLastColumn = 79;
+// The game to confirm, on "over14".
+constexpr int kConfirmAwayRow = 14, kConfirmAwayColumn = 3;
+constexpr int kConfirmAtRow = 15, kConfirmAtColumn = 5;
+constexpr int kConfirmHomeRow = 16, kConfirmHomeColumn = 3;
+constexpr int kConfirmTimeRow = 18, kConfirmTimeColumn = 3;
+
+// A number from the date text's digits, 0 when they are not digits (the calendar then shows no
+// month rather than the program failing).
+int DatePart(const std::string& date, std::size_t position, std::size_t length) {
+  int value = 0;
+  const char* first = date.data() + std::min(position, date.size());
+  const char* last = date.data() + std::min(position + length, date.size());
+  auto [end, error] = std::from_chars(first, last, value);
+  return error == std::errc() && end == last ? value : 0;
+}
+
+void ShowEntryScreen(App& app, const std::string& date) {
+  ShowLibraryScreen(app.console, app.library, screen::kScheduleEntry);
+  CALENDAR(app.console, DatePart(date, 0, 2), DatePart(date, 3, 2), DatePart(date, 6, 4),
+           kCalendarRow, kCalendarColumn, attr::kGreen, attr::kBright);
+}
+
+void Prompt(Console& console, const char* text) {
+  console.PlaceCursor(kPromptRow, kPromptColumn);
+  console.SetTextAttribute(attr::kPrompt);
+  console.PrintText(text);
+}
+
+void ClearPrompt(Console& console) {
+  console.PrintAt(Blanks(kPromptWidth), kPromptRow, kPromptColumn, console.TextAttribute());
+}
+
+// The help band tells the keys of the question on screen, not those of the list before it.
+void ShowKeys(Console& console, const std::string& keys) {
+  ShowHelpBand(console, keys, kHelpColumn);
+}
+
+// The team list at the top-left corner, opening on the item of the previous list.
+PickResult PickTeam(App& app) {
+  std::vector<std::string> names = app.tables.TeamNames();
+  return PickShared(app, names, 1, 1, kTeamListWidth, kTeamListBottom);
+}
+
+// Refuses a damaged index before anything is written.
+void CheckIndex(App& app) {
+  if (auto refusal = SeasonIndexRefusal(app.season)) {
+    const std::vector<std::string> rows = RefusalRows(*refusal);
+    if (rows.size() == 1) RefuseActivity(app.console, {rows[0]});
+    if (rows.size() == 2) RefuseActivity(app.console, {rows[0], rows[1]});
+    RefuseActivity(app.console, {rows[0], rows[1], rows[2]});
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> RefusalRows(const std::string& line) {
+  if (static_cast<int>(line.size()) < kScreenColumns) return {line};
+  std::vector<std::string> rows(1);
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    rows.back() += line[at];
+    if (line[at] == ' ' && at + 1 < line.size() && line[at + 1] == '\'' && at > 0 &&
+        (line[at - 1] == ':' || line[at - 1] == ',')) {
+      rows.back().pop_back();
+      rows.emplace_back();
+    }
+  }
+  return rows;
+}
+
+std::optional<std::string> SeasonIndexRefusal(Season& season) {
+  // Neither file is opened, which would create it, until it is known to be there: a refusal
+  // leaves the folder as it was.
+  const auto there = [&season](const char* name) {
+    return SeasonFileThere(season.Folder() / name);
+  };
+  WholeDateIndex index;
+  if (there(kDateIndexFileName)) {
+    season.OpenDateIndex();
+    index = season.ReadWholeDateIndex();
+  }
+  const int gameRecords = there(kGameFileName) ? season.WholeGameRecordCount() : 0;
+  return IndexRefusal(index.records, index.wholeRecords, gameRecords);
+}
+
+std::optional<std::string> IndexRefusal(const std::vector<DateIndexRecord>& records,
+                                        bool wholeRecords, int gameRecords) {
+  if (!wholeRecords) {
+    return std::string(kDateIndexFileName) +
+           " ends in a half-written record: no schedule can be built on it.";
+  }
+  if (!records.empty() && !IsUsableIndexRecord(records.back())) {
+    return std::string(kDateIndexFileName) +
+           ": the last date's record is damaged: no schedule can be built on it.";
+  }
+  // Games no date names (a write stopped between a date's games and its index record, or an
+  // index lost or cut short): the next date would be written over them, and only the user can
+  // say whether they are the season's.
+  const int lastNamed = LastIndexedGame(records);
+  if (gameRecords > lastNamed) {
+    return std::string(kGameFileName) + " holds " + std::to_string(gameRecords) + " games and " +
+           kDateIndexFileName + " names " + std::to_string(lastNamed) +
+           ": 'dugout check' lists them; 'dugout repair' indexes them, 'dugout repair "
+           "--drop-unindexed' removes them.";
+  }
+  if (records.empty()) return std::nullopt;
+  const DateIndexRecord& last = records.back();
+  const int nextFree = last.FirstGame + last.GameCount;
+  // Appending after games that are not there would leave a gap of empty games counted as the
+  // last date's.
+  if (nextFree - 1 > gameRecords) {
+    return std::string(kGameFileName) +
+           " lacks the last date's games: no schedule can be built on it.";
+  }
+  for (const DateIndexRecord& record : records) {
+    if (IsUsableIndexRecord(record) && record.FirstGame + record.GameCount > nextFree) {
+      return std::string(kDateIndexFileName) +
+             ": the last date overlaps an earlier one: no schedule can be built.";
+    }
+  }
+  return std::nullopt;
+}
+
+void RunSchedule(App& app) {
+  Console& console = app.console;
+  console.SetTextAttribute(attr::kNormal);
+  CheckIndex(app);
+  app.season.OpenGameFile();
+  console.ClearScreen();
+
+  const std::string date = SeasonDateList(app, DateListMode::kBuild).dateText;
+  ShowEntryScreen(app, date);
+  // The band as the entry screen has it, with the team list's keys, for each list after a question.
+  const CellImage listKeys =
+      console.SaveRect(kHelpBandRow, kHelpColumn, kHelpBandRow, kScreenColumns);
+
+  const SeasonEnd end = app.season.ReadSeasonEnd();
+  const int firstGame = end.LastDay == 0 ? 1 : end.FirstGame + end.GameCount;
+  int lastGame = firstGame - 1;
+  const int day = std::max(DateToSerial(date) - kSeasonBaseSerial, 1);
+  int stored = 0;
+
+  while (true) {
+    GameRecord game;
+    console.RestoreRect(kHelpBandRow, kHelpColumn, kHelpBandRow, kScreenColumns, listKeys);
+    Prompt(console, "Select away team ");
+    PickResult away = PickTeam(app);
+    if (IsKey(away.key, kEscape)) break;
+    game.AwayTeam = away.choice;
+
+    ClearPrompt(console);
+    console.SetTextAttribute(attr::kNormal);
+    console.PrintAt(app.tables.TeamNumber(game.AwayTeam).fullName, kAwayRow, kAwayColumn,
+                    attr::kNormal);
+
+    Prompt(console, "Select home team ");
+    ShowKeys(console, kHomeListKeys);
+    console.SetTextAttribute(attr::kNormal);
+    console.EndLine();
+    // The key that ended this list is not looked at: Escape takes the highlighted team too.
+    do {
+      game.HomeTeam = PickTeam(app).choice;
+      if (game.HomeTeam == game.AwayTeam) console.Beep();
+    } while (game.HomeTeam == game.AwayTeam);
+
+    ClearPrompt(console);
+    console.PrintAt("at " + app.tables.TeamNumber(game.HomeTeam).fullName, kHomeRow, kHomeColumn,
+                    attr::kNormal);
+
+    if (IsNationalLeague(game.AwayTeam) != IsNationalLeague(game.HomeTeam)) {
+      console.Beep();
+      console.AlertTone();
+      ShowLibraryScreen(console, app.library, screen::kInterLeague);
+      console.PlaceCursor(kInterLeagueAnswerRow, kInterLeagueAnswerColumn);
+      console.SetTextAttribute(attr::kPanelAnswer);
+      std::string answer = ReadLineText(console, "", kInterLeagueAnswerLastColumn);
+      console.SetTextAttribute(attr::kNormal);
+      ShowEntryScreen(app, date);
+      if (answer != "x" && answer != "X") continue;
+    }
+
+    ShowLibraryScreen(console, app.library, screen::kDayOrNight);
+    ShowKeys(console, kDayOrNightKeys);
+    KeyText dayOrNight = console.WaitKeyText();
+    game.DayGame = IsKey(dayOrNight, 'D') || IsKey(dayOrNight, 'd') ? 1 : 0;
+
+    console.SetTextAttribute(attr::kNormal);
+    ShowLibraryScreen(console, app.library, screen::kConfirmGame);
+    console.PrintAt(app.tables.TeamNumber(game.AwayTeam).fullName, kConfirmAwayRow,
+                    kConfirmAwayColumn, attr::kNormal);
+    console.PrintAt(" at ", kConfirmAtRow, kConfirmAtColumn, attr::kNormal);
+    console.PrintAt(app.tables.TeamNumber(game.HomeTeam).fullName, kConfirmHomeRow,
+                    kConfirmHomeColumn, attr::kNormal);
+    console.PrintAt(std::string(game.DayGame == 1 ? "Day" : "Night") + " game", kConfirmTimeRow,
+                    kConfirmTimeColumn, attr::kNormal);
+    ShowKeys(console, kStoreKeys);
+
+    KeyText confirm = console.WaitKeyText();
+    if (IsKey(confirm, 'N') || IsKey(confirm, 'n') || IsKey(confirm, kEscape)) continue;
+
+    ++stored;
+    ++lastGame;
+    console.PrintAt(Blanks(kGapWidth), kGapRow, kGapColumn, attr::kNormal);
+    game.DayNumber = day;
+    app.season.WriteGame(lastGame, game);
+    // The index record follows every stored game, so a program ended in the middle of a date
+    // keeps the games already confirmed.
+    app.season.WriteDateIndex(day, {firstGame, stored});
+
+    console.PrintAt(Blanks(kCounterWidth), kCounterRow, kCounterColumn, attr::kNormal);
+    console.PrintAt(Blanks(kLastGameWidth), kLastGameRow, kLastGameColumn, attr::kNormal);
+    console.PrintAt("GAME #" + PlainNumber(static_cast<float>(stored)), kCounterRow, kCounterColumn,
+                    attr::kNormal);
+    console.PrintAt(app.tables.TeamNumber(game.AwayTeam).abbreviation + " AT " +
+                        app.tables.TeamNumber(game.HomeTeam).abbreviation,
+                    kLastGameRow, kLastGameColumn, attr::kNormal);
+    console.PrintAt(Blanks(kAwayWidth), kAwayRow, kAwayColumn, attr::kNormal);
+    console.PrintAt(Blanks(kHomeWidth), kHomeRow, kHomeColumn, attr::kNormal);
+    // One more would make the date's record unusable, and with it every later date.
+    if (stored == kMaxGamesPerDate) break;
+  }
+
+  if (stored >= 1) app.season.WriteDateIndex(day, {firstGame, stored});
+  if (stored == kMaxGamesPerDate) ShowRefusal(console, {kFullDateLine});
+}
+
+}  // namespace dugout

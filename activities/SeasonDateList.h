@@ -1,0 +1,54 @@
+// The date chooser every date-based activity starts with. Build mode offers the fourteen days
+// after the last built date and a new-date entry; pick mode lists every season day up to the
+// last built one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "activities/App.h"
+
+namespace dugout {
+
+enum class DateListMode { kBuild, kPick };
+
+struct DateChoice {
+  int item = 0;          // the chosen item number
+  KeyText key;           // Enter (Escape never comes back: it leaves the activity)
+  std::string dateText;  // "MM-DD-YYYY" of the chosen day
+};
+
+inline constexpr const char* kNewDateItem = " * * New date * * ";
+
+// "Mon    04-08-1991": the weekday name, four blanks and the date text.
+std::string DateItem(int serial);
+
+// Build mode: the days after season end N up to fourteen, never past the last day a typed date
+// may have, then the new-date entry.
+std::vector<std::string> BuildModeItems(int seasonEnd);
+// Pick mode: season days 1..N.
+std::vector<std::string> PickModeItems(int seasonEnd);
+
+// Shows the list and gives the chosen date, or leaves the activity (LeaveActivity) on Escape and
+// when a typed new date is refused.
+DateChoice SeasonDateList(App& app, DateListMode mode);
+
+// The index record of a chosen date; a record that is not usable (no schedule built that day, or
+// a damaged one) or whose games are not all in the game file is refused with the alert and the
+// activity is left, before anything is written.
+DateIndexRecord UsableDateRecord(App& app, const std::string& dateText);
+
+// One game of a date and where it is stored.
+struct DateGame {
+  int record = 0;
+  GameRecord game;
+};
+
+// The games of a chosen date in record order, read from the game file (opened anew) in one go.
+// A date whose index record is not usable is refused as UsableDateRecord refuses it.
+std::vector<DateGame> GamesOfDate(App& app, const std::string& dateText);
+
+// The "no data" line of an empty date index, on a cleared screen.
+void ShowNoSeasonData(Console& console);
+
+}  // namespace dugout

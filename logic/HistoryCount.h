@@ -1,0 +1,32 @@
+// The match-up history's counting: the season's decided games between two teams, in either park,
+// with how many went over and under their total. Pure.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "logic/SeasonFiles.h"
+#include "logic/Tables.h"
+
+namespace dugout {
+
+// The list keeps this many lines; the counts go on over every game found.
+inline constexpr int kMostHistoryLines = 300;
+
+struct History {
+  int found = 0;
+  int overs = 0;
+  int unders = 0;
+  std::vector<std::string> lines;  // the first kMostHistoryLines games found, in file order
+};
+
+// "Atlanta Braves           5  at  Cincinnati Reds          3 -150  8.5"
+std::string HistoryLine(const GameRecord& game, const Tables& tables);
+
+// Games of a and b in either order whose teams are table numbers, whose scores are 0 or more and
+// differ. A total of 4.0..16.0 takes part in the over/under count; a sum equal to it counts for
+// neither, as does a total outside that range (no total, or none entered).
+History CountHistory(std::span<const GameRecord> games, int a, int b, const Tables& tables);
+
+}  // namespace dugout

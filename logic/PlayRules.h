@@ -1,0 +1,55 @@
+// The handicapping rules: a total play and a side play for one game from its line, total,
+// day/night flag and the two teams' divisions and home-park surfaces. Pure; nothing else counts.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "logic/Tables.h"
+
+namespace dugout {
+
+struct Plays {
+  int TotalPlay = 0;  // below 0 under, above 0 over; 2 or more either way is a strong play
+  int SidePlay = 0;   // -1 the away team, +1 the home team
+  friend bool operator==(const Plays&, const Plays&) = default;
+};
+
+// TotalPlay + 1.5 and - 1.5, rounded to the nearest integer with halves to even.
+int HalfStepUp(int totalPlay);
+int HalfStepDown(int totalPlay);
+
+// A game is evaluated only with a total of 5 to 99 and a line of -250 to 250, bounds included.
+bool IsEvaluable(float line, float total);
+
+// The rules of both tables by one index: N1..N7 are 0..6, A1..A8 are 7..14.
+inline constexpr int kNationalRuleCount = 7;
+inline constexpr int kAmericanRuleCount = 8;
+inline constexpr int kRuleCount = kNationalRuleCount + kAmericanRuleCount;
+// "N1".."N7", "A1".."A8".
+const char* RuleName(int rule);
+// The games a rule applies to, from its table: "day, grass", "night, turf" (the home park).
+const char* RuleKindText(int rule);
+
+// What the rules did for one game, one bit per rule index. A rule fired when the game is of its
+// kind (day or night, the home park's surface) and its condition held; it changed a play when the
+// play differs after it from before it (a rule may fire and leave a play as it was).
+struct RuleTrace {
+  std::uint16_t fired = 0;
+  std::uint16_t changedTotal = 0;
+  std::uint16_t changedSide = 0;
+};
+
+// The rule table of the home team's league, applied in order; each rule sees what the earlier
+// ones left. Teams must be table numbers (1..26). With a trace, also says which rules fired and
+// which changed the plays.
+Plays ComputePlays(float line, float total, int dayGame, int awayTeam, int homeTeam,
+                   const Tables& tables, RuleTrace* trace = nullptr);
+
+// "Under" or "Over", with " *" for a strong play; empty for no play.
+std::string TotalPlayText(int totalPlay);
+// The abbreviation of the team the side play backs; empty for no play.
+std::string SidePlayText(int sidePlay, int awayTeam, int homeTeam, const Tables& tables);
+
+}  // namespace dugout

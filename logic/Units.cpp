@@ -1,0 +1,377 @@
+#include "logic/Units.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+
+#include "logic/NumberForms.h"
+
+namespace dugout {
+
+namespace {
+
+Int128 Gcd(Int128 a, Int128 b) {
+  if (a < 0) a = -a;
+  if (b < 0) b = -b;
+  while (b != 0) {
+    const Int128 r = a % b;
+    a = b;
+    b = r;
+  }
+  return a;
+}
+
+Units Approximate(long double value) {
+  Units u;
+  u.exact = false;
+  u.num = 0;
+  u.den = 1;
+  u.approx = value;
+  return u;
+}
+
+Units Reduced(Int128 num, Int128 den) {
+  if (den < 0) {
+    num = -num;
+    den = -den;
+  }
+  const Int128 g = Gcd(num, den);
+  Units u;
+  if (g > 1) {
+    num /= g;
+    den /= g;
+  }
+  u.num = num;
+  u.den = den;
+  return u;
+}
+
+// The float exactly, as mantissa * 2^exponent; false when it is no finite number or the result
+// would not fit.
+bool ExactFloat(float value, Int128& num, Int128& den) {
+  if (!std::isfinite(value)) return false;
+  int exponent = 0;
+  const float fraction = std::frexp(value, &exponent);
+  auto mantissa = static_cast<Int128>(std::ldexp(fraction, 24));
+  exponent -= 24;
+  if (exponent >= 100) return false;
+  if (exponent < -100) return false;
+  num = mantissa;
+  den = 1;
+  if (exponent >= 0) {
+    num <<= exponent;
+  } else {
+    den <<= -exponent;
+  }
+  return true;
+}
+
+}  // namespace
+
+long double Units::Value() const {
+  if (!exact) return approx;
+  return static_cast<long double>(num) / static_cast<long double>(den);
+}
+
+Units UnitsFraction(long long num, long long den) {
+  return Reduced(num, den);
+}
+
+Units operator+(const Units& a, const Units& b) {
+  if (a.exact && b.exact) {
+    // a/b + c/d over the least common denominator, every step checked.
+    const Int128 g = Gcd(a.den, b.den);
+    Int128 left = 0, right = 0, num = 0, den = 0;
+    if (!__builtin_mul_overflow(a.num, b.den / g, &left) &&
+        !__builtin_mul_overflow(b.num, a.den / g, &right) &&
+        !__builtin_add_overflow(left, right, &num) &&
+        !__builtin_mul_overflow(a.den / g, b.den, &den)) {
+      return Reduced(num, den);
+    }
+  }
+  return Approximate(a.Value() + b.Value());
+}
+
+Units operator*(const Units& a, long long count) {
+  if (a.exact) {
+    Int128 num = 0;
+    if (!__builtin_mul_overflow(a.num, static_cast<Int128>(count), &num)) {
+      return Reduced(num, a.den);
+    }
+  }
+  return Approximate(a.Value() * static_cast<long double>(count));
+}
+
+float SidePrice(float homeLine, int sidePlay) {
+  const float price = sidePlay < 0 ? -homeLine : homeLine;
+  if (!(price <= -100 || price >= 100)) return 100;  // even money, also for no number at all
+  return price;
+}
+
+Units WinAtPrice(float price) {
+  Int128 num = 0, den = 1;
+  if (!(price <= -100 || price >= 100)) return UnitsFraction(1, 1);
+  if (!ExactFloat(std::fabs(price), num, den)) {
+    const long double p = std::fabs(static_cast<long double>(price));
+    return Approximate(price < 0 ? 100 / p : p / 100);
+  }
+  // An underdog at +P wins P/100; a favourite at -P wins 100/P.
+  Int128 scaled = 0;
+  if (price > 0) {
+    if (__builtin_mul_overflow(den, static_cast<Int128>(100), &scaled)) {
+      return Approximate(static_cast<long double>(price) / 100);
+    }
+    return Reduced(num, scaled);
+  }
+  if (__builtin_mul_overflow(den, static_cast<Int128>(100), &scaled)) {
+    return Approximate(100 / std::fabs(static_cast<long double>(price)));
+  }
+  return Reduced(scaled, num);
+}
+
+std::string DecimalText(const Units& amount, int places) {
+  Int128 scale = 1;
+  for (int i = 0; i < places; ++i) scale *= 10;
+  bool negative = false;
+  Int128 scaledUnits = 0;  // the amount in units of the last place, rounded
+  Int128 scaled = 0;
+  if (amount.exact && !__builtin_mul_overflow(amount.num, scale, &scaled)) {
+    negative = scaled < 0;
+    const Int128 magnitude = negative ? -scaled : scaled;
+    scaledUnits = magnitude / amount.den;
+    const Int128 twiceRest = 2 * (magnitude % amount.den);
+    if (twiceRest > amount.den || (twiceRest == amount.den && scaledUnits % 2 != 0)) {
+      ++scaledUnits;
+    }
+  } else {
+    const long double value = amount.Value() * static_cast<long double>(scale);
+    if (!std::isfinite(value) || std::fabs(value) >= 1e30L) return negative ? "-***" : "***";
+    const long double rounded = std::nearbyint(value);  // the default mode rounds halves to even
+    negative = rounded < 0;
+    scaledUnits = static_cast<Int128>(std::fabs(rounded));
+  }
+  std::string digits;
+  for (Int128 whole = scaledUnits / scale; whole > 0 || digits.empty(); whole /= 10) {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(whole % 10)));
+  }
+  std::string fraction;
+  Int128 rest = scaledUnits % scale;
+  for (int i = 0; i < places; ++i, rest /= 10) {
+    fraction.insert(fraction.begin(), static_cast<char>('0' + static_cast<int>(rest % 10)));
+  }
+  std::string text = (negative && scaledUnits != 0) ? "-" : "";
+  return places > 0 ? text + digits + "." + fraction : text + digits;
+}
+
+std::string TenthsText(const Units& amount) {
+  return DecimalText(amount, 1);
+}
+
+void UnitsTally::Add(Grade grade, float price) {
+  switch (grade) {
+    case Grade::kWin: {
+      ++wins;
+      if (price >= -kMostWholePrice && price <= kMostWholePrice &&
+          price == static_cast<float>(static_cast<int>(price))) {
+        ++winsAtWholePrice[static_cast<std::size_t>(static_cast<int>(price) + kMostWholePrice)];
+        break;
+      }
+      auto found = std::find_if(winsAtOtherPrice.begin(), winsAtOtherPrice.end(),
+                                [&](const auto& entry) { return entry.first == price; });
+      if (found == winsAtOtherPrice.end()) {
+        winsAtOtherPrice.emplace_back(price, 1);
+      } else {
+        ++found->second;
+      }
+      break;
+    }
+    case Grade::kLoss:
+      ++losses;
+      break;
+    case Grade::kPush:
+      ++pushes;
+      break;
+    case Grade::kNone:
+      break;
+  }
+}
+
+Units UnitsTally::Won() const {
+  Units total = UnitsFraction(-losses, 1);
+  for (int i = 0; i < static_cast<int>(winsAtWholePrice.size()); ++i) {
+    const int count = winsAtWholePrice[static_cast<std::size_t>(i)];
+    if (count != 0) total = total + WinAtPrice(static_cast<float>(i - kMostWholePrice)) * count;
+  }
+  for (const auto& [price, count] : winsAtOtherPrice) total = total + WinAtPrice(price) * count;
+  return total;
+}
+
+Units UnitsTally::ReturnPercent() const {
+  if (Risked() == 0) return {};
+  const Units won = Won();
+  if (won.exact) {
+    Int128 num = 0, den = 0;
+    if (!__builtin_mul_overflow(won.num, static_cast<Int128>(100), &num) &&
+        !__builtin_mul_overflow(won.den, static_cast<Int128>(Risked()), &den)) {
+      return Reduced(num, den);
+    }
+  }
+  return Approximate(won.Value() * 100 / Risked());
+}
+
+void CountUnits(UnitsBoard& board, const GameRecord& game, Selection selection) {
+  const CategoryPlays counted = ScoreboardPlays(game, selection);
+  for (int i = 0; i < counted.count; ++i) {
+    const CategoryPlay& play = counted.plays[static_cast<std::size_t>(i)];
+    const float price = play.side ? SidePrice(game.MoneyLine, game.SidePlay) : kTotalPrice;
+    board[static_cast<std::size_t>(play.category - 1)].Add(play.grade, price);
+  }
+}
+
+UnitsBoard CountUnitsBoard(std::span<const GameRecord> games, Selection selection) {
+  UnitsBoard board;
+  for (const GameRecord& game : games) CountUnits(board, game, selection);
+  return board;
+}
+
+std::string GameUnitsText(const GameRecord& game) {
+  const CategoryPlays counted = ScoreboardPlays(game, Selection::kAll);
+  if (counted.count == 0) return {};
+  // Summed directly rather than through a tally: two small fractions are exact in any order, and
+  // a tally's whole table of prices for every row made the export's cost the tally's.
+  Units won = UnitsFraction(0, 1);
+  for (int i = 0; i < counted.count; ++i) {
+    const CategoryPlay& play = counted.plays[static_cast<std::size_t>(i)];
+    if (play.grade == Grade::kWin) {
+      won = won + WinAtPrice(play.side ? SidePrice(game.MoneyLine, game.SidePlay) : kTotalPrice);
+    } else if (play.grade == Grade::kLoss) {
+      won = won + UnitsFraction(-1, 1);
+    }
+  }
+  return DecimalText(won, kGameUnitsPlaces);
+}
+
+RuleFigures CountRules(std::span<const GameRecord> games, Selection selection,
+                       const Tables& tables) {
+  RuleFigures figures;
+  for (const GameRecord& game : games) {
+    if (selection == Selection::kDay && game.DayGame != 1) continue;
+    if (selection == Selection::kNight && game.DayGame != 0) continue;
+    if (!IsTeamNumber(game.AwayTeam) || !IsTeamNumber(game.HomeTeam)) continue;
+    if (!IsEvaluable(game.MoneyLine, game.Total)) continue;
+    ++figures.gamesEvaluated;
+    RuleTrace trace;
+    const Plays plays = ComputePlays(game.MoneyLine, game.Total, game.DayGame, game.AwayTeam,
+                                     game.HomeTeam, tables, &trace);
+    if (trace.fired == 0) continue;
+    for (unsigned mask = trace.fired; mask != 0; mask &= mask - 1) {
+      ++figures.fired[static_cast<std::size_t>(std::countr_zero(mask))];
+    }
+    // The plays the rules made, graded as the scoreboard grades stored plays.
+    GameRecord made = game;
+    made.TotalPlay = plays.TotalPlay;
+    made.SidePlay = plays.SidePlay;
+    const CategoryPlays counted = ScoreboardPlays(made, selection);
+    for (int i = 0; i < counted.count; ++i) {
+      const CategoryPlay& play = counted.plays[static_cast<std::size_t>(i)];
+      const std::uint16_t changed = play.side ? trace.changedSide : trace.changedTotal;
+      const float price = play.side ? SidePrice(made.MoneyLine, made.SidePlay) : kTotalPrice;
+      for (unsigned mask = changed; mask != 0; mask &= mask - 1) {
+        figures.plays[static_cast<std::size_t>(std::countr_zero(mask))].Add(play.grade, price);
+      }
+    }
+  }
+  return figures;
+}
+
+namespace {
+
+// The report's columns; the screens use the same order.
+constexpr int kNameColumn = 1, kPlaysColumn = 31, kWonColumn = 38, kLostColumn = 44,
+              kPushColumn = 50, kUnitsColumn = 56, kReturnColumn = 67;
+
+void WriteTallyColumns(CursorWriter& out, int first, const UnitsTally& tally) {
+  PrintAtColumn(out, kPlaysColumn);
+  out.Put(RightAligned(std::to_string(first), 5));
+  PrintAtColumn(out, kWonColumn);
+  out.Put(RightAligned(std::to_string(tally.wins), 5));
+  PrintAtColumn(out, kLostColumn);
+  out.Put(RightAligned(std::to_string(tally.losses), 5));
+  PrintAtColumn(out, kPushColumn);
+  out.Put(RightAligned(std::to_string(tally.pushes), 5));
+  PrintAtColumn(out, kUnitsColumn);
+  out.Put(RightAligned(TenthsText(tally.Won()), 9));
+  PrintAtColumn(out, kReturnColumn);
+  out.Put(RightAligned(TenthsText(tally.ReturnPercent()) + "%", 9));
+  out.EndLine();
+}
+
+void WriteHeads(CursorWriter& out, const char* first, const char* count) {
+  out.Put(first);
+  PrintAtColumn(out, kPlaysColumn);
+  out.Put(RightAligned(count, 5));
+  PrintAtColumn(out, kWonColumn);
+  out.Put("  Won");
+  PrintAtColumn(out, kLostColumn);
+  out.Put(" Lost");
+  PrintAtColumn(out, kPushColumn);
+  out.Put(" Push");
+  PrintAtColumn(out, kUnitsColumn);
+  out.Put("    Units");
+  PrintAtColumn(out, kReturnColumn);
+  out.Put("   Return");
+  out.EndLine();
+}
+
+constexpr const char* kMoneyRules =
+    "Sides at the money line, totals at -110, one unit a play. A push returns its stake";
+constexpr const char* kReturnRule = "and risks nothing: return is units won per unit risked.";
+
+}  // namespace
+
+void WriteUnitsReport(CursorWriter& out, const UnitsBoard& board, const std::string& title) {
+  out.Put("Season units: " + title);
+  out.EndLine();
+  out.EndLine();
+  WriteHeads(out, "Category", "Plays");
+  for (const LeagueName& league : kLeagueListOrder) {
+    for (const int kind : kKindListOrder) {
+      const UnitsTally& tally =
+          board[static_cast<std::size_t>(CategoryOf(league.league, kind) - 1)];
+      PrintAtColumn(out, kNameColumn);
+      out.Put(std::string(league.name) + " " + KindName(kind));
+      WriteTallyColumns(out, tally.Plays(), tally);
+    }
+  }
+  out.EndLine();
+  out.Put(kMoneyRules);
+  out.EndLine();
+  out.Put(kReturnRule);
+  out.EndLine();
+}
+
+void WriteRulesReport(CursorWriter& out, const RuleFigures& figures, const std::string& title) {
+  out.Put("Rule figures: " + title + " (" + std::to_string(figures.gamesEvaluated) +
+          " games evaluated)");
+  out.EndLine();
+  out.EndLine();
+  WriteHeads(out, "Rule", "Fired");
+  for (int rule = 0; rule < kRuleCount; ++rule) {
+    const auto r = static_cast<std::size_t>(rule);
+    out.Put(std::string(RuleName(rule)) +
+            (rule < kNationalRuleCount ? " National, " : " American, ") + RuleKindText(rule));
+    WriteTallyColumns(out, figures.fired[r], figures.plays[r]);
+  }
+  out.EndLine();
+  out.Put("Fired: games the rule's condition held for, of its league, time of day and park.");
+  out.EndLine();
+  out.Put("Won, lost, push and units: the plays the rule changed; a play counts for each rule.");
+  out.EndLine();
+  out.Put(kMoneyRules);
+  out.EndLine();
+  out.Put(kReturnRule);
+  out.EndLine();
+}
+
+}  // namespace dugout

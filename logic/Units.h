@@ -1,0 +1,94 @@
+// Money, not only wins: what the stored plays won at one unit a play, per scoreboard category and
+// per handicapping rule. Sides are priced from the stored money line, totals at -110. Sums are
+// exact and rounded once, for display. Pure.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "logic/Grading.h"
+#include "logic/PlayRules.h"
+#include "logic/PrintPositions.h"
+#include "logic/SeasonFiles.h"
+#include "logic/Tables.h"
+
+namespace dugout {
+
+__extension__ typedef __int128 Int128;
+
+// An exact amount of units, num / den with den above 0, kept reduced. Amounts too large for the
+// integers (only from lines far outside any line list) are carried approximately and say so.
+struct Units {
+  Int128 num = 0;
+  Int128 den = 1;
+  bool exact = true;
+  long double approx = 0;  // the amount as a real, used only when not exact
+  long double Value() const;
+  friend bool operator==(const Units&, const Units&) = default;
+};
+Units UnitsFraction(long long num, long long den);
+Units operator+(const Units& a, const Units& b);
+Units operator*(const Units& a, long long count);
+
+// The price of a play on one side: the home team's price is the stored line, the visitor's is its
+// opposite. A price strictly between -100 and +100 (or not a number) is even money.
+float SidePrice(float homeLine, int sidePlay);
+inline constexpr float kTotalPrice = -110;
+
+// What a winning play of one unit at the price wins: 100/160 at -160, 1.60 at +160, 1 at even.
+Units WinAtPrice(float price);
+
+// The number to `places` decimal places, rounded once, halves to even: "3.5", "-0.7", "0.0"
+// (never "-0.0") to one place.
+std::string DecimalText(const Units& amount, int places);
+std::string TenthsText(const Units& amount);
+
+// Plays graded for money: wins are kept by their price so that the sum is one exact sum per
+// price, not one fraction a play. Whole prices up to 250 either way (every price of the line list)
+// are counted by index, any other in a list.
+inline constexpr int kMostWholePrice = 250;
+struct UnitsTally {
+  int wins = 0, losses = 0, pushes = 0;
+  std::array<int, 2 * kMostWholePrice + 1> winsAtWholePrice{};
+  std::vector<std::pair<float, int>> winsAtOtherPrice;
+
+  void Add(Grade grade, float price);
+  int Plays() const { return wins + losses + pushes; }
+  // A push returns its stake: it wins nothing and risks nothing.
+  int Risked() const { return wins + losses; }
+  Units Won() const;
+  // Units won per unit risked, in percent; 0 with nothing risked.
+  Units ReturnPercent() const;
+};
+
+// The twelve scoreboard categories (index k - 1), over the same games and selection as
+// CountScoreboard.
+using UnitsBoard = std::array<UnitsTally, kCategories>;
+void CountUnits(UnitsBoard& board, const GameRecord& game, Selection selection);
+UnitsBoard CountUnitsBoard(std::span<const GameRecord> games, Selection selection);
+
+// What the stored plays of one game won, both plays together, to two places (a side play at -160
+// wins 0.625: one place would make a column of games add up to another season); empty when the
+// scoreboard leaves the game out.
+inline constexpr int kGameUnitsPlaces = 2;
+std::string GameUnitsText(const GameRecord& game);
+
+// Per rule (index as RuleName): games it fired on, and the plays it changed graded for money. The
+// rules are run again over every game of the selection they evaluate (team numbers in the table,
+// line and total in bounds); the plays they make are graded only for games the scoreboard would
+// count.
+struct RuleFigures {
+  std::array<int, kRuleCount> fired{};
+  std::array<UnitsTally, kRuleCount> plays{};
+  int gamesEvaluated = 0;
+};
+RuleFigures CountRules(std::span<const GameRecord> games, Selection selection,
+                       const Tables& tables);
+
+// The text reports: one line a category or rule, with a heading and the rules they follow.
+void WriteUnitsReport(CursorWriter& out, const UnitsBoard& board, const std::string& title);
+void WriteRulesReport(CursorWriter& out, const RuleFigures& figures, const std::string& title);
+
+}  // namespace dugout
