@@ -4,6 +4,7 @@
 
 #include "activities/StatReview.h"
 #include "activities/StatScreens.h"
+#include "logic/DataFiles.h"
 #include "logic/NumberForms.h"
 #include "logic/PrintPositions.h"
 #include "ui/Flow.h"

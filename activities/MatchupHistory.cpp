@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "activities/Review.h"
+#include "activities/SeasonDateList.h"
 #include "activities/SharedPick.h"
 #include "activities/StatScreens.h"
 #include "logic/HistoryCount.h"

@@ -2,6 +2,7 @@
 
 #include "activities/SharedPick.h"
 #include "logic/DATE2DAY.h"
+#include "logic/MessageLines.h"
 #include "ui/Flow.h"
 #include "ui/ReadLine.h"
 #include "ui/Refusal.h"
@@ -149,6 +150,21 @@ DateChoice SeasonDateList(App& app, DateListMode mode) {
   // Escape is looked at only now, so Escape on the new-date item still asks for the date first.
   if (IsKey(picked.key, kEscape)) throw LeaveActivity{};
   return choice;
+}
+
+std::vector<GameRecord> SeasonGamesOrRefuse(App& app) {
+  SeasonGames season = ReadSeasonGames(app.season);
+  if (!season.fault.empty()) {
+    // Broken between words, so that the file, the date and the records can be read whole; the
+    // longest of these lines takes two rows.
+    std::vector<std::string> lines = MessageLines(season.fault, kScreenColumns);
+    while (lines.size() > 2) {
+      lines[lines.size() - 2] += " " + lines.back();
+      lines.pop_back();
+    }
+    RefuseActivity(app.console, {lines.front(), lines.size() > 1 ? lines.back() : ""});
+  }
+  return std::move(season.games);
 }
 
 }  // namespace dugout

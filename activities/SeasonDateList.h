@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "activities/App.h"
+#include "logic/SeasonGames.h"
 
 namespace dugout {
 
@@ -38,17 +39,16 @@ DateChoice SeasonDateList(App& app, DateListMode mode);
 // activity is left, before anything is written.
 DateIndexRecord UsableDateRecord(App& app, const std::string& dateText);
 
-// One game of a date and where it is stored.
-struct DateGame {
-  int record = 0;
-  GameRecord game;
-};
-
 // The games of a chosen date in record order, read from the game file (opened anew) in one go.
 // A date whose index record is not usable is refused as UsableDateRecord refuses it.
 std::vector<DateGame> GamesOfDate(App& app, const std::string& dateText);
 
 // The "no data" line of an empty date index, on a cleared screen.
 void ShowNoSeasonData(Console& console);
+
+// The season's games (ReadSeasonGames) for a screen that counts them: a game record no date names
+// is no game of the season, and an index that cannot say which records are is refused with the
+// line the reports give (the activity is left), not counted as far as it goes.
+std::vector<GameRecord> SeasonGamesOrRefuse(App& app);
 
 }  // namespace dugout

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "activities/StatScreens.h"
+#include "logic/DataFiles.h"
 #include "logic/NumberForms.h"
 #include "logic/TeamStats.h"
 #include "ui/Flow.h"

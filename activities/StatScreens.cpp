@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "activities/SharedPick.h"
-#include "app/DUGOUT.h"
 
 namespace dugout {
 
@@ -60,11 +59,6 @@ std::string StatisticsNotice(const std::vector<std::string>& files, std::size_t 
 void ShowStatisticsNotice(Console& console, const std::string& notice, int row) {
   if (notice.empty()) return;
   console.PrintAt(" " + notice + " ", row, kNoticeColumn, attr::kRedPanel);
-}
-
-StatisticsPaths FindStatisticsFiles() {
-  return {FindDataFile(kSituationFileName), FindDataFile(kTotalsFileName),
-          FindDataFile(kHeadToHeadFileName)};
 }
 
 PickResult PickStatTeam(App& app) {

@@ -1,5 +1,5 @@
-// What the team stat review and the team match-up share: where the statistics files are read
-// from, the team pick both show, and the colours they print their figures in.
+// What the team stat review and the team match-up share: the statistics notice, the team pick
+// both show, and the colours they print their figures in.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +12,6 @@
 #include "ui/VERTMENU.h"
 
 namespace dugout {
-
-// The shipped files where this run finds them (the current folder first, then DUGOUT_DATA, then
-// the installed data folder), looked for afresh at each computation so that a file put in place
-// while the program runs is seen at the next one.
-StatisticsPaths FindStatisticsFiles();
 
 // The widest notice a framed screen has room for: its row inside the frame, less a blank on
 // either side.

@@ -7,12 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace dugout {
+#include "cli/CommandStatus.h"
 
-// Exit statuses: done, refused (bad rows, a damaged file, a locked folder), bad usage.
-inline constexpr int kDone = 0;
-inline constexpr int kRefused = 1;
-inline constexpr int kBadUsage = 2;
+namespace dugout {
 
 // The --help text.
 const char* UsageText();
@@ -25,15 +22,5 @@ bool IsCommandWord(std::string_view word);
 // "dugout: "; the status to exit with comes back.
 int RunCommand(std::span<const std::string> words, std::ostream& out, std::ostream& err,
                std::istream& standardInput);
-
-// Writes "dugout: <line>" and the pointer to --help; gives the bad-usage status.
-int UsageError(std::ostream& err, const std::string& line);
-
-// Whether the words after a subcommand ask for its usage line (--help or -h anywhere).
-bool AsksForHelp(std::span<const std::string> args);
-
-// The end of a command whose text went to out: flushed, and when it could not all be written,
-// "dugout <command>: the output could not be written" on err and the refused status; else done.
-int FlushOrRefuse(std::ostream& out, std::ostream& err, std::string_view command);
 
 }  // namespace dugout

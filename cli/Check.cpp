@@ -10,10 +10,10 @@
 #include <ostream>
 #include <system_error>
 
-#include "activities/Predictions.h"
-#include "activities/StatScreens.h"
-#include "app/Commands.h"
+#include "cli/CommandStatus.h"
 #include "logic/DATE2DAY.h"
+#include "logic/DataFiles.h"
+#include "logic/PlaySheet.h"
 #include "logic/TeamStats.h"
 
 namespace dugout {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "app/Commands.h"
+#include "cli/CommandStatus.h"
 #include "logic/DATE2DAY.h"
 #include "logic/Grading.h"
 #include "logic/NumberForms.h"

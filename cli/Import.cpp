@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "activities/Predictions.h"
-#include "activities/Schedule.h"
-#include "app/Commands.h"
+#include "cli/CommandStatus.h"
 #include "logic/DATE2DAY.h"
 #include "logic/DemoSeason.h"
+#include "logic/IndexRefusal.h"
+#include "logic/PlaySheet.h"
 
 namespace dugout {
 

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "activities/Predictions.h"
-#include "activities/Review.h"
-#include "app/Commands.h"
+#include "cli/CommandStatus.h"
 #include "logic/DATE2DAY.h"
+#include "logic/PlaySheet.h"
+#include "logic/ReviewLines.h"
 #include "logic/StoredSeason.h"
 #include "logic/Tables.h"
 #include "logic/Units.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "activities/SeasonDateList.h"
+#include "logic/SeasonGames.h"
 #include "logic/Tables.h"
 
 namespace dugout {

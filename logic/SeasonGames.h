@@ -41,6 +41,12 @@ struct SeasonDates {
 SeasonDates DatesOfIndex(std::span<const DateIndexRecord> index, int wholeGameRecords, int firstDay,
                          int lastDay);
 
+// One game of a date and where it is stored.
+struct DateGame {
+  int record = 0;
+  GameRecord game;
+};
+
 // Every game of the season from the season's files, in day order: the index and the game file
 // each in one read. A fault (DatesOfIndex's, or a torn index) comes back as its line, with no
 // games.

@@ -11,14 +11,9 @@
 #include <string>
 
 #include "ui/Backend.h"
+#include "ui/TerminalRefused.h"
 
 namespace dugout {
-
-// The program cannot be shown here: no terminal, or a terminal type it cannot drive. The user's
-// mistake to mend (another TERM, a real terminal), not the program's failure.
-struct TerminalRefused : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 class CursesBackend : public Backend {
  public:

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "ui/CursesBackend.h"
+#include "ui/TerminalRefused.h"
 
 // Last: the description's header defines a macro for every capability name (lines, columns,
 // bell...).

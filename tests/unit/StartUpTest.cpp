@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/DUGOUT.h"
+#include "logic/DataFiles.h"
 #include "logic/Files.h"
 #include "logic/SeasonFiles.h"
 #include "logic/Tables.h"
