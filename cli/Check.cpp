@@ -22,11 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsThere(const fs::path& path) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(path, error));
-}
-
 [[noreturn]] void Fail(const fs::path& path, const std::string& what, int error) {
   throw SeasonFileError(path.filename().string() + ": " + what + ": " + std::strerror(error));
 }
@@ -37,7 +32,7 @@ template <typename Record>
 std::vector<Record> ReadRecords(const fs::path& path, std::size_t length,
                                 Record (*decode)(std::span<const std::uint8_t>), bool& torn) {
   torn = false;
-  if (!IsThere(path)) return {};
+  if (!SeasonFileThere(path)) return {};
   const WholeFile file = RecordFile(path, length, RecordAccess::kReadOnly).ReadAll();
   torn = !file.WholeRecords() && file.length > 0;
   const int whole = static_cast<int>(file.length / static_cast<std::int64_t>(length));
@@ -107,7 +102,7 @@ void ReplaceFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
 // Keeps the file as NAME.bak before it changes; a missing file has nothing to keep.
 std::string KeepCopy(const fs::path& path) {
   const std::string name = path.filename().string();
-  if (!IsThere(path)) return name + " was not there: nothing to keep.";
+  if (!SeasonFileThere(path)) return name + " was not there: nothing to keep.";
   fs::path copy = path;
   copy += ".bak";
   ReplaceFile(copy, RawBytes(path));
