@@ -45,9 +45,11 @@ void RunMatchupHistory(App& app) {
   ShowLibraryScreen(console, app.library, screen::kCounting);
   console.Present();
   app.season.OpenGameFile();
-  // One read of each file; the counting is arithmetic in memory.
-  const std::vector<GameRecord> games = SeasonGamesOrRefuse(app);
-  History history = CountHistory(games, a, b, app.tables);
+  // Counted as the season is read, a run of records at a time.
+  StoredSeason season = SeasonOrRefuse(app);
+  History history;
+  season.VisitGames(
+      [&](const GameRecord& game) { CountHistoryGame(history, game, a, b, app.tables); });
   const std::string pair = app.tables.FullName(a) + " vs " + app.tables.FullName(b);
 
   console.SetTextAttribute(attr::kNormal);

@@ -131,11 +131,13 @@ void SeasonScoreboard(App& app, Selection selection) {
   app.season.OpenGameFile();
   app.season.OpenDateIndex();
   const int seasonEnd = app.season.ReadSeasonEnd().LastDay;
-  // One read of each file; the counting is arithmetic in memory.
-  const std::vector<GameRecord> games = SeasonGamesOrRefuse(app);
-  const Scoreboard board = CountScoreboard(games, selection);
-  // The money pages are counted when first asked for, so the scoreboard itself costs what it
-  // did before they came.
+  // The season is counted as it is read, a run of records at a time, so that no copy of it is
+  // made in memory.
+  StoredSeason season = SeasonOrRefuse(app);
+  Scoreboard board;
+  season.VisitGames([&](const GameRecord& game) { CountOnScoreboard(board, game, selection); });
+  // The money pages are counted when first asked for, reading the season again (the folder is
+  // this program's while it runs), so the scoreboard itself costs what it did before they came.
   std::optional<UnitsBoard> units;
   std::optional<RuleFigures> rules;
   const std::string endDate = SeasonDayDate(seasonEnd);
@@ -161,11 +163,18 @@ void SeasonScoreboard(App& app, Selection selection) {
         console.PrintAt(endDate, kDatesRow, kEndDateColumn, console.TextAttribute());
         break;
       case BoardPage::kUnits:
-        if (!units) units = CountUnitsBoard(games, selection);
+        if (!units) {
+          units.emplace();
+          season.VisitGames([&](const GameRecord& game) { CountUnits(*units, game, selection); });
+        }
         ShowUnits(console, *units);
         break;
       case BoardPage::kRules:
-        if (!rules) rules = CountRules(games, selection, app.tables);
+        if (!rules) {
+          rules.emplace();
+          season.VisitGames(
+              [&](const GameRecord& game) { CountRulesGame(*rules, game, selection, app.tables); });
+        }
         ShowRules(console, *rules);
         break;
     }

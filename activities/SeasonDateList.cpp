@@ -152,19 +152,23 @@ DateChoice SeasonDateList(App& app, DateListMode mode) {
   return choice;
 }
 
-std::vector<GameRecord> SeasonGamesOrRefuse(App& app) {
-  SeasonGames season = ReadSeasonGames(app.season);
-  if (!season.fault.empty()) {
-    // Broken between words, so that the file, the date and the records can be read whole; the
-    // longest of these lines takes two rows.
-    std::vector<std::string> lines = MessageLines(season.fault, kScreenColumns);
-    while (lines.size() > 2) {
-      lines[lines.size() - 2] += " " + lines.back();
-      lines.pop_back();
-    }
-    RefuseActivity(app.console, {lines.front(), lines.size() > 1 ? lines.back() : ""});
+StoredSeason SeasonOrRefuse(App& app) {
+  std::string fault;
+  try {
+    StoredSeason season = StoredSeason::ReadThrough(app.season);
+    (void)season.Dates(1, season.LastDay());
+    return season;
+  } catch (const SeasonDamage& damage) {
+    fault = damage.what();
   }
-  return std::move(season.games);
+  // Broken between words, so that the file, the date and the records can be read whole; the
+  // longest of these lines takes two rows.
+  std::vector<std::string> lines = MessageLines(fault, kScreenColumns);
+  while (lines.size() > 2) {
+    lines[lines.size() - 2] += " " + lines.back();
+    lines.pop_back();
+  }
+  RefuseActivity(app.console, {lines.front(), lines.size() > 1 ? lines.back() : ""});
 }
 
 }  // namespace dugout

@@ -8,6 +8,7 @@
 
 #include "activities/App.h"
 #include "logic/SeasonGames.h"
+#include "logic/StoredSeason.h"
 
 namespace dugout {
 
@@ -46,9 +47,10 @@ std::vector<DateGame> GamesOfDate(App& app, const std::string& dateText);
 // The "no data" line of an empty date index, on a cleared screen.
 void ShowNoSeasonData(Console& console);
 
-// The season's games (ReadSeasonGames) for a screen that counts them: a game record no date names
-// is no game of the season, and an index that cannot say which records are is refused with the
-// line the reports give (the activity is left), not counted as far as it goes.
-std::vector<GameRecord> SeasonGamesOrRefuse(App& app);
+// The season's games for a screen that counts them, read through the app's files a run at a time
+// (as the reports read them): a game record no date names is no game of the season, and an index
+// that cannot say which records are is refused with the line the reports give (the activity is
+// left), not counted as far as it goes. Every date is judged here, before anything is counted.
+StoredSeason SeasonOrRefuse(App& app);
 
 }  // namespace dugout

@@ -559,15 +559,17 @@ void ScreenFigures(const Scratch& scratch, int runs) {
   WriteFullSeason(folder);
   dugout::Season season(folder);
   std::size_t sink = 0;
-  // One read of the two season files into records, the read every one of these screens makes:
-  // warm in this process, and in a fresh process of its own as the program makes it.
+  // The program's own read of the two season files into records, warm in this process and in a
+  // fresh one, for the line below the table; the bound is the files' raw bytes read in a fresh
+  // process, which no decoder of the program's is in.
   const std::vector<double> warmRead = dugout::bench::SampleMillis(
       [&] {
         sink += season.ReadWholeDateIndex().records.size();
         sink += season.ReadGames(1, season.GameRecordCount()).size();
       },
       runs);
-  const std::vector<double> read = FreshProcessReads(folder, 2 * runs);
+  const std::vector<double> recordsRead = FreshProcessReads(folder, runs, ReadKind::kRecords);
+  const std::vector<double> read = FreshProcessReads(folder, 2 * runs, ReadKind::kRawBytes);
 
   std::string downs;
   for (int i = 0; i < 6; ++i) downs += kDown;  // Review is the seventh item of the menu
@@ -601,14 +603,15 @@ void ScreenFigures(const Scratch& scratch, int runs) {
     bound.push_back(changes[i] + read[i % read.size()]);
   std::printf(
       "screens over %d game records (fresh start each run, key to the frame's last byte): "
-      "screen change that reads nothing %s; one read of the two season files in a fresh "
-      "process %s, warm in this one %s%s\n",
+      "screen change that reads nothing %s; the two season files' raw bytes read in a fresh "
+      "process %s; the program's read of them into records in a fresh process %s, warm in this "
+      "one %s%s\n",
       dugout::kMaxRecordNumber, Spread(changes, "ms").c_str(), Spread(read, "ms", 3).c_str(),
-      Spread(warmRead, "ms", 3).c_str(),
+      Spread(recordsRead, "ms", 3).c_str(), Spread(warmRead, "ms", 3).c_str(),
       failed > 0 ? ", SOME RUNS DID NOT PAINT THE REFERENCE FRAMES" : "");
   const std::string boundText =
-      "a screen change that reads nothing (menu to the review menu) plus one read of the two "
-      "season files (timed in a fresh process)";
+      "a screen change that reads nothing (menu to the review menu) plus a raw read of the two "
+      "season files' bytes (timed in a fresh process)";
   const std::string records = " over " + std::to_string(dugout::kMaxRecordNumber) + " records";
   AddSummaryRow({"season scoreboard (key 3 of the review menu)" + records, board["scoreboard"],
                  "ms", boundText, bound, "2x"});
@@ -745,9 +748,22 @@ void TransitionFigures(int phases) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2 && std::strcmp(argv[1], "read-once") == 0) return ReadOnceCommand(argv[2]);
+  if (argc > 2 && std::strcmp(argv[1], "read-once") == 0)
+    return ReadOnceCommand(argv[2], ReadKind::kRecords);
+  if (argc > 2 && std::strcmp(argv[1], "read-bytes-once") == 0)
+    return ReadOnceCommand(argv[2], ReadKind::kRawBytes);
+  if (argc > 1 && std::strcmp(argv[1], "screens") == 0) {
+    // The screens that read the season, alone: how the reads are worked on.
+    if (argc > 2) g_binary = argv[2];
+    ::signal(SIGPIPE, SIG_IGN);
+    Scratch scratch;
+    ScreenFigures(scratch, 20);
+    dugout::bench::PrintSummary();
+    return 0;
+  }
   if (argc > 1 && std::strcmp(argv[1], "export") == 0) {
     ExportFigures(argc > 2 ? argv[2] : DUGOUT_BINARY);
+    dugout::bench::PrintSummary();
     return 0;
   }
   if (argc > 1 && std::strcmp(argv[1], "import") == 0) {

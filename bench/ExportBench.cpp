@@ -121,10 +121,10 @@ void ExportFigures(const std::string& binary) {
       "export in process: %.2f ms, %.2fx reading the two season files into records once "
       "(%.2f ms)%s\n",
       inProcess, inProcess / read, read, sink == 0 ? " " : "");
-  const std::vector<double> freshReads = FreshProcessReads(folder, 15);
+  const std::vector<double> freshReads = FreshProcessReads(folder, 15, ReadKind::kRawBytes);
   std::filesystem::remove_all(folder);
 
-  std::vector<double> floor;  // the program's own start and end, and one read of the two files
+  std::vector<double> floor;  // the program's own start and end, and the files' raw bytes
   for (std::size_t i = 0; i < versionRuns.size(); ++i)
     floor.push_back(versionRuns[i] + (freshReads.empty() ? readRuns[i % readRuns.size()]
                                                          : freshReads[i % freshReads.size()]));
@@ -135,7 +135,7 @@ void ExportFigures(const std::string& binary) {
                  "`cat` of the two season files (a process of its own, start to exit)", catRuns,
                  "3x"});
   AddSummaryRow({figure, exportRuns, "ms",
-                 "`dugout --version` start to exit, plus one read of the two season files into "
-                 "records (timed in a fresh process)",
+                 "`dugout --version` start to exit, plus a raw read of the two season files' "
+                 "bytes (timed in a fresh process)",
                  floor, "3x"});
 }

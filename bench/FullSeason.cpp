@@ -1,10 +1,14 @@
 #include "bench/FullSeason.h"
 
+#include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -13,6 +17,9 @@
 #include "logic/SeasonFiles.h"
 
 namespace {
+
+// Keeps the raw reads from being optimised away.
+unsigned g_rawSink = 0;
 
 // Every price of the line list, -220..-105 and 100..215 in steps of 5, so that the money pages sum
 // wins over many prices, as a season's do.
@@ -58,29 +65,64 @@ void WriteFullSeason(const std::filesystem::path& folder) {
       .write(index.data(), static_cast<std::streamsize>(index.size()));
 }
 
-int ReadOnceCommand(const std::filesystem::path& folder) {
-  using Clock = std::chrono::steady_clock;
-  const auto start = Clock::now();
-  dugout::Season season(folder);
-  std::size_t records = season.ReadWholeDateIndex().records.size();
-  records += season.ReadGames(1, season.GameRecordCount()).size();
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  std::printf("%.4f %zu\n", ms, records);
-  return records > 0 ? 0 : 1;
+namespace {
+
+// The bytes of one file, read as any program must at least: one open and reads into memory taken
+// for them and not touched before. Nothing is decoded.
+std::size_t ReadRawBytes(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat status {};
+  std::size_t done = 0;
+  if (::fstat(fd, &status) == 0 && status.st_size > 0) {
+    const auto size = static_cast<std::size_t>(status.st_size);
+    auto* bytes = static_cast<char*>(std::malloc(size));
+    while (bytes != nullptr && done < size) {
+      const ssize_t got = ::read(fd, bytes + done, size - done);
+      if (got <= 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    if (bytes != nullptr && done > 0) g_rawSink += static_cast<unsigned char>(bytes[done - 1]);
+    std::free(bytes);
+  }
+  ::close(fd);
+  return done;
 }
 
-std::vector<double> FreshProcessReads(const std::filesystem::path& folder, int runs) {
+}  // namespace
+
+int ReadOnceCommand(const std::filesystem::path& folder, ReadKind kind) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  std::size_t got = 0;
+  if (kind == ReadKind::kRawBytes) {
+    got += ReadRawBytes(folder / dugout::kDateIndexFileName);
+    got += ReadRawBytes(folder / dugout::kGameFileName);
+  } else {
+    dugout::Season season(folder, dugout::RecordAccess::kReadOnly);
+    got += season.ReadWholeDateIndex().records.size();
+    got += season.ReadGames(1, season.GameRecordCount()).size();
+  }
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  std::printf("%.4f %zu\n", ms, got);
+  return got > 0 ? 0 : 1;
+}
+
+std::vector<double> FreshProcessReads(const std::filesystem::path& folder, int runs,
+                                      ReadKind kind) {
   std::vector<double> times;
   std::error_code error;
   const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
   if (error) return times;
-  const std::string command = "'" + self + "' read-once '" + folder.string() + "'";
+  const std::string command = "'" + self + "' " +
+                              (kind == ReadKind::kRawBytes ? "read-bytes-once" : "read-once") +
+                              " '" + folder.string() + "'";
   for (int run = 0; run < runs; ++run) {
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) break;
     double ms = 0;
-    std::size_t records = 0;
-    if (std::fscanf(pipe, "%lf %zu", &ms, &records) == 2 && records > 0) times.push_back(ms);
+    std::size_t got = 0;
+    if (std::fscanf(pipe, "%lf %zu", &ms, &got) == 2 && got > 0) times.push_back(ms);
     ::pclose(pipe);
   }
   return times;

@@ -8,9 +8,19 @@
 // totals and plays of every kind, and a date index whose records cover every game.
 void WriteFullSeason(const std::filesystem::path& folder);
 
-// One read of the two season files into records, as the screens and the export make it, timed in
-// a process of its own that has touched no memory for it yet (a fresh program pays for the pages
-// its records land in; a warm loop in the benchmark does not): milliseconds, run by run.
-std::vector<double> FreshProcessReads(const std::filesystem::path& folder, int runs);
-// The other side of it: `dugout_bench read-once FOLDER` prints the milliseconds of that read.
-int ReadOnceCommand(const std::filesystem::path& folder);
+enum class ReadKind {
+  // The files' bytes into memory and nothing more: what any program that shows the season pays.
+  kRawBytes,
+  // The program's own read into records (its decoder included), for comparison only: a bound
+  // must never include the code it bounds.
+  kRecords,
+};
+
+// One read of the two season files, timed in a process of its own that has touched no memory
+// for it yet (a fresh program pays for the pages its bytes land in; a warm loop in the benchmark
+// does not): milliseconds, run by run.
+std::vector<double> FreshProcessReads(const std::filesystem::path& folder, int runs,
+                                      ReadKind kind = ReadKind::kRawBytes);
+// The other side of it: `dugout_bench read-bytes-once FOLDER` and `dugout_bench read-once FOLDER`
+// print the milliseconds of that read.
+int ReadOnceCommand(const std::filesystem::path& folder, ReadKind kind);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 
@@ -27,34 +28,50 @@ constexpr const char* kNoLineText = "NO LINE";
 constexpr const char* kNoTotalText = "No total";
 constexpr const char* kExportUsage = "usage: dugout export [--from DATE] [--to DATE]";
 
-// One row composed in place: a row is a few dozen characters, and a season of them is
-// formatted fastest without a growing string per field.
+// The longest row: a date, two 6-character team numbers, two 7-character decimals, two
+// 6-character scores, the play texts and grades, with commas.
+constexpr std::size_t kRowCapacity = 128;
+
+// One row composed in place, in memory with room for kRowCapacity characters: a season of rows is
+// formatted fastest without a string per field or a copy of each row.
 class Row {
  public:
+  explicit Row(char* at) : end_(at) {}
+
+  // The texts are a few characters each: copied here rather than through a call that pays off
+  // only for long ones.
   void Put(std::string_view text) {
-    std::memcpy(end_, text.data(), text.size());
-    end_ += text.size();
+    for (const char c : text) *end_++ = c;
   }
   void Put(char c) { *end_++ = c; }
-  void Number(int value) { end_ = std::to_chars(end_, bytes_ + kCapacity, value).ptr; }
-  std::string_view Text() const { return {bytes_, static_cast<std::size_t>(end_ - bytes_)}; }
+  // A number of a 16-bit field.
+  void Number(int value) { end_ = std::to_chars(end_, end_ + 8, value).ptr; }
+  // 0..9999, the whole part of a stored line or total, without a call.
+  void SmallNumber(int value) {
+    if (value >= 1000) *end_++ = static_cast<char>('0' + value / 1000);
+    if (value >= 100) *end_++ = static_cast<char>('0' + value / 100 % 10);
+    if (value >= 10) *end_++ = static_cast<char>('0' + value / 10 % 10);
+    *end_++ = static_cast<char>('0' + value % 10);
+  }
+  char* End() const { return end_; }
 
  private:
-  // The longest row: a date, two 6-character team numbers, two 7-character decimals, two
-  // 6-character scores, the play texts and grades, with commas.
-  static constexpr std::size_t kCapacity = 128;
-  char bytes_[kCapacity];
-  char* end_ = bytes_;
+  char* end_;
 };
 
 // The stored tenths written back as a decimal: -130, 8.5. The stored field is what the import
 // must reproduce, so the text comes from it (by the codec's own scaling) rather than from the
 // real value's shortest form.
 void PutStoredTenths(Row& row, float value, const char* name) {
-  const int tenths = FitScaledField(value, 10, name);
+  // A value read from a field scales back to a whole number of tenths; anything else takes the
+  // codec's own rounding and its refusal of what does not fit.
+  const float scaled = value * 10;
+  const int tenths = scaled == std::trunc(scaled) && std::fabs(scaled) <= 32767
+                         ? static_cast<int>(scaled)
+                         : FitScaledField(value, 10, name);
   if (tenths < 0) row.Put('-');
   const int magnitude = tenths < 0 ? -tenths : tenths;
-  row.Number(magnitude / 10);
+  row.SmallNumber(magnitude / 10);
   if (magnitude % 10 != 0) {
     row.Put('.');
     row.Put(static_cast<char>('0' + magnitude % 10));
@@ -148,11 +165,12 @@ Range ParseRange(std::span<const std::string> args) {
 
 }  // namespace
 
-// No value can hold a comma or a quote (dates, the table's abbreviations, numbers and the play
-// texts), so none is quoted.
-void AppendExportRow(std::string& text, std::string_view date, const GameRecord& game,
-                     const Tables& tables) {
-  Row row;
+namespace {
+
+// The row at `at`, which has room for kRowCapacity characters: its end. No value can hold a comma
+// or a quote (dates, the table's abbreviations, numbers and the play texts), so none is quoted.
+char* PutExportRow(char* at, std::string_view date, const GameRecord& game, const Tables& tables) {
+  Row row(at);
   row.Put(date.substr(0, kDateLength));
   row.Put(',');
   PutTeam(row, game.AwayTeam, tables);
@@ -188,7 +206,15 @@ void AppendExportRow(std::string& text, std::string_view date, const GameRecord&
     row.Put(",,,,");
   }
   row.Put('\n');
-  text += row.Text();
+  return row.End();
+}
+
+}  // namespace
+
+void AppendExportRow(std::string& text, std::string_view date, const GameRecord& game,
+                     const Tables& tables) {
+  char row[kRowCapacity];
+  text.append(row, PutExportRow(row, date, game, tables));
 }
 
 int RunExport(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -207,10 +233,11 @@ int RunExport(std::span<const std::string> args, std::ostream& out, std::ostream
   // Written a block at a time: a whole season's text at once would cost more in fresh memory
   // than the formatting does.
   const Tables& tables = FixedTables();
-  std::string text;
-  text.reserve(kOutputBlock + 256);
-  text += kExportHeader;
-  text += '\n';
+  const std::unique_ptr<char[]> block(new char[kOutputBlock + kRowCapacity]);
+  // The heading goes out with the first block, so that a season refused before it gives nothing.
+  const std::string_view header = kExportHeader;
+  char* at = std::copy(header.begin(), header.end(), block.get());
+  *at++ = '\n';
   try {
     StoredSeason season = StoredSeason::Read(".");
     // Every date of the range is judged before the first row goes out, so a damaged file gives
@@ -221,18 +248,18 @@ int RunExport(std::span<const std::string> args, std::ostream& out, std::ostream
                         if (!out) return;
                         const std::string date = SeasonDayDate(indexed.day);
                         for (const GameRecord& game : games) {
-                          AppendExportRow(text, date, game, tables);
-                        }
-                        if (text.size() >= kOutputBlock) {
-                          out.write(text.data(), static_cast<std::streamsize>(text.size()));
-                          text.clear();
+                          at = PutExportRow(at, date, game, tables);
+                          if (at - block.get() >= static_cast<std::ptrdiff_t>(kOutputBlock)) {
+                            out.write(block.get(), at - block.get());
+                            at = block.get();
+                          }
                         }
                       });
   } catch (const std::exception& failure) {
     err << "dugout export: " << failure.what() << '\n';
     return kRefused;
   }
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.write(block.get(), at - block.get());
   return FlushOrRefuse(out, err, "export");
 }
 

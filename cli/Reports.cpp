@@ -134,11 +134,7 @@ void WriteLeagueHead(CursorWriter& out, const char* league) {
 
 void WriteScoreboard(CursorWriter& out, StoredSeason& season, Selection selection) {
   Scoreboard board;
-  season.VisitDates(1, season.LastDay(),
-                    [&](const IndexedDate&, std::span<const GameRecord> games) {
-                      for (const GameRecord& game : games)
-                        CountOnScoreboard(board, game, selection);
-                    });
+  season.VisitGames([&](const GameRecord& game) { CountOnScoreboard(board, game, selection); });
   PutLine(out, std::string("Season scoreboard:") + ScoreboardTitle(selection));
   PutLine(out, std::string("Season from ") + kScoreboardFirstDate + " to " +
                    SeasonDayDate(season.LastDay()));
@@ -151,15 +147,6 @@ void WriteScoreboard(CursorWriter& out, StoredSeason& season, Selection selectio
       WriteBoardFigures(out, KindName(kind), board.wins[k], board.losses[k]);
     }
   }
-}
-
-// The season's games, for the counts that need them all at once.
-std::vector<GameRecord> AllGames(StoredSeason& season) {
-  std::vector<GameRecord> games;
-  season.VisitDates(1, season.LastDay(), [&](const IndexedDate&, std::span<const GameRecord> run) {
-    games.insert(games.end(), run.begin(), run.end());
-  });
-  return games;
 }
 
 // " DAY & NIGHT " as a heading's words.
@@ -220,14 +207,17 @@ int RunReport(std::span<const std::string> args, std::ostream& out, std::ostream
     if (kind == Kind::kScoreboard || kind == Kind::kRules) {
       // The text goes out only when whole: a damaged index is refused with no line of it.
       if (kind == Kind::kRules) {
-        WriteRulesReport(report, CountRules(AllGames(season), selection, tables),
-                         TitleWords(selection));
+        RuleFigures figures;
+        season.VisitGames(
+            [&](const GameRecord& game) { CountRulesGame(figures, game, selection, tables); });
+        WriteRulesReport(report, figures, TitleWords(selection));
       } else {
         WriteScoreboard(report, season, selection);
         if (units) {
+          UnitsBoard board;
+          season.VisitGames([&](const GameRecord& game) { CountUnits(board, game, selection); });
           report.EndLine();
-          WriteUnitsReport(report, CountUnitsBoard(AllGames(season), selection),
-                           TitleWords(selection));
+          WriteUnitsReport(report, board, TitleWords(selection));
         }
       }
     } else {

@@ -28,19 +28,22 @@ std::string HistoryLine(const GameRecord& game, const Tables& tables) {
 
 History CountHistory(std::span<const GameRecord> games, int a, int b, const Tables& tables) {
   History history;
-  for (const GameRecord& game : games) {
-    if (!Counts(game, a, b)) continue;
-    if (game.Total >= kLowestTotal && game.Total <= kHighestTotal) {
-      const float runs = static_cast<float>(game.AwayScore + game.HomeScore);
-      if (runs > game.Total) ++history.overs;
-      if (runs < game.Total) ++history.unders;
-    }
-    ++history.found;
-    if (static_cast<int>(history.lines.size()) < kMostHistoryLines) {
-      history.lines.push_back(HistoryLine(game, tables));
-    }
-  }
+  for (const GameRecord& game : games) CountHistoryGame(history, game, a, b, tables);
   return history;
+}
+
+void CountHistoryGame(History& history, const GameRecord& game, int a, int b,
+                      const Tables& tables) {
+  if (!Counts(game, a, b)) return;
+  if (game.Total >= kLowestTotal && game.Total <= kHighestTotal) {
+    const float runs = static_cast<float>(game.AwayScore + game.HomeScore);
+    if (runs > game.Total) ++history.overs;
+    if (runs < game.Total) ++history.unders;
+  }
+  ++history.found;
+  if (static_cast<int>(history.lines.size()) < kMostHistoryLines) {
+    history.lines.push_back(HistoryLine(game, tables));
+  }
 }
 
 }  // namespace dugout

@@ -28,5 +28,7 @@ std::string HistoryLine(const GameRecord& game, const Tables& tables);
 // differ. A total of 4.0..16.0 takes part in the over/under count; a sum equal to it counts for
 // neither, as does a total outside that range (no total, or none entered).
 History CountHistory(std::span<const GameRecord> games, int a, int b, const Tables& tables);
+// One game more for history, as CountHistory counts each.
+void CountHistoryGame(History& history, const GameRecord& game, int a, int b, const Tables& tables);
 
 }  // namespace dugout

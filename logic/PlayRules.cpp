@@ -177,14 +177,14 @@ Plays ComputePlays(float line, float total, int dayGame, int awayTeam, int homeT
   return plays;
 }
 
-std::string TotalPlayText(int totalPlay) {
+std::string_view TotalPlayText(int totalPlay) {
   if (totalPlay == 0) return {};
-  std::string text = totalPlay < 0 ? "Under" : "Over";
-  if (totalPlay >= 2 || totalPlay <= -2) text += " *";
-  return text;
+  if (totalPlay >= 2) return "Over *";
+  if (totalPlay <= -2) return "Under *";
+  return totalPlay < 0 ? "Under" : "Over";
 }
 
-std::string SidePlayText(int sidePlay, int awayTeam, int homeTeam, const Tables& tables) {
+std::string_view SidePlayText(int sidePlay, int awayTeam, int homeTeam, const Tables& tables) {
   if (sidePlay == 0) return {};
   return tables.TeamNumber(sidePlay < 0 ? awayTeam : homeTeam).abbreviation;
 }

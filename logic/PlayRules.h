@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "logic/Tables.h"
 
@@ -48,8 +49,8 @@ Plays ComputePlays(float line, float total, int dayGame, int awayTeam, int homeT
                    const Tables& tables, RuleTrace* trace = nullptr);
 
 // "Under" or "Over", with " *" for a strong play; empty for no play.
-std::string TotalPlayText(int totalPlay);
-// The abbreviation of the team the side play backs; empty for no play.
-std::string SidePlayText(int sidePlay, int awayTeam, int homeTeam, const Tables& tables);
+std::string_view TotalPlayText(int totalPlay);
+// The abbreviation of the team the side play backs (the tables' own text); empty for no play.
+std::string_view SidePlayText(int sidePlay, int awayTeam, int homeTeam, const Tables& tables);
 
 }  // namespace dugout

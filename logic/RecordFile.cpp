@@ -248,18 +248,27 @@ std::vector<std::uint8_t> RecordFile::Read(int n) const {
 }
 
 RecordRun RecordFile::ReadRun(int first, int count) const {
-  RecordRun run{.first = first, .recordLength = recordLength_, .bytes = {}};
-  if (count <= 0) return run;
+  RecordRun run;
+  ReadRunInto(first, count, run);
+  return run;
+}
+
+void RecordFile::ReadRunInto(int first, int count, RecordRun& run) const {
+  run.first = first;
+  run.recordLength = recordLength_;
+  run.bytes.clear();
+  if (count <= 0) return;
   CheckRecordNumber(first, "read");
   // Checked without forming first + count - 1, which could overflow.
   if (count - 1 > kMaxRecordNumber - first) CheckRecordNumber(kMaxRecordNumber + 1, "read");
-  run.bytes.assign(static_cast<std::size_t>(count) * recordLength_, 0);
+  // Zero-filled first (the memory is kept, not its bytes), so that what lies past the end of the
+  // file reads as zeros, as a single read gives it.
+  run.bytes.resize(static_cast<std::size_t>(count) * recordLength_);
   const int last = first + count - 1;
   ReadInto(run.bytes,
            static_cast<std::int64_t>(first - 1) * static_cast<std::int64_t>(recordLength_),
            count == 1 ? "record " + std::to_string(first)
                       : "records " + std::to_string(first) + " to " + std::to_string(last));
-  return run;
 }
 
 WholeFile RecordFile::ReadAll() const {

@@ -102,6 +102,9 @@ class RecordFile {
   std::vector<std::uint8_t> Read(int n) const;
   // Records first..first + count - 1 (all within 1..32767) in one read, as Read gives each.
   RecordRun ReadRun(int first, int count) const;
+  // The same into run, whose memory is kept from call to call: a walk over a file in runs then
+  // touches the same pages rather than fresh ones for every run.
+  void ReadRunInto(int first, int count, RecordRun& run) const;
   // Every record in one read. A file of more records than numbers can address is refused as
   // reading its record 32768 would be.
   WholeFile ReadAll() const;

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -60,21 +62,49 @@ GameBytes EncodeGame(const GameRecord& record) {
   return bytes;
 }
 
+namespace {
+
+// Field i of the record at bytes, as GetField reads it; kept here, in line, since a season's worth
+// of records goes through it on every scoreboard.
+inline int FieldAt(const std::uint8_t* bytes, int field) {
+  return static_cast<std::int16_t>(
+      static_cast<std::uint16_t>(bytes[2 * field] | (bytes[2 * field + 1] << 8)));
+}
+
+inline void DecodeGameAt(const std::uint8_t* bytes, GameRecord& record) {
+  record.AwayTeam = FieldAt(bytes, 0);
+  record.AwayScore = FieldAt(bytes, 1);
+  record.HomeTeam = FieldAt(bytes, 2);
+  record.HomeScore = FieldAt(bytes, 3);
+  record.MoneyLine = static_cast<float>(FieldAt(bytes, 4)) / kStoredScale;
+  record.Total = static_cast<float>(FieldAt(bytes, 5)) / kStoredScale;
+  record.DayGame = FieldAt(bytes, 6);
+  record.DayNumber = FieldAt(bytes, 7);
+  record.TotalPlay = FieldAt(bytes, 8);
+  record.SidePlay = FieldAt(bytes, 9);
+  record.Reserved = FieldAt(bytes, 10);
+}
+
+}  // namespace
+
 GameRecord DecodeGame(std::span<const std::uint8_t> bytes) {
   CheckRecordLength(bytes, kGameRecordLength, "a game record");
   GameRecord record;
-  record.AwayTeam = GetField(bytes, 0);
-  record.AwayScore = GetField(bytes, 1);
-  record.HomeTeam = GetField(bytes, 2);
-  record.HomeScore = GetField(bytes, 3);
-  record.MoneyLine = static_cast<float>(GetField(bytes, 4)) / kStoredScale;
-  record.Total = static_cast<float>(GetField(bytes, 5)) / kStoredScale;
-  record.DayGame = GetField(bytes, 6);
-  record.DayNumber = GetField(bytes, 7);
-  record.TotalPlay = GetField(bytes, 8);
-  record.SidePlay = GetField(bytes, 9);
-  record.Reserved = GetField(bytes, 10);
+  DecodeGameAt(bytes.data(), record);
   return record;
+}
+
+void DecodeGames(std::span<const std::uint8_t> bytes, std::span<GameRecord> games) {
+  if (bytes.size() != games.size() * kGameRecordLength) {
+    throw std::invalid_argument(std::to_string(games.size()) + " game records take " +
+                                std::to_string(games.size() * kGameRecordLength) + " bytes, not " +
+                                std::to_string(bytes.size()));
+  }
+  const std::uint8_t* at = bytes.data();
+  for (GameRecord& game : games) {
+    DecodeGameAt(at, game);
+    at += kGameRecordLength;
+  }
 }
 
 bool IsUsableIndexRecord(const DateIndexRecord& record) {
@@ -305,11 +335,16 @@ WholeDateIndex Season::ReadWholeDateIndex() {
 }
 
 std::vector<GameRecord> Season::ReadGames(int first, int count) {
-  const RecordRun run = Games().ReadRun(first, count);
   std::vector<GameRecord> games;
-  games.reserve(static_cast<std::size_t>(run.Count()));
-  for (int n = first; n < first + run.Count(); ++n) games.push_back(DecodeGame(run.Record(n)));
+  RecordRun bytes;
+  ReadGamesInto(first, count, games, bytes);
   return games;
+}
+
+void Season::ReadGamesInto(int first, int count, std::vector<GameRecord>& games, RecordRun& bytes) {
+  Games().ReadRunInto(first, count, bytes);
+  games.resize(static_cast<std::size_t>(bytes.Count()));
+  DecodeGames(bytes.bytes, games);
 }
 
 int Season::GameRecordCount() {

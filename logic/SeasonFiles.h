@@ -64,6 +64,9 @@ DateIndexBytes EncodeDateIndex(const DateIndexRecord& record);
 DateIndexRecord DecodeDateIndex(std::span<const std::uint8_t> bytes);
 GameBytes EncodeGame(const GameRecord& record);
 GameRecord DecodeGame(std::span<const std::uint8_t> bytes);
+// Whole game records, one after another, into games (as many as bytes holds records; the two must
+// agree, std::invalid_argument otherwise): how a run of records is decoded in one pass.
+void DecodeGames(std::span<const std::uint8_t> bytes, std::span<GameRecord> games);
 
 // FirstGame >= 1 and 1 <= GameCount <= 40.
 bool IsUsableIndexRecord(const DateIndexRecord& record);
@@ -159,6 +162,9 @@ class Season {
   WholeDateIndex ReadWholeDateIndex();
   // Game records first..first + count - 1, as ReadGame gives each (zeros past the end).
   std::vector<GameRecord> ReadGames(int first, int count);
+  // The same into games, read through bytes: both keep their memory from call to call, so that a
+  // walk over the season a run at a time touches the same few pages for every run.
+  void ReadGamesInto(int first, int count, std::vector<GameRecord>& games, RecordRun& bytes);
   // The number of game records: the game file's length / 22, rounded as the index's count is.
   int GameRecordCount();
   // The number of whole game records: a torn last record is not a game.

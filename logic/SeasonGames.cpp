@@ -70,29 +70,4 @@ SeasonDates DatesOfIndex(std::span<const DateIndexRecord> index, int wholeGameRe
   return result;
 }
 
-SeasonGames ReadSeasonGames(Season& season) {
-  SeasonGames result;
-  const WholeDateIndex index = season.ReadWholeDateIndex();
-  if (!index.wholeRecords) {
-    result.fault = TornIndexFault();
-    return result;
-  }
-  if (index.records.empty()) return result;
-  const SeasonDates dates = DatesOfIndex(index.records, season.WholeGameRecordCount(), 1,
-                                         static_cast<int>(index.records.size()));
-  if (!dates.fault.empty()) {
-    result.fault = dates.fault;
-    return result;
-  }
-  // One read up to the last game a date names: records past it are not read at all.
-  std::int64_t through = 0;
-  for (const IndexedDate& date : dates.dates) through = std::max(through, LastGame(date.record));
-  const std::vector<GameRecord> file = season.ReadGames(1, static_cast<int>(through));
-  for (const IndexedDate& date : dates.dates) {
-    const auto first = file.begin() + (date.record.FirstGame - 1);
-    result.games.insert(result.games.end(), first, first + date.record.GameCount);
-  }
-  return result;
-}
-
 }  // namespace dugout

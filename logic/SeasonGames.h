@@ -47,13 +47,4 @@ struct DateGame {
   GameRecord game;
 };
 
-// Every game of the season from the season's files, in day order: the index and the game file
-// each in one read. A fault (DatesOfIndex's, or a torn index) comes back as its line, with no
-// games.
-struct SeasonGames {
-  std::vector<GameRecord> games;
-  std::string fault;
-};
-SeasonGames ReadSeasonGames(Season& season);
-
 }  // namespace dugout

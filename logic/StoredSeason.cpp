@@ -22,19 +22,27 @@ StoredSeason StoredSeason::Read(const std::filesystem::path& folder) {
   const bool hasIndex = SeasonFileThere(folder / kDateIndexFileName);
   const bool hasGames = SeasonFileThere(folder / kGameFileName);
   if (!hasIndex && !hasGames) return stored;
-  Season& season = stored.season_.emplace(folder, RecordAccess::kReadOnly);
-  if (hasIndex) {
-    WholeDateIndex index = season.ReadWholeDateIndex();
-    if (!index.wholeRecords) {
-      throw SeasonDamage(TornIndexFault());
-    }
-    stored.index_ = std::move(index.records);
-  }
+  Season& season = stored.owned_.emplace(folder, RecordAccess::kReadOnly);
+  if (hasIndex) stored.ReadIndex(season);
   // A record cut short at the end is what a write stopped part-way leaves (the games go in before
   // the index that names them): no date holds it, so it is not a game. A date that names it is
   // refused as naming games the file does not hold.
   if (hasGames) stored.gameCount_ = season.WholeGameRecordCount();
   return stored;
+}
+
+StoredSeason StoredSeason::ReadThrough(Season& season) {
+  StoredSeason stored;
+  stored.borrowed_ = &season;
+  stored.ReadIndex(season);
+  if (!stored.index_.empty()) stored.gameCount_ = season.WholeGameRecordCount();
+  return stored;
+}
+
+void StoredSeason::ReadIndex(Season& season) {
+  WholeDateIndex index = season.ReadWholeDateIndex();
+  if (!index.wholeRecords) throw SeasonDamage(TornIndexFault());
+  index_ = std::move(index.records);
 }
 
 DateIndexRecord StoredSeason::DayRecord(int day) const {
@@ -56,7 +64,7 @@ std::span<const GameRecord> StoredSeason::Games(int first, int count) {
   if (first < windowFirst_ || first + count > windowEnd) {
     windowFirst_ = first;
     const int wanted = std::max(count, std::min(kWindowRecords, gameCount_ - first + 1));
-    window_ = season_->ReadGames(first, wanted);
+    Files().ReadGamesInto(first, wanted, window_, windowBytes_);
   }
   return std::span<const GameRecord>(window_).subspan(
       static_cast<std::size_t>(first - windowFirst_), static_cast<std::size_t>(count));

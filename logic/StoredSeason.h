@@ -27,6 +27,10 @@ class StoredSeason {
   // SeasonDamage when the index ends in part of a record; SeasonFileError when a file cannot be
   // read. The game file's whole records are its games.
   static StoredSeason Read(const std::filesystem::path& folder);
+  // The same through files the caller has open (and keeps open for as long as this lives): what a
+  // screen uses, so that its reads go through the files it holds. An empty index is read without
+  // opening the game file, which opening would create.
+  static StoredSeason ReadThrough(Season& season);
 
   int LastDay() const { return static_cast<int>(index_.size()); }
   int GameCount() const { return gameCount_; }
@@ -37,8 +41,8 @@ class StoredSeason {
   DateIndexRecord DayRecord(int day) const;
 
   // Game records first..first + count - 1, all within the file. The span lasts until the next
-  // call: the file is read a run of records at a time, so a whole season never sits in memory
-  // at once.
+  // call: the file is read a run of records at a time into the same memory, so a whole season
+  // never sits in memory at once and a walk over it touches the same few pages throughout.
   std::span<const GameRecord> Games(int first, int count);
   // The dates of days firstDay..lastDay that have games, in day order (DatesOfIndex).
   // SeasonDamage as DayRecord, and when two of them name the same game record.
@@ -54,6 +58,14 @@ class StoredSeason {
     }
   }
 
+  // Every game of the season, visit(game) in day order, as VisitDates gives them.
+  template <typename Visit>
+  void VisitGames(Visit&& visit) {
+    VisitDates(1, LastDay(), [&](const IndexedDate&, std::span<const GameRecord> games) {
+      for (const GameRecord& game : games) visit(game);
+    });
+  }
+
   std::span<const GameRecord> GamesOfDay(int day) {
     const DateIndexRecord record = DayRecord(day);
     return record.GameCount == 0 ? std::span<const GameRecord>()
@@ -61,11 +73,18 @@ class StoredSeason {
   }
 
  private:
-  std::optional<Season> season_;
+  void ReadIndex(Season& season);
+  // The files read through: the caller's, or those opened here (none when the folder has no
+  // season files, and then there are no games to read).
+  Season& Files() { return borrowed_ != nullptr ? *borrowed_ : *owned_; }
+
+  std::optional<Season> owned_;
+  Season* borrowed_ = nullptr;
   std::vector<DateIndexRecord> index_;  // day n at index n - 1
   int gameCount_ = 0;
   std::vector<GameRecord> window_;  // records windowFirst_ on
   int windowFirst_ = 1;
+  RecordRun windowBytes_;
 };
 
 // The season day of a date text in any form the date entry takes, when it lies between opening

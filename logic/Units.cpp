@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -235,9 +236,67 @@ UnitsBoard CountUnitsBoard(std::span<const GameRecord> games, Selection selectio
   return board;
 }
 
+namespace {
+
+// What a winning play at a whole-number price wins, as num / den in 64 bits (as WinAtPrice gives
+// it, unreduced); false for a price with a fraction, which takes the general arithmetic.
+bool WholePriceWin(float price, long long& num, long long& den) {
+  if (!(price <= -100 || price >= 100)) {
+    num = den = 1;  // even money, as WinAtPrice has it
+    return true;
+  }
+  if (!(std::fabs(price) <= 1e6f) || price != std::trunc(price)) return false;
+  const auto cents = static_cast<long long>(std::fabs(price));
+  num = price > 0 ? cents : 100;
+  den = price > 0 ? 100 : cents;
+  return true;
+}
+
+// The sum of a game's plays to kGameUnitsPlaces places as DecimalText gives it, from 64-bit
+// fractions: an export formats one a game, and the general 128-bit arithmetic made that the
+// export's whole cost. False when a price has a fraction.
+bool WholePriceUnitsText(const GameRecord& game, const CategoryPlays& counted, std::string& text) {
+  long long num = 0, den = 1;  // at most two plays, each den at most 10^6: no overflow
+  for (int i = 0; i < counted.count; ++i) {
+    const CategoryPlay& play = counted.plays[static_cast<std::size_t>(i)];
+    long long playNum = 0, playDen = 1;
+    if (play.grade == Grade::kWin) {
+      if (!WholePriceWin(play.side ? SidePrice(game.MoneyLine, game.SidePlay) : kTotalPrice,
+                         playNum, playDen)) {
+        return false;
+      }
+    } else if (play.grade == Grade::kLoss) {
+      playNum = -1;
+    } else {
+      continue;
+    }
+    num = num * playDen + playNum * den;
+    den *= playDen;
+  }
+  static_assert(kGameUnitsPlaces == 2);
+  const long long scaled = num * 100;
+  const long long magnitude = scaled < 0 ? -scaled : scaled;
+  long long hundredths = magnitude / den;
+  const long long twiceRest = 2 * (magnitude % den);
+  if (twiceRest > den || (twiceRest == den && hundredths % 2 != 0)) ++hundredths;
+  char digits[32];
+  char* end = digits;
+  if (scaled < 0 && hundredths != 0) *end++ = '-';
+  end = std::to_chars(end, digits + sizeof digits, hundredths / 100).ptr;
+  *end++ = '.';
+  *end++ = static_cast<char>('0' + hundredths % 100 / 10);
+  *end++ = static_cast<char>('0' + hundredths % 10);
+  text.assign(digits, end);
+  return true;
+}
+
+}  // namespace
+
 std::string GameUnitsText(const GameRecord& game) {
   const CategoryPlays counted = ScoreboardPlays(game, Selection::kAll);
   if (counted.count == 0) return {};
+  std::string text;
+  if (WholePriceUnitsText(game, counted, text)) return text;
   // Summed directly rather than through a tally: two small fractions are exact in any order, and
   // a tally's whole table of prices for every row made the export's cost the tally's.
   Units won = UnitsFraction(0, 1);
@@ -255,34 +314,37 @@ std::string GameUnitsText(const GameRecord& game) {
 RuleFigures CountRules(std::span<const GameRecord> games, Selection selection,
                        const Tables& tables) {
   RuleFigures figures;
-  for (const GameRecord& game : games) {
-    if (selection == Selection::kDay && game.DayGame != 1) continue;
-    if (selection == Selection::kNight && game.DayGame != 0) continue;
-    if (!IsTeamNumber(game.AwayTeam) || !IsTeamNumber(game.HomeTeam)) continue;
-    if (!IsEvaluable(game.MoneyLine, game.Total)) continue;
-    ++figures.gamesEvaluated;
-    RuleTrace trace;
-    const Plays plays = ComputePlays(game.MoneyLine, game.Total, game.DayGame, game.AwayTeam,
-                                     game.HomeTeam, tables, &trace);
-    if (trace.fired == 0) continue;
-    for (unsigned mask = trace.fired; mask != 0; mask &= mask - 1) {
-      ++figures.fired[static_cast<std::size_t>(std::countr_zero(mask))];
-    }
-    // The plays the rules made, graded as the scoreboard grades stored plays.
-    GameRecord made = game;
-    made.TotalPlay = plays.TotalPlay;
-    made.SidePlay = plays.SidePlay;
-    const CategoryPlays counted = ScoreboardPlays(made, selection);
-    for (int i = 0; i < counted.count; ++i) {
-      const CategoryPlay& play = counted.plays[static_cast<std::size_t>(i)];
-      const std::uint16_t changed = play.side ? trace.changedSide : trace.changedTotal;
-      const float price = play.side ? SidePrice(made.MoneyLine, made.SidePlay) : kTotalPrice;
-      for (unsigned mask = changed; mask != 0; mask &= mask - 1) {
-        figures.plays[static_cast<std::size_t>(std::countr_zero(mask))].Add(play.grade, price);
-      }
+  for (const GameRecord& game : games) CountRulesGame(figures, game, selection, tables);
+  return figures;
+}
+
+void CountRulesGame(RuleFigures& figures, const GameRecord& game, Selection selection,
+                    const Tables& tables) {
+  if (selection == Selection::kDay && game.DayGame != 1) return;
+  if (selection == Selection::kNight && game.DayGame != 0) return;
+  if (!IsTeamNumber(game.AwayTeam) || !IsTeamNumber(game.HomeTeam)) return;
+  if (!IsEvaluable(game.MoneyLine, game.Total)) return;
+  ++figures.gamesEvaluated;
+  RuleTrace trace;
+  const Plays plays = ComputePlays(game.MoneyLine, game.Total, game.DayGame, game.AwayTeam,
+                                   game.HomeTeam, tables, &trace);
+  if (trace.fired == 0) return;
+  for (unsigned mask = trace.fired; mask != 0; mask &= mask - 1) {
+    ++figures.fired[static_cast<std::size_t>(std::countr_zero(mask))];
+  }
+  // The plays the rules made, graded as the scoreboard grades stored plays.
+  GameRecord made = game;
+  made.TotalPlay = plays.TotalPlay;
+  made.SidePlay = plays.SidePlay;
+  const CategoryPlays counted = ScoreboardPlays(made, selection);
+  for (int i = 0; i < counted.count; ++i) {
+    const CategoryPlay& play = counted.plays[static_cast<std::size_t>(i)];
+    const std::uint16_t changed = play.side ? trace.changedSide : trace.changedTotal;
+    const float price = play.side ? SidePrice(made.MoneyLine, made.SidePlay) : kTotalPrice;
+    for (unsigned mask = changed; mask != 0; mask &= mask - 1) {
+      figures.plays[static_cast<std::size_t>(std::countr_zero(mask))].Add(play.grade, price);
     }
   }
-  return figures;
 }
 
 namespace {

@@ -86,6 +86,9 @@ struct RuleFigures {
 };
 RuleFigures CountRules(std::span<const GameRecord> games, Selection selection,
                        const Tables& tables);
+// One game more for figures, as CountRules counts each.
+void CountRulesGame(RuleFigures& figures, const GameRecord& game, Selection selection,
+                    const Tables& tables);
 
 // The text reports: one line a category or rule, with a heading and the rules they follow.
 void WriteUnitsReport(CursorWriter& out, const UnitsBoard& board, const std::string& title);

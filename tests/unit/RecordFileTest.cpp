@@ -117,6 +117,16 @@ TEST_F(RecordFileTest, ReadRunGivesRecordsByNumberAndZerosPastTheEnd) {
   EXPECT_EQ(FailureOf([&] { file.ReadRun(32760, 9); }),
             "ball3.dat: cannot read record 32768: record numbers run from 1 to 32767");
   EXPECT_EQ(file.ReadRun(32760, 8).Count(), 8) << "the last numbered record can be read";
+
+  // A run read again into the same memory holds nothing of the run before it: the bytes past the
+  // end read as zeros, not as what the last run left there.
+  RecordRun reused = file.ReadRun(1, 3);
+  file.ReadRunInto(3, 3, reused);
+  ASSERT_EQ(reused.Count(), 3);
+  for (int n = 3; n <= 5; ++n) {
+    const auto record = reused.Record(n);
+    EXPECT_EQ(Bytes(record.begin(), record.end()), file.Read(n)) << n;
+  }
 }
 
 TEST_F(RecordFileTest, ReadAllRefusesAFileLongerThanRecordNumbersReach) {

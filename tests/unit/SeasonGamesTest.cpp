@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "logic/SeasonGames.h"
+#include "logic/StoredSeason.h"
 #include "tests/unit/TestSupport.h"
 
 namespace dugout {
@@ -102,6 +103,24 @@ TEST(SeasonDates, AnIndexThatCannotSayWhichRecordsAreGamesIsRefused) {
 
 class SeasonGamesFromFiles : public InScratchFolder {};
 
+// The away scores of the season's games (each test's own numbering of them) as the screens read
+// them, or the fault they are refused with.
+struct Read {
+  std::vector<int> aways;
+  std::string fault;
+};
+Read ReadThrough(Season& season) {
+  Read read;
+  try {
+    StoredSeason stored = StoredSeason::ReadThrough(season);
+    stored.VisitGames([&](const GameRecord& game) { read.aways.push_back(game.AwayScore); });
+  } catch (const SeasonDamage& damage) {
+    read.aways.clear();
+    read.fault = damage.what();
+  }
+  return read;
+}
+
 TEST_F(SeasonGamesFromFiles, RecordsNoDateNamesAreNoGames) {
   Season season(".");
   // Day 1: games 1-2; day 2: none; day 3: game 4; game 3 and games 5-6 (decided, with plays) no
@@ -109,29 +128,47 @@ TEST_F(SeasonGamesFromFiles, RecordsNoDateNamesAreNoGames) {
   for (int n = 1; n <= 6; ++n) season.WriteGame(n, PlayedGame(n, n + 13, n, 0, -110, 8, 1, 1));
   season.WriteDateIndex(1, {1, 2});
   season.WriteDateIndex(3, {4, 1});
-  const SeasonGames read = ReadSeasonGames(season);
-  EXPECT_EQ(read.fault, "");
-  std::vector<int> aways;
-  for (const GameRecord& game : read.games) aways.push_back(game.AwayTeam);
-  EXPECT_EQ(aways, (std::vector<int>{1, 2, 4}));
+  EXPECT_EQ(ReadThrough(season).fault, "");
+  EXPECT_EQ(ReadThrough(season).aways, (std::vector<int>{1, 2, 4}));
 
   season.WriteDateIndex(4, {4, 2});
-  EXPECT_EQ(ReadSeasonGames(season).fault,
+  EXPECT_EQ(ReadThrough(season).fault,
             "BASEDEX.D91: the record of 04-11-1991 (first game 4, 2 games) names games of "
             "04-10-1991 too");
-  EXPECT_TRUE(ReadSeasonGames(season).games.empty());
 }
 
 TEST_F(SeasonGamesFromFiles, AnEmptyOrTornIndexGivesNoGames) {
   Season season(".");
   season.WriteGame(1, PlayedGame(1, 14, 3, 2, -110, 8, 1, 1));
-  EXPECT_EQ(ReadSeasonGames(season).fault, "");
-  EXPECT_TRUE(ReadSeasonGames(season).games.empty());
+  EXPECT_EQ(ReadThrough(season).fault, "");
+  EXPECT_TRUE(ReadThrough(season).aways.empty());
   season.WriteDateIndex(1, {1, 1});
   season.CloseAll();
   std::filesystem::resize_file(kDateIndexFileName, 6);
   Season reopened(".");
-  EXPECT_EQ(ReadSeasonGames(reopened).fault, "BASEDEX.D91: the file ends in part of a record");
+  EXPECT_EQ(ReadThrough(reopened).fault, "BASEDEX.D91: the file ends in part of a record");
+}
+
+TEST_F(SeasonGamesFromFiles, RunsReadIntoTheSameMemoryGiveEveryGameInDayOrder) {
+  // More games than one run of records holds, over dates whose games lie out of day order in the
+  // file, the last run ending at the file's end: each date's games, and nothing of a run before.
+  Season season(".");
+  constexpr int kGames = 5000;
+  std::vector<GameRecord> games;
+  for (int n = 1; n <= kGames; ++n)
+    games.push_back(PlayedGame(n % 26 + 1, n % 7 + 1, n, 0, -110, 8, 1, 1));
+  season.WriteGames(1, games);
+  // Day 1 names the last 40 games, day 2 the first 4960 as 124 dates' worth would be named.
+  std::vector<DateIndexRecord> index = {{kGames - 39, 40}};
+  for (int first = 1; first <= kGames - 40; first += 40) index.push_back({first, 40});
+  season.WriteDateIndexRun(1, index);
+  std::vector<int> expected;
+  for (const DateIndexRecord& record : index)
+    for (int n = record.FirstGame; n < record.FirstGame + record.GameCount; ++n)
+      expected.push_back(n);
+  const Read read = ReadThrough(season);
+  EXPECT_EQ(read.fault, "");
+  EXPECT_EQ(read.aways, expected);
 }
 
 }  // namespace

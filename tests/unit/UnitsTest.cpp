@@ -59,6 +59,39 @@ TEST(Units, MoneyLinesAndResults) {
   EXPECT_EQ(SidePrice(-160, 1), -160);
 }
 
+TEST(Units, AGamesUnitsAreTheExactSumRoundedOnceAtEveryPrice) {
+  // Every whole price a line can take near the lists and a few with a tenth, each play won, lost
+  // or pushed: the game's figure is the exact sum of its plays rounded once, halves to even.
+  std::vector<float> lines;
+  for (int line = -400; line <= 400; ++line) {
+    if (line != kNoLine) lines.push_back(static_cast<float>(line));  // 99 is no line: no play
+  }
+  for (float line : {-112.5f, -137.3f, 104.5f, 3276.7f, -3276.8f}) lines.push_back(line);
+  struct Scores {
+    int away, home;
+  } const scores[] = {{2, 5}, {5, 2}, {4, 4 + 1}, {1, 7}};  // totals of 7, 7, 9, 8 runs
+  for (float line : lines) {
+    for (const Scores& score : scores) {
+      for (int totalPlay : {-1, 0, 1}) {
+        for (int sidePlay : {-1, 1}) {
+          const GameRecord game =
+              Game(CHC, CIN, score.away, score.home, line, 8, kNight, totalPlay, sidePlay);
+          Units won = UnitsFraction(0, 1);
+          const bool sideWon = sidePlay < 0 ? score.away > score.home : score.home > score.away;
+          won = won + (sideWon ? WinAtPrice(SidePrice(line, sidePlay)) : UnitsFraction(-1, 1));
+          const int runs = score.away + score.home;
+          if (totalPlay != 0 && runs != 8) {
+            const bool totalWon = totalPlay < 0 ? runs < 8 : runs > 8;
+            won = won + (totalWon ? WinAtPrice(kTotalPrice) : UnitsFraction(-1, 1));
+          }
+          ASSERT_EQ(GameUnitsText(game), DecimalText(won, kGameUnitsPlaces))
+              << "line " << line << ", " << score.away << "-" << score.home << ", total play "
+              << totalPlay << ", side play " << sidePlay;
+        }
+      }
+    }
+  }
+}
 TEST(Units, SumsExactlyAndRoundsOnceHalvesToEven) {
   // Eleven wins at -110 are ten units exactly; a float sum of 10/11 falls short of 10.
   UnitsTally tally;
