@@ -95,10 +95,15 @@ class TmuxSession {
             [](const std::string& screen) { return screen.find("e2e$") != std::string::npos; })) {
       throw std::runtime_error("tmux session did not start: " + started);
     }
+    socketPath_ = Tmux("display-message -p '#{socket_path}'");
+    while (!socketPath_.empty() && socketPath_.back() == '\n') socketPath_.pop_back();
   }
   ~TmuxSession() {
     ExpectNoReportOnThePane();
     Tmux("kill-server");
+    // The server leaves its socket behind when killed; a suite run would leave one a test.
+    std::error_code notThere;
+    if (!socketPath_.empty()) std::filesystem::remove(socketPath_, notThere);
     WaitForProgramEnd();
     ExpectNoSanitizerReport();
     std::error_code ignored;
@@ -237,6 +242,7 @@ class TmuxSession {
   }
 
   std::string socket_;
+  std::string socketPath_;
   std::filesystem::path folder_;
   pid_t pid_ = 0;
 };
