@@ -1,5 +1,8 @@
 #include "activities/LineInput.h"
 
+#include <cmath>
+#include <optional>
+
 #include "activities/SeasonDateList.h"
 #include "activities/SharedPick.h"
 #include "logic/NumberForms.h"
@@ -17,11 +20,20 @@ constexpr int kAwayRow = 10, kHomeRow = 12, kTeamColumn = 45;
 constexpr int kNoMarkerItemsMoney = 49;
 constexpr int kNoMarkerItemsTotal = 19;
 
-int PickFrom(App& app, std::vector<std::string> items, int startItem) {
+// The chosen item; nothing when the keep key ended the list.
+std::optional<int> PickFrom(App& app, std::vector<std::string> items, int startItem,
+                            const KeyText& alsoEnds = {}) {
   app.pickChoice = startItem;
-  PickResult picked = PickShared(app, items, kListRow, kListColumn, kListWidth, kListBottom);
+  PickResult picked =
+      PickShared(app, items, kListRow, kListColumn, kListWidth, kListBottom, alsoEnds);
   if (IsKey(picked.key, kEscape) || picked.choice < 1) throw LeaveActivity{};
+  if (!alsoEnds.empty() && picked.key == alsoEnds) return std::nullopt;
   return picked.choice;
+}
+
+// Line and total compare in the tenths they are stored in.
+long Tenths(float value) {
+  return std::lround(static_cast<double>(value) * 10.0);
 }
 
 void ShowGame(App& app, const char* screenName, const std::string& date, const GameRecord& game) {
@@ -58,13 +70,28 @@ float TotalOfItem(int item) {
   return item > kNoMarkerItemsTotal ? kNoLine : 4.5f + 0.5f * static_cast<float>(item);
 }
 
+int MoneyLineStartItem(const Tables& tables, float stored) {
+  const auto& values = tables.moneyLineValues;
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    if (Tenths(static_cast<float>(values[k])) == Tenths(stored)) return static_cast<int>(k) + 1;
+  }
+  return kMoneyLineStartItem;
+}
+
+int TotalStartItem(float stored) {
+  for (int item = 1; item <= kNoMarkerItemsTotal + 1; ++item) {
+    if (Tenths(TotalOfItem(item)) == Tenths(stored)) return item;
+  }
+  return kTotalStartItem;
+}
+
 float PickMoneyLine(App& app) {
   return MoneyLineOfItem(app.tables,
-                         PickFrom(app, MoneyLineItems(app.tables), kMoneyLineStartItem));
+                         *PickFrom(app, MoneyLineItems(app.tables), kMoneyLineStartItem));
 }
 
 float PickTotal(App& app) {
-  return TotalOfItem(PickFrom(app, TotalItems(app.tables), kTotalStartItem));
+  return TotalOfItem(*PickFrom(app, TotalItems(app.tables), kTotalStartItem));
 }
 
 void RunLineInput(App& app) {
@@ -75,11 +102,16 @@ void RunLineInput(App& app) {
   for (DateGame& entry : GamesOfDate(app, date)) {
     GameRecord& game = entry.game;
     ShowGame(app, screen::kMoneyLine, date, game);
-    const float line = PickMoneyLine(app);
+    const std::optional<int> line =
+        PickFrom(app, MoneyLineItems(app.tables), MoneyLineStartItem(app.tables, game.MoneyLine),
+                 kKeepGameKey);
+    if (!line) continue;
     ShowGame(app, screen::kTotal, date, game);
-    const float total = PickTotal(app);
-    game.MoneyLine = line;
-    game.Total = total;
+    const std::optional<int> total =
+        PickFrom(app, TotalItems(app.tables), TotalStartItem(game.Total), kKeepGameKey);
+    if (!total) continue;
+    game.MoneyLine = MoneyLineOfItem(app.tables, *line);
+    game.Total = TotalOfItem(*total);
     app.season.WriteGame(entry.record, game);
   }
 }

@@ -45,11 +45,15 @@ constexpr int kSummaryVisitorRow = 16, kSummaryHomeRow = 17, kSummaryNameColumn 
 constexpr int kSummaryRatingColumn = 66;
 constexpr int kSummaryTotalRow = 20, kSummaryTotalColumn = 54;
 constexpr int kSummaryTimeRow = 21, kSummarySurfaceRow = 22, kSummaryTextColumn = 42;
+// Where the summary says where its print went: the panel's free row, inside its edges.
+constexpr int kPrintedRow = 23, kPrintedColumn = 32, kPrintedWidth = 47;
 
 // The printed summary's print positions.
 constexpr int kPrintRatingColumn = 23, kPrintTextColumn = 32, kPrintTotalColumn = 50;
 constexpr int kPrintRuleWidth = 77;
 constexpr const char* kReportName = "match-up summary";
+// A failed print is said on a screen of its own; Enter there goes on to the summary's last screen.
+constexpr const char* kAfterFailedPrint = "Enter to go on to the summary";
 
 std::string TimeText(bool dayGame) {
   return dayGame ? "Day" : "Night";
@@ -222,18 +226,23 @@ void RunTeamMatchup(App& app) {
     ShowLibraryScreen(console, app.library, screen::kSummaryChoice);
     if (!WaitEnterOrEscape(console)) RunTeamStatReview(app);
     ShowLibraryScreen(console, app.library, screen::kSummaryPrint);
+    bool printed = false;
     if (WaitEnterOrEscape(console)) {
       AwaitPrinter(console, app.seasonFiles);
       // The printer prompt or a failed print may have taken the screen: the summary goes over
       // the figures it sums up.
       ShowMatchup(app, teams, figures, notice);
       console.Present();
-      if (!DeliverReport(console, MatchupSummary(app.tables, teams, figures), kReportName,
-                         app.seasonFiles)) {
-        ShowMatchup(app, teams, figures, notice);
-      }
+      printed = DeliverReport(console, MatchupSummary(app.tables, teams, figures), kReportName,
+                              app.seasonFiles, kAfterFailedPrint);
+      if (!printed) ShowMatchup(app, teams, figures, notice);
     }
     ShowSummary(app, teams, figures);
+    // Said on the summary itself, so it stays until the key that leaves it.
+    if (printed) {
+      console.PrintAt(PrintedWhereLine(kReportName, kPrintedWidth), kPrintedRow, kPrintedColumn,
+                      attr::kPanel);
+    }
     if (!WaitEnterOrEscape(console)) throw LeaveActivity{};
   }
 }

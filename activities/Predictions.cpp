@@ -5,6 +5,7 @@
 #include "ui/Flow.h"
 #include "ui/Printer.h"
 #include "ui/ReadLine.h"
+#include "ui/Refusal.h"
 #include "ui/ScreenNames.h"
 
 namespace dugout {
@@ -31,10 +32,13 @@ Output AskOutput(Console& console) {
     console.PrintAt("3) Return to menu ", kReturnItemRow, kMenuColumn, console.TextAttribute());
     console.DrawFrame(kFrameTop, kFrameLeft, kFrameBottom, kFrameRight, kDoubleLines, kKeepColours);
     console.PlaceCursor(kChoiceRow, kChoiceColumn);
-    double choice = ReadLineNumber(console, "Enter selection");
-    if (choice == 1) return Output::kScreen;
-    if (choice == 2) return Output::kPrinter;
-    if (choice == 3) throw LeaveActivity{};
+    // Escape leaves as choice 3 does; Enter on nothing, like any number but the three, asks again.
+    const WholeNumberReply choice = ReadLineWholeNumberOrNot(console, "Enter selection");
+    if (choice.end == LineEnd::kEscape) throw LeaveActivity{};
+    if (choice.end == LineEnd::kNothing) continue;
+    if (choice.number == 1) return Output::kScreen;
+    if (choice.number == 2) return Output::kPrinter;
+    if (choice.number == 3) throw LeaveActivity{};
   }
 }
 
@@ -69,7 +73,9 @@ void RunPredictions(App& app) {
     games = GamesOfDate(app, date);
   } catch (const LeaveActivity&) {
     // The title line has gone to the printer already.
-    if (printing) DeliverReport(console, sheet, kReportName, app.seasonFiles);
+    if (printing && DeliverReport(console, sheet, kReportName, app.seasonFiles)) {
+      ShowNotice(console, {PrintedWhereLine(kReportName, kScreenColumns)});
+    }
     throw;
   }
 
@@ -101,6 +107,8 @@ void RunPredictions(App& app) {
     // a print that fails says so on a screen of its own.
     console.Present();
     gamesInView = DeliverReport(console, sheet, kReportName, app.seasonFiles);
+    // Below the games, until the key that leaves them.
+    if (gamesInView) console.PrintLine(PrintedWhereLine(kReportName, kScreenColumns));
   }
   if (gamesInView) ReadLineText(console, " Enter to return to menu");
   app.season.CloseAll();

@@ -87,11 +87,16 @@ std::vector<std::string> PickModeItems(int seasonEnd) {
   return items;
 }
 
+std::string NoGamesLine(const std::string& dateText) {
+  return dateText + " has no games: no schedule was built for that date.";
+}
+
 DateIndexRecord UsableDateRecord(App& app, const std::string& dateText) {
   app.season.OpenDateIndex();
   const DateIndexRecord record =
       app.season.ReadDateIndex(DateToSerial(dateText) - kSeasonBaseSerial);
   app.season.OpenGameFile();
+  if (record == DateIndexRecord{}) RefuseActivity(app.console, {NoGamesLine(dateText)});
   if (!IsUsableIndexRecord(record) || !app.season.HoldsGamesOf(record)) {
     app.console.AlertTone();
     throw LeaveActivity{};

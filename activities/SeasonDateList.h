@@ -35,9 +35,12 @@ std::vector<std::string> PickModeItems(int seasonEnd);
 // when a typed new date is refused.
 DateChoice SeasonDateList(App& app, DateListMode mode);
 
-// The index record of a chosen date; a record that is not usable (no schedule built that day, or
-// a damaged one) or whose games are not all in the game file is refused with the alert and the
-// activity is left, before anything is written.
+// What the user is told of a listed date for which no schedule was built.
+std::string NoGamesLine(const std::string& dateText);
+
+// The index record of a chosen date. A date without a schedule is refused on the refusal screen
+// with NoGamesLine; a damaged record, or one whose games are not all in the game file, with the
+// alert alone. Either way the activity is left before anything is written.
 DateIndexRecord UsableDateRecord(App& app, const std::string& dateText);
 
 // The games of a chosen date in record order, read from the game file (opened anew) in one go.

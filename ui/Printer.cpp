@@ -629,6 +629,28 @@ PrinterTarget PrinterSetting() {
   return ParsePrinterSetting(std::getenv("DUGOUT_PRINTER"));
 }
 
+std::string TargetName(const PrinterTarget& target) {
+  if (!target.isCommand) return target.path;
+  return target.argv.empty() ? std::string() : target.argv.front();
+}
+
+std::string PrintedWhere(std::string_view reportName, std::string_view targetName,
+                         std::size_t width) {
+  const std::string opening = "The " + std::string(reportName) + " went to ";
+  constexpr std::string_view kCut = "...";
+  if (opening.size() + targetName.size() <= width) return opening + std::string(targetName);
+  // Without room for the cut and a character of the name, the line is only cut to the width.
+  if (opening.size() + kCut.size() >= width) {
+    return (opening + std::string(targetName)).substr(0, width);
+  }
+  const std::size_t kept = width - opening.size() - kCut.size();
+  return opening + std::string(kCut) + std::string(targetName.substr(targetName.size() - kept));
+}
+
+std::string PrintedWhereLine(std::string_view reportName, std::size_t width) {
+  return PrintedWhere(reportName, TargetName(PrinterSetting()), width);
+}
+
 std::string TargetProblem(const PrinterTarget& target, const ProtectedFiles& seasonFiles) {
   return target.isCommand ? CommandTargetProblem(target, seasonFiles)
                           : FileTargetProblem(target.path, seasonFiles);
@@ -675,7 +697,7 @@ void AwaitPrinter(Console& console, const ProtectedFiles& seasonFiles) {
 }
 
 bool DeliverReport(Console& console, const PrintedReport& report, std::string_view reportName,
-                   const ProtectedFiles& seasonFiles) {
+                   const ProtectedFiles& seasonFiles, std::string_view afterFailure) {
   std::string failure;
   {
     // The notice gives its row back before anything else is shown.
@@ -683,7 +705,8 @@ bool DeliverReport(Console& console, const PrintedReport& report, std::string_vi
     failure = SendToTarget(PrinterSetting(), report.Text(), seasonFiles, notice);
   }
   if (failure.empty()) return true;
-  ShowRefusal(console, {"The " + std::string(reportName) + " was not printed: " + failure});
+  ShowRefusal(console, {"The " + std::string(reportName) + " was not printed: " + failure},
+              attr::kNormal, afterFailure);
   return false;
 }
 

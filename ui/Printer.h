@@ -10,6 +10,7 @@
 
 #include "logic/PrintPositions.h"
 #include "ui/Console.h"
+#include "ui/Refusal.h"
 
 namespace dugout {
 
@@ -35,6 +36,17 @@ CommandWords SplitCommandWords(std::string_view text);
 
 PrinterTarget ParsePrinterSetting(const char* setting);
 PrinterTarget PrinterSetting();  // from the environment
+
+// Where a report goes, in the words the user set it with: the print command's name ("lp" for
+// "|lp -d office"), or the file or device as named ("PRINTER.TXT", "/dev/lp0").
+std::string TargetName(const PrinterTarget& target);
+
+// "The play sheet went to PRINTER.TXT" in at most width columns: a destination too long for them
+// keeps its end, the file's own name, after "...".
+std::string PrintedWhere(std::string_view reportName, std::string_view targetName,
+                         std::size_t width);
+// The same for the printer as the environment sets it.
+std::string PrintedWhereLine(std::string_view reportName, std::size_t width);
 
 // Files no report may ever be printed into, by path: the season's own files, which a setting
 // naming one of them would damage. Each is compared by device and inode when a print is
@@ -106,9 +118,11 @@ inline constexpr std::int64_t kPrintingNoticeMicros = 300'000;
 // Sends a finished report to printer 1. While the print makes the user wait, the bottom row says
 // "Printing the <report name> ... Esc cancels" in the help band, and Escape cancels; the row is
 // given back afterwards. A print that fails or is cancelled is said so, never taken as done:
-// "The <report name> was not printed: <why>" on the refusal screen, and the caller goes on.
-// True when the report went out.
+// "The <report name> was not printed: <why>" on the refusal screen, whose prompt names what Enter
+// goes on to, and the caller goes on. True when the report went out: the caller then says where
+// (PrintedWhereLine) in the way its screen has room for.
 bool DeliverReport(Console& console, const PrintedReport& report, std::string_view reportName,
-                   const ProtectedFiles& seasonFiles);
+                   const ProtectedFiles& seasonFiles,
+                   std::string_view afterFailure = kReturnToMenuPrompt);
 
 }  // namespace dugout

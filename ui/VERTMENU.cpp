@@ -43,14 +43,15 @@ enum class Zone { kNone, kUpArrow, kDownArrow, kTopBorder, kBottomBorder };
 class PickSession {
  public:
   PickSession(Console& console, std::vector<std::string>& items, int choice, int width, int bottom,
-              const ColourSet& colours)
+              const ColourSet& colours, const KeyText& alsoEnds)
       : console_(console),
         items_(items),
         choice_(choice),
         width_(std::max(width, 0)),
         bottom_(bottom),
         colours_(colours),
-        barAttr_(ScrollBarAttribute(colours.frame)) {}
+        barAttr_(ScrollBarAttribute(colours.frame)),
+        alsoEnds_(alsoEnds) {}
 
   PickResult Run();
 
@@ -73,8 +74,9 @@ class PickSession {
   void SetWindow(int top);
   void SetChoice(int item);
   void ShowChoice();
-  void End(char key) {
-    key_ = KeyText(1, key);
+  void End(char key) { End(KeyText(1, key)); }
+  void End(const KeyText& key) {
+    key_ = key;
     ended_ = true;
   }
   void Finish();
@@ -108,6 +110,7 @@ class PickSession {
   int bottom_;
   ColourSet colours_;
   std::uint8_t barAttr_;
+  KeyText alsoEnds_;
 
   int screenRows_ = 25;
   int n_ = 0;
@@ -255,8 +258,8 @@ void PickSession::Finish() {
 // --- Keys ----------------------------------------------------------------------------------------
 
 void PickSession::OnKey(const KeyText& key) {
-  if (IsKey(key, kEnter) || IsKey(key, kEscape)) {
-    End(key[0]);
+  if (IsKey(key, kEnter) || IsKey(key, kEscape) || (!alsoEnds_.empty() && key == alsoEnds_)) {
+    End(key);
     return;
   }
   if (n_ == 0) return;
@@ -579,8 +582,8 @@ int ThumbRow(const PickGeometry& geometry, int itemCount, int choice) {
 }
 
 PickResult PickList(Console& console, std::vector<std::string>& items, int choice, int width,
-                    int bottom, const ColourSet& colours) {
-  PickSession session(console, items, choice, width, bottom, colours);
+                    int bottom, const ColourSet& colours, const KeyText& alsoEnds) {
+  PickSession session(console, items, choice, width, bottom, colours, alsoEnds);
   return session.Run();
 }
 

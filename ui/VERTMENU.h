@@ -16,7 +16,7 @@ namespace dugout {
 
 struct PickResult {
   int choice;   // the item highlighted at the end; 0 when the list had no items
-  KeyText key;  // Enter or Escape
+  KeyText key;  // Enter or Escape, or the caller's own end key
 };
 
 // Where the box lies, rows and columns 1-based.
@@ -52,8 +52,9 @@ int ThumbRow(const PickGeometry& geometry, int itemCount, int choice);
 // become lines in the caller's list when the box is first drawn. width is the item field's
 // width. Only pointer presses made while the list shows act on it. The text cursor is hidden
 // while it runs and stays hidden. An App-level wrapper would make this kit depend on the shell,
-// so callers pass and keep the shared choice themselves.
+// so callers pass and keep the shared choice themselves. A caller with a way out of its own names
+// the key (alsoEnds, none when empty) that ends the list as well.
 PickResult PickList(Console& console, std::vector<std::string>& items, int choice, int width,
-                    int bottom, const ColourSet& colours);
+                    int bottom, const ColourSet& colours, const KeyText& alsoEnds = {});
 
 }  // namespace dugout

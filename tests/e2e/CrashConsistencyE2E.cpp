@@ -129,11 +129,27 @@ struct Round {
   bool refused = false;           // import: a bad last row, so nothing may be written
 };
 
-// The money-line list starts on item 22 (-115) and the total list on item 8 (8.5).
+// The money-line list starts on item 22 (-115) and the total list on item 8 (8.5), unless line
+// input finds the game's stored value among their items.
 int MoneyLineOfItem(int item) {
   if (item <= 24) return -220 + 5 * (item - 1);
   if (item <= 49) return 100 + 5 * (item - 25);
   return 99;
+}
+int TotalOfItem(int item) {  // in tenths
+  return item <= 19 ? 45 + 5 * item : 990;
+}
+int MoneyLineItemOf(int tenths) {
+  for (int item = 1; item <= 50; ++item) {
+    if (MoneyLineOfItem(item) * 10 == tenths) return item;
+  }
+  return 22;
+}
+int TotalItemOf(int tenths) {
+  for (int item = 1; item <= 20; ++item) {
+    if (TotalOfItem(item) == tenths) return item;
+  }
+  return 8;
 }
 
 class CrashConsistency : public ::testing::Test {
@@ -292,9 +308,14 @@ class CrashConsistency : public ::testing::Test {
     for (int j = 0; j < date.count; ++j) {
       Game values;
       if (round.activity == Activity::kLines) {
-        const int lineMoves = Uniform(-5, 5), totalMoves = Uniform(-3, 3);
-        values.line = MoneyLineOfItem(22 + lineMoves) * 10;
-        values.total = (45 + 5 * (8 + totalMoves));
+        // The lists open on the game's stored values; the moves stay inside the lists.
+        const Game& stored = season.games[static_cast<std::size_t>(date.first + j - 1)];
+        const int lineStart = MoneyLineItemOf(stored.line), totalStart = TotalItemOf(stored.total);
+        const int lineItem = std::clamp(lineStart + Uniform(-5, 5), 1, 50);
+        const int totalItem = std::clamp(totalStart + Uniform(-3, 3), 1, 20);
+        values.line = MoneyLineOfItem(lineItem) * 10;
+        values.total = TotalOfItem(totalItem);
+        const int lineMoves = lineItem - lineStart, totalMoves = totalItem - totalStart;
         add(lineMoves < 0 ? "Up" : "Down", std::abs(lineMoves)), add("Enter");
         add(totalMoves < 0 ? "Up" : "Down", std::abs(totalMoves)), add("Enter");
         round.storing.push_back(static_cast<int>(round.keys.size()));

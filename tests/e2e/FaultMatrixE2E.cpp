@@ -313,6 +313,8 @@ struct Case {
   std::string back = {};
   // The status a subcommand ends with.
   int status = 1;
+  // The refusal screen's prompt, which names where its Enter goes.
+  std::string prompt = kRefusal;
 };
 
 std::string Name(const Case& c);
@@ -435,7 +437,7 @@ const std::vector<Case> kCases = {
      "The play sheet was not printed: cannot write PRINTER.TXT: No space left on", kRefused},
     {&kPrintedMatchup, Fault::kFullDisk,
      "The match-up summary was not printed: cannot write PRINTER.TXT: No space left",
-     kRefused + " Escape"},
+     kRefused + " Escape", 1, "Enter to go on to the summary?"},
 
     {&kSchedule, Fault::kSizeLimit,
      "BASESCH.D91: cannot write record 2235: File size limit exceeded", kRefused},
@@ -1038,7 +1040,7 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {
       }
       std::string back = c.back;
       if (back.rfind(kRefused, 0) == 0) {
-        EXPECT_TRUE(tmux_.WaitForText(kRefusal)) << tmux_.Screen();
+        EXPECT_TRUE(tmux_.WaitForText(c.prompt)) << tmux_.Screen();
         back = "Enter" + back.substr(kRefused.size());
       }
       if (!back.empty()) tmux_.Keys(back);

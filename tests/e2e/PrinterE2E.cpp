@@ -72,6 +72,13 @@ class PrinterE2E : public ::testing::Test {
     ASSERT_TRUE(tmux_.WaitForText("04-08-1991")) << tmux_.Screen();
     tmux_.Keys("Enter");
   }
+  // From the menu: the program ends, and the pane is cleared for the next run's status.
+  void QuitForTheNextRun() {
+    tmux_.Keys("Right Enter");
+    ASSERT_TRUE(tmux_.WaitForText("status=0")) << tmux_.Screen();
+    tmux_.Line("clear");
+    ASSERT_TRUE(tmux_.WaitForGone("status=0")) << tmux_.Screen();
+  }
   // The print command the program is waiting for, once the screen says it is printing.
   pid_t AwaitPrintingCommand() {
     EXPECT_TRUE(tmux_.WaitForText("Printing the play sheet ... Esc cancels")) << tmux_.Screen();
@@ -150,10 +157,7 @@ TEST_F(PrinterE2E, NotReadySaysWhyAndTheSeasonFilesAreNeverPrintedInto) {
     EXPECT_EQ(rows[11], std::string(9, ' ') + c.why) << tmux_.Screen();
     tmux_.Keys("Escape");
     ASSERT_TRUE(tmux_.WaitForText(kMenu)) << tmux_.Screen();
-    tmux_.Keys("Right Enter");
-    ASSERT_TRUE(tmux_.WaitForText("status=0")) << tmux_.Screen();
-    tmux_.Line("clear");
-    ASSERT_TRUE(tmux_.WaitForGone("status=0")) << tmux_.Screen();
+    QuitForTheNextRun();
   }
   EXPECT_EQ(ReadFile(tmux_.Folder() / "BASEDEX.D91"), index) << "the index was never written";
   EXPECT_EQ(ReadFile(tmux_.Folder() / "BASESCH.D91"), games) << "nor the games";
@@ -173,6 +177,65 @@ TEST_F(PrinterE2E, QuotedWordsOfAPrintCommandStayWhole) {
   EXPECT_EQ(sheet.str().rfind("    BASEBALL PLAYS OF  04-08-1991 \n", 0), 0u) << sheet.str();
   tmux_.Keys("Right Enter");
   EXPECT_TRUE(tmux_.WaitForText("status=0")) << tmux_.Screen();
+}
+
+// Unset, the printer is PRINTER.TXT in the season folder, and the play sheet says it went there.
+TEST_F(PrinterE2E, APrintSaysWhereItWent) {
+  WriteSeason(tmux_.Folder());
+  Start("");
+  PrintPlaySheet();
+  ASSERT_TRUE(tmux_.WaitForText("The play sheet went to PRINTER.TXT")) << tmux_.Screen();
+  EXPECT_TRUE(tmux_.WaitForText("Enter to return to menu")) << tmux_.Screen();
+  EXPECT_TRUE(fs::exists(tmux_.Folder() / "PRINTER.TXT"));
+  tmux_.Keys("Enter");
+  ASSERT_TRUE(tmux_.WaitForText(kMenu)) << tmux_.Screen();
+  tmux_.Keys("Right Enter");
+  EXPECT_TRUE(tmux_.WaitForText("status=0")) << tmux_.Screen();
+}
+
+// The match-up summary printed says where it went on the summary; a failed one says Enter goes
+// on to the summary, and it does.
+TEST_F(PrinterE2E, AMatchUpSummarySaysWhereItWentOrThatEnterGoesOnToTheSummary) {
+  const struct {
+    std::string printer;
+    std::string after;  // what the print leaves on the screen
+  } cases[] = {
+      {"", "The match-up summary went to PRINTER.TXT"},
+      {"|false", "Enter to go on to the summary?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.printer);
+    Start(c.printer);
+    tmux_.Keys("Down Enter");
+    ASSERT_TRUE(tmux_.WaitForText("SELECT AWAY TEAM")) << tmux_.Screen();
+    tmux_.Keys("Enter");  // Atlanta Braves
+    ASSERT_TRUE(tmux_.WaitForText("SELECT HOME TEAM")) << tmux_.Screen();
+    tmux_.Keys("Down Down Enter");  // Cincinnati Reds
+    ASSERT_TRUE(tmux_.WaitForText("Day or night")) << tmux_.Screen();
+    tmux_.Line("d");
+    ASSERT_TRUE(tmux_.WaitForText("ATL at CIN")) << tmux_.Screen();
+    tmux_.Keys("Enter");
+    ASSERT_TRUE(tmux_.WaitForText("Esc team stat review")) << tmux_.Screen();
+    tmux_.Keys("Enter");
+    ASSERT_TRUE(tmux_.WaitForText("Print the summary?")) << tmux_.Screen();
+    tmux_.Keys("Enter");
+    ASSERT_TRUE(tmux_.WaitForText(c.after)) << tmux_.Screen();
+    if (c.printer == "|false") {
+      EXPECT_NE(tmux_.Screen().find("The match-up summary was not printed: print command false "
+                                    "failed with status 1"),
+                std::string::npos)
+          << tmux_.Screen();
+      tmux_.Keys("Enter");
+      ASSERT_TRUE(tmux_.WaitForText("Enter another match-up")) << tmux_.Screen();
+      EXPECT_EQ(tmux_.Screen().find("went to"), std::string::npos) << tmux_.Screen();
+    } else {
+      EXPECT_NE(tmux_.Screen().find("Enter another match-up"), std::string::npos) << tmux_.Screen();
+    }
+    tmux_.Keys("Escape");
+    ASSERT_TRUE(tmux_.WaitForText(kMenu)) << tmux_.Screen();
+    QuitForTheNextRun();
+  }
+  EXPECT_TRUE(fs::exists(tmux_.Folder() / "PRINTER.TXT"));
 }
 
 }  // namespace

@@ -138,16 +138,54 @@ TEST_F(DateFlow, LinesPlaysAndScoresLandInTheirFieldsOnly) {
   EXPECT_EQ(Record(1), Le({2, 5, 3, 3, -1100, 70, 1, 1, 3, 1, 0}));
   EXPECT_EQ(Record(2), Le({22, 2, 21, 7, 1100, 85, 0, 1, -8, 0, 0}));
 
-  // Line input again replaces the lines and keeps scores and plays; the lists start where they
-  // always do.
+  // Line input again replaces the lines and keeps scores and plays; the lists open on the
+  // game's stored line and total, so Enter on them keeps them.
   Run(RunLineInput, [](ScriptedBackend& b) {
     b.Key(kEnterKey);
     b.Scan(scan::kEnd).Key(kEnterKey);  // NO LINE
     b.Scan(scan::kEnd).Key(kEnterKey);  // No total
-    b.Key(kEnterKey).Key(kEnterKey);    // -115 and 8.5
+    b.Scan(scan::kUp).Key(kEnterKey);   // from the stored 110 to 105
+    b.Key(kEnterKey);                   // the stored 8.5
   });
   EXPECT_EQ(Record(1), Le({2, 5, 3, 3, 990, 990, 1, 1, 3, 1, 0}));
-  EXPECT_EQ(Record(2), Le({22, 2, 21, 7, -1150, 85, 0, 1, -8, 0, 0}));
+  EXPECT_EQ(Record(2), Le({22, 2, 21, 7, 1050, 85, 0, 1, -8, 0, 0}));
+
+  // Stored markers open the lists on their own items: Enter, Enter keeps NO LINE and No total.
+  Run(RunLineInput, [](ScriptedBackend& b) {
+    b.Key(kEnterKey);
+    b.Key(kEnterKey).Key(kEnterKey);
+    b.Key(kEnterKey).Key(kEnterKey);
+  });
+  EXPECT_EQ(Record(1), Le({2, 5, 3, 3, 990, 990, 1, 1, 3, 1, 0}));
+  EXPECT_EQ(Record(2), Le({22, 2, 21, 7, 1050, 85, 0, 1, -8, 0, 0}));
+}
+
+// The keep key, in either list, goes on to the next game and leaves the game's bytes as they
+// were, a line chosen before it in the same game included; the game after it is stored as ever.
+TEST_F(DateFlow, KeepKeyLeavesTheStoredGameAndGoesOnToTheNext) {
+  Season season(".");
+  GameRecord first = season.ReadGame(1);
+  first.MoneyLine = -132;  // no item shows it
+  first.Total = 7;
+  season.WriteGame(1, first);
+  const Bytes before = Record(1);
+  Run(RunLineInput, [](ScriptedBackend& b) {
+    b.Key(kEnterKey);
+    b.Key(kKeepGameKey);                 // game 1, at its line
+    b.Scan(scan::kDown).Key(kEnterKey);  // game 2: -115 to -110
+    b.Scan(scan::kDown).Key(kEnterKey);  // 8.5 to 9
+  });
+  EXPECT_EQ(Record(1), before);
+  EXPECT_EQ(Record(2), Le({22, 0, 21, 0, -1100, 90, 0, 1, 0, 0, 0}));
+
+  Run(RunLineInput, [](ScriptedBackend& b) {
+    b.Key(kEnterKey);
+    b.Scan(scan::kHome).Key(kEnterKey).Key(kKeepGameKey);  // -220 chosen, then kept as stored
+    b.Key(kKeepGameKey);                                   // game 2 at once
+  });
+  EXPECT_EQ(Record(1), before);
+  EXPECT_EQ(Record(2), Le({22, 0, 21, 0, -1100, 90, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(console_->RowText(25).substr(48, 28), "  Tab keep stored, next game");
 }
 
 TEST_F(DateFlow, PrintedSheetHasItsColumnsFooterAndFormFeed) {
@@ -179,7 +217,11 @@ TEST_F(DateFlow, PrintedSheetHasItsColumnsFooterAndFormFeed) {
                                          80));
   EXPECT_EQ(console_->RowText(2).substr(0, 20), Placed({{7, "NYY"}, {15, "MIN"}}, 20));
   EXPECT_EQ(console_->RowText(3), std::string(79, '=') + " ");
-  EXPECT_EQ(console_->RowText(5).substr(0, 26), " Enter to return to menu? ");
+  // The scratch folder's long name does not fit the row: its end, the file's name, is kept.
+  const std::string path = (folder_ / "sheet.txt").string();
+  ASSERT_GT(path.size(), 57u);
+  EXPECT_EQ(console_->RowText(5), "The play sheet went to ..." + path.substr(path.size() - 54));
+  EXPECT_EQ(console_->RowText(6).substr(0, 26), " Enter to return to menu? ");
   const std::string rule(79, '=');
   // Fields start at their printer columns; a move to a column writes blanks up to it, so the
   // first line ends with the blanks before the (empty) dome text at column 73.
@@ -246,12 +288,53 @@ TEST_F(DateFlow, GamesOfADateComeWithTheirRecordNumbersAndOnlyFromInsideTheFile)
   EXPECT_EQ(backend.Bells(), 4);
 }
 
-TEST_F(DateFlow, UnusableDateIsRefusedWithTheSignal) {
+TEST_F(DateFlow, DateWithoutAScheduleSaysSoWithTheSignal) {
   Season season(".");
-  season.WriteDateIndex(2, {0, 0});                                 // a day without a schedule
-  Run(RunLineInput, [](ScriptedBackend& b) { b.Key(kEnterKey); });  // opens on day 2
+  season.WriteDateIndex(2, {0, 0});  // a day without a schedule
+  Run(RunLineInput, [](ScriptedBackend& b) {
+    b.Key(kEnterKey);  // the list opens on day 2
+    b.Key(kEnterKey);  // "Enter to return to Menu"
+  });
+  EXPECT_EQ(backend_->Bells(), 2);
+  EXPECT_EQ(console_->RowText(1).substr(0, 62),
+            "04-09-1991 has no games: no schedule was built for that date. ");
+  EXPECT_EQ(console_->RowText(2).substr(0, 25), "Enter to return to Menu? ");
+  EXPECT_EQ(Record(1), Le({2, 0, 3, 0, 0, 0, 1, 1, 0, 0, 0}));
+
+  // A damaged record keeps its plain signal.
+  season.WriteDateIndex(2, {1, 0});
+  Run(RunLineInput, [](ScriptedBackend& b) { b.Key(kEnterKey); });
   EXPECT_EQ(backend_->Bells(), 2);
   EXPECT_EQ(Record(1), Le({2, 0, 3, 0, 0, 0, 1, 1, 0, 0, 0}));
+}
+
+// Printing the plays of a date without games: the title line has gone out, and the user is told
+// of both, the date first.
+TEST_F(DateFlow, PrintingADateWithoutGamesSaysSoAndWhereTheTitleWent) {
+  Season season(".");
+  season.WriteDateIndex(2, {0, 0});
+  ::setenv("DUGOUT_PRINTER", "sheet.txt", 1);  // in the scratch folder, the current one
+  Run(RunPredictions, [](ScriptedBackend& b) {
+    b.Type("2").Key(kEnterKey);
+    b.Key(kEnterKey);  // the date
+    b.Key(kEnterKey);  // past the date's refusal
+    b.Key(kEnterKey);  // past where the sheet went
+  });
+  EXPECT_EQ(backend_->Bells(), 2) << "the refusal's alert only";
+  EXPECT_EQ(console_->RowText(1).substr(0, 34), "The play sheet went to sheet.txt  ");
+  EXPECT_EQ(console_->RowText(2).substr(0, 25), "Enter to return to Menu? ");
+  EXPECT_EQ(FileText(folder_ / "sheet.txt"), "    BASEBALL PLAYS OF  04-09-1991 \n");
+}
+
+// Escape at the output choice leaves as choice 3 does; Enter on nothing asks again.
+TEST_F(DateFlow, EscapeAtThePredictionsChoiceLeavesForTheMenu) {
+  const Bytes before = FileBytes("BASESCH.D91");
+  Run(RunPredictions, [](ScriptedBackend& b) {
+    b.Key(kEnterKey);  // nothing: the menu again
+    b.Type("1").Key(KeyText(1, kEscape));
+  });
+  EXPECT_EQ(console_->RowText(5).substr(24, 20), "1) Predict on screen");
+  EXPECT_EQ(FileBytes("BASESCH.D91"), before);
 }
 
 }  // namespace

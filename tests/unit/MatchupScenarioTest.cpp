@@ -212,6 +212,7 @@ TEST_F(MatchupScenario, APairFromTwoLeaguesRingsTheBellAndStartsAgain) {
 
 TEST_F(MatchupScenario, TheSummaryIsPrintedThenShown) {
   WriteFigures();
+  ::setenv("DUGOUT_PRINTER", "printed.txt", 1);  // in the scratch folder, the current one
   Start("N");
   backend_->Key(kEnterKey).Key(kEnterKey).Key(kEnterKey);  // summary, print, printed
   ASSERT_EQ(Run(), "waiting");
@@ -220,9 +221,33 @@ TEST_F(MatchupScenario, TheSummaryIsPrintedThenShown) {
   EXPECT_EQ(Text(21, 42, 5), "Night");
   EXPECT_EQ(Text(22, 42, 6), "Grass ");
   EXPECT_EQ(AttrAt(16, 42), 31);
+  // Where it went, on the summary's free row, inside the panel.
+  EXPECT_EQ(console_->RowText(23), "\xBA" + std::string(28, ' ') + "\xB3 " +
+                                       "The match-up summary went to printed.txt" +
+                                       std::string(8, ' ') + "\xBA");
+  EXPECT_EQ(AttrAt(23, 32), 31);
   std::ifstream printed(folder_ / "printed.txt");
   const std::string text((std::istreambuf_iterator<char>(printed)), {});
   EXPECT_EQ(text.substr(0, 36), "Chicago Cubs           51.1 %  Night");
+}
+
+// A print that fails is said on its own screen, whose Enter goes on to the summary, which then
+// says nothing of a print.
+TEST_F(MatchupScenario, AFailedPrintSaysEnterGoesOnToTheSummary) {
+  WriteFigures();
+  ::setenv("DUGOUT_PRINTER", "|false", 1);
+  Start("N");
+  backend_->Key(kEnterKey).Key(kEnterKey).Key(kEnterKey);  // summary, print, printed
+  ASSERT_EQ(Run(), "waiting");
+  EXPECT_EQ(console_->RowText(1),
+            "The match-up summary was not printed: print command false failed with status 1  ");
+  EXPECT_EQ(Text(2, 1, 31), "Enter to go on to the summary? ");
+
+  Start("N");
+  backend_->Key(kEnterKey).Key(kEnterKey).Key(kEnterKey).Key(kEnterKey);  // past the failure
+  ASSERT_EQ(Run(), "waiting");
+  EXPECT_EQ(Text(16, 42, 12), "Chicago Cubs");
+  EXPECT_EQ(Text(23, 31, 49), std::string(49, ' '));
 }
 
 // A printer that is not ready holds the user at its prompt; Escape there ends at the menu.

@@ -374,6 +374,22 @@ TEST(PickList, EscapeEndsWithTheHighlightedItem) {
   EXPECT_EQ(result.key, kEscapeKey);
 }
 
+// A caller's own key ends the list as Enter does and comes back as the key; a list that names
+// none takes it as any other key that moves nothing.
+TEST(PickList, ACallersOwnKeyEndsItOnlyWhereNamed) {
+  const KeyText tab(1, '\t');
+  for (const bool named : {false, true}) {
+    PickRun run;
+    run.Keys({kDownKey, tab, kDownKey, kEnterKey});
+    auto items = NineItems();
+    run.console.PlaceCursor(kTop, kLeft);
+    const PickResult result =
+        PickList(run.console, items, 4, kWidth, kBottom, kColourDisplaySet, named ? tab : "");
+    EXPECT_EQ(result.choice, named ? 5 : 6) << named;
+    EXPECT_EQ(result.key, named ? tab : kEnterKey) << named;
+  }
+}
+
 // --- Separators ---------------------------------------------------------------------------------
 
 TEST(PickList, VisibleSeparatorBecomesALineThatTheCursorKeysSkip) {

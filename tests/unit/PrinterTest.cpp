@@ -433,6 +433,43 @@ TEST_F(PrinterTest, CommandTargetGetsTheReportOnItsInputWithoutAShell) {
   fs::remove(";touch");
 }
 
+// Named as the user set it: the command by its name, the file as written; a name too long for
+// the room keeps its end.
+TEST_F(PrinterTest, WhereAPrintWentIsSaidInTheSettingsOwnWords) {
+  const struct {
+    const char* setting;
+    const char* line;
+  } named[] = {
+      {nullptr, "The play sheet went to PRINTER.TXT"},
+      {"|lp -d 'office 2'", "The play sheet went to lp"},
+      {"|/usr/bin/lpr", "The play sheet went to /usr/bin/lpr"},
+      {"/dev/lp0", "The play sheet went to /dev/lp0"},
+  };
+  for (const auto& c : named) {
+    EXPECT_EQ(PrintedWhere("play sheet", TargetName(ParsePrinterSetting(c.setting)), 80), c.line)
+        << (c.setting ? c.setting : "(unset)");
+  }
+  ::setenv("DUGOUT_PRINTER", "|lp", 1);
+  EXPECT_EQ(PrintedWhereLine("match-up summary", 80), "The match-up summary went to lp");
+
+  // "The match-up summary went to " takes 29 of 47 columns.
+  const struct {
+    const char* name;
+    std::size_t width;
+    const char* line;
+  } fitted[] = {
+      {"PRINTS/summary.txt", 47, "The match-up summary went to PRINTS/summary.txt"},
+      {"/PRINTS/summary.txt", 47, "The match-up summary went to ...NTS/summary.txt"},
+      {"/tmp/prints/of/today/summary.txt", 47, "The match-up summary went to ...day/summary.txt"},
+      {"lp", 32, "The match-up summary went to lp"},
+      {"lpr", 32, "The match-up summary went to lpr"},
+      {"lpr2", 32, "The match-up summary went to lpr"},
+  };
+  for (const auto& c : fitted) {
+    EXPECT_EQ(PrintedWhere("match-up summary", c.name, c.width), c.line) << c.name;
+  }
+}
+
 // ---- Delivering a report from an activity ----
 
 TEST_F(PrinterTest, DeliveredReportIsSilentAndAFailedOneIsNamedOnTheRefusalScreen) {
@@ -456,6 +493,13 @@ TEST_F(PrinterTest, DeliveredReportIsSilentAndAFailedOneIsNamedOnTheRefusalScree
             "The match-up summary was not printed: print command false failed with status 1  ");
   EXPECT_EQ(console.RowText(2).substr(0, 25), "Enter to return to Menu? ");
   EXPECT_EQ(backend.Bells(), 2);
+  EXPECT_TRUE(backend.ScriptDone());
+
+  // A caller that goes on elsewhere says where.
+  backend.Key(KeyText(1, kEnter));
+  EXPECT_FALSE(
+      DeliverReport(console, report, "match-up summary", {}, "Enter to go on to the summary"));
+  EXPECT_EQ(console.RowText(2).substr(0, 32), "Enter to go on to the summary?  ");
   EXPECT_TRUE(backend.ScriptDone());
 }
 

@@ -35,5 +35,19 @@ TEST_F(RefusalScreen, LinesTakeTheirOwnColoursAndShowingAloneDoesNotLeave) {
   EXPECT_EQ(AttrAt(10, 40), attr::kNormal) << "cleared in normal colours";
 }
 
+TEST_F(RefusalScreen, ThePromptNamesWhereEnterGoesAndANoticeHasNoAlert) {
+  backend.Key(KeyText(1, kEnter)).Key(KeyText(1, kEnter));
+  ShowRefusal(console, {"not printed"}, attr::kNormal, "Enter to go on to the summary");
+  EXPECT_EQ(Text(2, 1, 31), "Enter to go on to the summary? ");
+  EXPECT_EQ(backend.Bells(), 2);
+  console.SetTextAttribute(attr::kPanel);
+  ShowNotice(console, {"The play sheet went to lp"});
+  EXPECT_EQ(Text(1, 1, 26), "The play sheet went to lp ");
+  EXPECT_EQ(Text(2, 1, 25), "Enter to return to Menu? ");
+  EXPECT_EQ(AttrAt(1, 1), attr::kNormal);
+  EXPECT_EQ(backend.Bells(), 2) << "no alert";
+  EXPECT_TRUE(backend.ScriptDone());
+}
+
 }  // namespace
 }  // namespace dugout
