@@ -1,5 +1,6 @@
 #include "ui/RowFold.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace dugout {
