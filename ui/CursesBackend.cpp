@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "logic/Cp437.h"
+#include "ui/RowFold.h"
 #include "ui/TermInput.h"
 #include "ui/Terminfo.h"
 
@@ -283,7 +284,12 @@ struct CursesBackend::Impl {
   int cursorRow = 1, cursorColumn = 1;
   bool cursorVisible = false;
   bool haveFrame = false;
-  std::vector<Cell> shown;  // valid while screenValid
+  // The frame as the terminal's rows hold it: all of it, or all but the row a terminal one row
+  // short leaves out.
+  RowFold fold;
+  std::vector<Cell> view;
+  int viewRows = 25;
+  std::vector<Cell> shown;  // what the terminal shows of view; valid while screenValid
   bool screenValid = false;
   bool messageShown = false;
   bool entered = false;  // alternate screen, pointer reports: sent with the first frame
@@ -305,8 +311,11 @@ struct CursesBackend::Impl {
   std::string LeaveProgramModeBytes() const;
   void Close();
 
-  bool TooSmall() const { return termColumns < kScreenColumns || termRows < rows; }
+  bool TooSmall() const {
+    return termColumns < kScreenColumns || termRows < LeastTerminalRows(rows);
+  }
   void Render(bool force);
+  void FoldFrame();
   void ComposeFull();
   void ComposeChanges();
   void ComposeRun(int row, int begin, int end, bool afterClear);
@@ -629,7 +638,7 @@ void CursesBackend::Impl::StartFromClear() {
 // Cells [begin, end) of a row. afterClear: the terminal shows the cleared screen there, so cells
 // that look like it need nothing.
 void CursesBackend::Impl::ComposeRun(int row, int begin, int end, bool afterClear) {
-  const Cell* cells = &frame[static_cast<std::size_t>(row) * kScreenColumns];
+  const Cell* cells = &view[static_cast<std::size_t>(row) * kScreenColumns];
   for (int c = begin; c < end;) {
     const Look& look = looks[CellAttr(cells[c])];
     const Glyph& glyph = look.blank ? glyphs[std::uint8_t{' '}] : glyphs[CellChar(cells[c])];
@@ -676,13 +685,13 @@ void CursesBackend::Impl::ComposeRun(int row, int begin, int end, bool afterClea
 void CursesBackend::Impl::ComposeFull() {
   StartFromClear();
   bool cleared = !clear.empty();  // without a way to clear, every cell is written
-  for (int r = 0; r < rows; ++r) ComposeRun(r, 0, kScreenColumns, cleared);
-  shown = frame;
+  for (int r = 0; r < viewRows; ++r) ComposeRun(r, 0, kScreenColumns, cleared);
+  shown = view;
 }
 
 void CursesBackend::Impl::ComposeChanges() {
-  for (int r = 0; r < rows; ++r) {
-    const Cell* now = &frame[static_cast<std::size_t>(r) * kScreenColumns];
+  for (int r = 0; r < viewRows; ++r) {
+    const Cell* now = &view[static_cast<std::size_t>(r) * kScreenColumns];
     Cell* was = &shown[static_cast<std::size_t>(r) * kScreenColumns];
     for (int c = 0; c < kScreenColumns;) {
       if (now[c] == was[c]) {
@@ -702,9 +711,9 @@ void CursesBackend::Impl::ComposeChanges() {
 }
 
 void CursesBackend::Impl::ComposeMessage() {
-  std::string text = "dugout needs a terminal of at least 80 x " + std::to_string(rows) +
-                     " - this one is " + std::to_string(termColumns) + " x " +
-                     std::to_string(termRows) +
+  std::string text = "dugout needs a terminal of at least 80 x " +
+                     std::to_string(LeastTerminalRows(rows)) + " - this one is " +
+                     std::to_string(termColumns) + " x " + std::to_string(termRows) +
                      ". Please enlarge it, or press Ctrl-C to leave dugout.";
   StartFromClear();
   // Word-wrapped to whatever width there is.
@@ -731,15 +740,36 @@ void CursesBackend::Impl::ComposeMessage() {
 
 void CursesBackend::Impl::ComposeCursorEnd() {
   if (!cursorVisible) return;  // hidden before the cells were drawn
-  MoveTo(std::clamp(cursorRow, 1, rows) - 1, std::clamp(cursorColumn, 1, kScreenColumns) - 1);
+  // The fold never leaves out the row of a shown cursor.
+  MoveTo(fold.TerminalRow(std::clamp(cursorRow, 1, rows)) - 1,
+         std::clamp(cursorColumn, 1, kScreenColumns) - 1);
   if (cursorState != 1) {
     out += cnorm;
     cursorState = 1;
   }
 }
 
+void CursesBackend::Impl::FoldFrame() {
+  Frame whole;
+  whole.cells = frame.data();
+  whole.rows = rows;
+  whole.cursorRow = cursorRow;
+  whole.cursorColumn = cursorColumn;
+  whole.cursorVisible = cursorVisible;
+  fold = ChooseRowFold(whole, termRows);
+  viewRows = fold.hidden == 0 ? rows : rows - 1;
+  view.resize(static_cast<std::size_t>(viewRows) * kScreenColumns);
+  for (int t = 1; t <= viewRows; ++t) {
+    const auto from =
+        frame.begin() + static_cast<std::ptrdiff_t>(fold.FrameRow(t) - 1) * kScreenColumns;
+    std::copy(from, from + kScreenColumns,
+              view.begin() + static_cast<std::ptrdiff_t>(t - 1) * kScreenColumns);
+  }
+}
+
 void CursesBackend::Impl::Render(bool force) {
   out.clear();
+  FoldFrame();
   if (!entered) {
     // The first frame, or the first since the terminal was someone else's: all of it again.
     out += smcup;
@@ -760,7 +790,7 @@ void CursesBackend::Impl::Render(bool force) {
     messageShown = true;
     screenValid = false;
   } else {
-    if (force || messageShown || !screenValid || shown.size() != frame.size()) {
+    if (force || messageShown || !screenValid || shown.size() != view.size()) {
       ComposeFull();
     } else {
       ComposeChanges();
@@ -820,7 +850,8 @@ std::optional<InputEvent> CursesBackend::Impl::Admit(InputEvent e) const {
   // Input typed at a screen the user cannot see must not act.
   if (e.kind != InputEvent::Kind::kQuit && haveFrame && TooSmall()) return std::nullopt;
   if (e.kind == InputEvent::Kind::kPointer) {
-    e.pointer.row = std::clamp(e.pointer.row, 1, rows);
+    // Reported in the terminal's rows: the cell under the pointer is the frame's cell shown there.
+    e.pointer.row = fold.FrameRow(std::clamp(e.pointer.row, 1, viewRows));
     e.pointer.column = std::clamp(e.pointer.column, 1, kScreenColumns);
   }
   return e;
@@ -924,24 +955,20 @@ bool CursesBackend::PointerPresent() {
 }
 
 std::string CursesBackend::Impl::FrameAsText() const {
-  auto visible = [](Cell c) {
-    std::uint8_t ch = CellChar(c), a = CellAttr(c);
-    bool invisibleInk = (a & 15) == ((a >> 4) & 7);
-    return ch != 0 && ch != ' ' && ch != 255 && !invisibleInk;
-  };
+  // The rows as the terminal showed them: on one row short, the row it left out stays out.
   int lastRow = -1;
-  for (int r = 0; r < rows && haveFrame; ++r) {
+  for (int r = 0; r < viewRows && haveFrame; ++r) {
     for (int c = 0; c < kScreenColumns; ++c) {
-      if (visible(frame[r * kScreenColumns + c])) lastRow = r;
+      if (CellShowsInk(view[r * kScreenColumns + c])) lastRow = r;
     }
   }
   std::string text;
   for (int r = 0; r <= lastRow; ++r) {
-    const Cell* row = &frame[r * kScreenColumns];
+    const Cell* row = &view[r * kScreenColumns];
     int end = kScreenColumns;
-    while (end > 0 && !visible(row[end - 1])) --end;
+    while (end > 0 && !CellShowsInk(row[end - 1])) --end;
     for (int c = 0; c < end; ++c) {
-      std::uint8_t ch = visible(row[c]) ? CellChar(row[c]) : ' ';
+      std::uint8_t ch = CellShowsInk(row[c]) ? CellChar(row[c]) : ' ';
       if (utf8) {
         AppendUtf8(text, Cp437ToUnicode(ch));
       } else {

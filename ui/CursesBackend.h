@@ -1,7 +1,8 @@
 // The backend for a real terminal, on the terminal descriptions of ncurses (terminfo). The backend
 // composes each frame's bytes itself, only the cells that changed, and hands the frame to the
 // terminal in one write, so a slow link never shows half of it; it reads and parses the terminal's
-// input bytes itself, so that a lone Escape and pointer reports arrive at once.
+// input bytes itself, so that a lone Escape and pointer reports arrive at once. On a terminal one
+// row short of the frame it leaves out the row ui/RowFold.h chooses, and maps pointer rows back.
 #pragma once
 
 #include <cstdint>

@@ -270,7 +270,7 @@ enum class Fault {
   kStatsMissing,    // no statistics files anywhere
   kStatsDamaged,    // ball1.dat is a folder, ball2.dat is cut off after one record
   kScreenMissing,   // the library lacks the activity's first screen
-  kResized,         // the terminal shrinks below 80 x 25 in the middle and grows back
+  kResized,         // the terminal shrinks below 80 x 24 in the middle and grows back
   kHangUp,          // SIGHUP in the middle
   kFileForFolder,   // a file where a subcommand's target folder should be
   kLocked,          // a full-screen copy of the program is running on the season folder
@@ -524,16 +524,16 @@ const std::vector<Case> kCases = {
     {&kStatReview, Fault::kScreenMissing, "baseS91.TSL: no screen named pick", kRefused},
     {&kCorrections, Fault::kScreenMissing, "baseS91.TSL: no screen named over28", kRefused},
 
-    {&kSchedule, Fault::kResized, "at least 80 x 25", ""},
-    {&kLineInput, Fault::kResized, "at least 80 x 25", ""},
-    {&kPredictions, Fault::kResized, "at least 80 x 25", ""},
-    {&kScoreUpdate, Fault::kResized, "at least 80 x 25", ""},
-    {&kReview, Fault::kResized, "at least 80 x 25", ""},
-    {&kScoreboard, Fault::kResized, "at least 80 x 25", ""},
-    {&kHistory, Fault::kResized, "at least 80 x 25", ""},
-    {&kMatchup, Fault::kResized, "at least 80 x 25", ""},
-    {&kStatReview, Fault::kResized, "at least 80 x 25", ""},
-    {&kCorrections, Fault::kResized, "at least 80 x 25", ""},
+    {&kSchedule, Fault::kResized, "at least 80 x 24", ""},
+    {&kLineInput, Fault::kResized, "at least 80 x 24", ""},
+    {&kPredictions, Fault::kResized, "at least 80 x 24", ""},
+    {&kScoreUpdate, Fault::kResized, "at least 80 x 24", ""},
+    {&kReview, Fault::kResized, "at least 80 x 24", ""},
+    {&kScoreboard, Fault::kResized, "at least 80 x 24", ""},
+    {&kHistory, Fault::kResized, "at least 80 x 24", ""},
+    {&kMatchup, Fault::kResized, "at least 80 x 24", ""},
+    {&kStatReview, Fault::kResized, "at least 80 x 24", ""},
+    {&kCorrections, Fault::kResized, "at least 80 x 24", ""},
 
     {&kSchedule, Fault::kHangUp, "status=129", ""},
     {&kLineInput, Fault::kHangUp, "status=129", ""},

@@ -178,7 +178,7 @@ TEST(MainMenuE2E, DamagedLibraryGivesItsOneLineAndFails) {
 TEST(MainMenuE2E, SmallTerminalIsAskedToGrowThenShowsTheMenu) {
   TmuxSession tmux("small", 70, 20);
   tmux.StartProgram("", kData);
-  ASSERT_TRUE(tmux.WaitForText("80 x 25")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("80 x 24")) << tmux.Screen();
   tmux.Tmux("resize-window -t main -x 100 -y 30");
   ASSERT_TRUE(tmux.WaitForText("Team Stat Review")) << tmux.Screen();
   auto rows = tmux.Rows();

@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Terminals, MonochromeTerminal,
                                            Monochrome{"eightnocolor", "NO_COLOR=1 TERM=xterm"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Shrunk below 80 x 25 while the menu shows: the message says what is needed, what there is and how
+// Shrunk below 80 x 24 while the menu shows: the message says what is needed, what there is and how
 // to leave; Ctrl-C then ends the program and gives the terminal back as it was.
 TEST(TerminalE2E, TooSmallATerminalSaysHowToLeaveAndCtrlCRestoresIt) {
   TmuxSession tmux("shrunk");
@@ -172,7 +172,7 @@ TEST(TerminalE2E, TooSmallATerminalSaysHowToLeaveAndCtrlCRestoresIt) {
   ASSERT_TRUE(tmux.WaitForText("Ctrl-C")) << tmux.Screen();
   std::string message;
   for (const std::string& row : tmux.Rows()) message += row + " ";
-  EXPECT_NE(message.find("at least 80 x 25"), std::string::npos) << message;
+  EXPECT_NE(message.find("at least 80 x 24"), std::string::npos) << message;
   EXPECT_NE(message.find("this one is 60 x 20"), std::string::npos) << message;
   EXPECT_NE(message.find("press Ctrl-C to leave"), std::string::npos) << message;
   EXPECT_EQ(message.find("Team Stat Review"), std::string::npos);

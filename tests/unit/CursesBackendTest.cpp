@@ -604,6 +604,231 @@ TEST_F(CursesBackendTest, SignalsThatEndTheProgramGiveTheTerminalBackFirst) {
   }
 }
 
+// What an xterm would show after these bytes, as far as the backend's frames use it: cursor
+// placement, erasing, the clear, UTF-8 glyphs; other sequences change nothing that is read here.
+// Any cell written below the given rows is counted, since the terminal has no such row.
+struct Replay {
+  explicit Replay(int rows) : rows(rows), cells(static_cast<std::size_t>(rows) * 80, " ") {}
+  int rows;
+  std::vector<std::string> cells;
+  int row = 0, column = 0;
+  int writtenOffScreen = 0;
+
+  void Feed(std::string_view out) {
+    for (std::size_t i = 0; i < out.size();) {
+      if (out[i] == '\x1b') {
+        i = Escape(out, i + 1);
+      } else if (out[i] == '\r') {
+        column = 0;
+        ++i;
+      } else if (out[i] == '\n') {
+        ++row;
+        ++i;
+      } else {
+        std::size_t length = 1;
+        while (i + length < out.size() &&
+               (static_cast<unsigned char>(out[i + length]) & 0xC0) == 0x80) {
+          ++length;
+        }
+        Put(std::string(out.substr(i, length)));
+        i += length;
+      }
+    }
+  }
+  std::string Row(int r) const {  // 1-based, trailing blanks cut
+    std::string text;
+    for (int c = 0; c < 80; ++c) text += cells[static_cast<std::size_t>((r - 1) * 80 + c)];
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+
+ private:
+  void Put(std::string glyph) {
+    if (row >= rows || column >= 80) {
+      ++writtenOffScreen;
+    } else {
+      cells[static_cast<std::size_t>(row * 80 + column)] = std::move(glyph);
+    }
+    ++column;
+  }
+  void Erase(int from, int count) {
+    for (int c = from; c < std::min(from + count, 80) && row < rows; ++c) {
+      cells[static_cast<std::size_t>(row * 80 + c)] = " ";
+    }
+  }
+  std::size_t Escape(std::string_view out, std::size_t i) {
+    if (i >= out.size()) return i;
+    if (out[i] == '(') return i + 2;
+    if (out[i] != '[') return i + 1;
+    std::size_t end = out.find_first_not_of("0123456789;?", i + 1);
+    if (end == std::string_view::npos) return out.size();
+    std::vector<int> params{0};
+    for (std::size_t k = i + 1; k < end; ++k) {
+      if (out[k] == ';') {
+        params.push_back(0);
+      } else if (out[k] != '?') {
+        params.back() = params.back() * 10 + (out[k] - '0');
+      }
+    }
+    switch (out[end]) {
+      case 'H':
+        row = std::max(params[0], 1) - 1;
+        column = params.size() > 1 ? std::max(params[1], 1) - 1 : 0;
+        break;
+      case 'X':
+        Erase(column, std::max(params[0], 1));
+        break;
+      case 'K':
+        Erase(column, 80);
+        break;
+      case 'J':
+        std::fill(cells.begin(), cells.end(), " ");
+        break;
+    }
+    return end + 1;
+  }
+};
+
+// A date list's screen as the library draws it: title on row 1, the frame's bottom border with a
+// divider's join on row 24, the help band on row 25.
+Grid DateScreen() {
+  Grid grid;
+  grid.Put(1, 1, "\xC9\xCD Title \xCD\xBB");
+  grid.Put(23, 1, "\xBA last row of content");
+  std::string border = "\xC8" + std::string(78, '\xCD') + "\xBC";
+  border[26] = '\xCF';
+  grid.Put(24, 1, border);
+  grid.Put(25, 1, " Enter choose  Esc menu", attr::kTitleBand);
+  return grid;
+}
+
+TEST_F(CursesBackendTest, OnTwentyFourRowsTheHelpBandTakesTheBorderRowOrTheTitleRowGivesWay) {
+  Pty pty(24, 80);
+  CursesBackend backend(pty.Slave(), pty.Slave(), "xterm-256color");
+  Replay screen(24);
+  Grid grid = DateScreen();
+  backend.Present(grid.AsFrame());
+  screen.Feed(pty.Take());
+  EXPECT_EQ(screen.Row(1), "╔═ Title ═╗");
+  EXPECT_EQ(screen.Row(23), "║ last row of content");
+  EXPECT_EQ(screen.Row(24), " Enter choose  Esc menu");
+  EXPECT_EQ(screen.writtenOffScreen, 0);
+
+  // A question written into the border: everything moves up a row, the title row gives way.
+  grid.Put(24, 4, " Print the summary? ");
+  backend.Present(grid.AsFrame());
+  screen.Feed(pty.Take());
+  EXPECT_EQ(screen.Row(1), "");
+  EXPECT_EQ(screen.Row(22), "║ last row of content");
+  EXPECT_EQ(screen.Row(23).rfind("╚══ Print the summary? ═══╧═", 0), 0u) << screen.Row(23);
+  EXPECT_EQ(screen.Row(24), " Enter choose  Esc menu");
+
+  // The text cursor on the help band's row is on the terminal's last row.
+  Frame frame = grid.AsFrame();
+  frame.cursorVisible = true;
+  frame.cursorRow = 25;
+  frame.cursorColumn = 17;
+  backend.Present(frame);
+  screen.Feed(pty.Take());
+  EXPECT_EQ(screen.row, 23);
+  EXPECT_EQ(screen.column, 16);
+
+  // Back to the bare border: rows 1..23 where they were.
+  grid = DateScreen();
+  backend.Present(grid.AsFrame());
+  screen.Feed(pty.Take());
+  EXPECT_EQ(screen.Row(1), "╔═ Title ═╗");
+  EXPECT_EQ(screen.Row(23), "║ last row of content");
+  EXPECT_EQ(screen.Row(24), " Enter choose  Esc menu");
+  EXPECT_EQ(screen.writtenOffScreen, 0);
+
+  // What is left readable at the end is what the terminal showed.
+  backend.Close();
+  std::string out = pty.Take();
+  const std::string kClear = "\x1b(B\x1b[m\x1b[H\x1b[2J";
+  std::string left = "╔═ Title ═╗\r\n";
+  for (int r = 2; r <= 22; ++r) left += "\r\n";
+  left += "║ last row of content\r\n Enter choose  Esc menu\r\n";
+  ASSERT_GE(out.size(), left.size());
+  EXPECT_EQ(out.substr(out.size() - kClear.size() - left.size()), kClear + left)
+      << testing::PrintToString(out);
+}
+
+// A click lands on the frame's cell shown under it: the terminal's row 24 is the help band's row
+// when the border gave way, and every row is one on when the title row did.
+TEST_F(CursesBackendTest, PointerRowsMapBackThroughTheFold) {
+  Pty pty(24, 80);
+  CursesBackend backend(pty.Slave(), pty.Slave(), "xterm-256color");
+  auto press = [](int row, int column) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::kPointer;
+    e.pointer.kind = PointerEvent::Kind::kPress;
+    e.pointer.row = row;
+    e.pointer.column = column;
+    return e;
+  };
+  struct Case {
+    bool questionInTheBorder;
+    std::string typed;
+    InputEvent want;
+  };
+  const Case kCases[] = {
+      {false, "\x1b[<0;10;5M", press(5, 10)},  {false, "\x1b[<0;10;23M", press(23, 10)},
+      {false, "\x1b[<0;3;24M", press(25, 3)},  {false, "\x1b[<0;3;30M", press(25, 3)},
+      {true, "\x1b[<0;10;1M", press(2, 10)},   {true, "\x1b[<0;10;23M", press(24, 10)},
+      {true, "\x1b[<0;90;24M", press(25, 80)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(c.typed));
+    Grid grid = DateScreen();
+    if (c.questionInTheBorder) grid.Put(24, 4, " Print the summary? ");
+    backend.Present(grid.AsFrame());
+    pty.Type(c.typed);
+    EXPECT_TRUE(SameEvent(backend.WaitInput(backend.NowMicros() + 2'000'000), c.want));
+  }
+}
+
+// Between 24 and 25 rows and back, each resize repaints the frame the way the new size shows it.
+TEST_F(CursesBackendTest, AResizeBetweenTwentyFourAndTwentyFiveRowsRepaints) {
+  Pty pty(25, 80);
+  CursesBackend backend(pty.Slave(), pty.Slave(), "xterm-256color");
+  backend.Present(DateScreen().AsFrame());
+  Replay tall(25);
+  tall.Feed(pty.Take());
+  EXPECT_EQ(tall.Row(24).rfind("╚══", 0), 0u) << tall.Row(24);
+  EXPECT_EQ(tall.Row(25), " Enter choose  Esc menu");
+
+  pty.Resize(24, 80);
+  raise(SIGWINCH);
+  EXPECT_FALSE(backend.WaitInput(backend.NowMicros() + 50'000));
+  Replay shorter(24);
+  shorter.Feed(pty.Take());
+  EXPECT_EQ(shorter.Row(23), "║ last row of content");
+  EXPECT_EQ(shorter.Row(24), " Enter choose  Esc menu");
+  EXPECT_EQ(shorter.writtenOffScreen, 0);
+
+  pty.Resize(25, 80);
+  raise(SIGWINCH);
+  EXPECT_FALSE(backend.WaitInput(backend.NowMicros() + 50'000));
+  Replay again(25);
+  again.Feed(pty.Take());
+  EXPECT_EQ(again.Row(24).rfind("╚══", 0), 0u) << again.Row(24);
+  EXPECT_EQ(again.Row(25), " Enter choose  Esc menu");
+}
+
+// 24 rows are enough and 23 are not; the message names the 24.
+TEST_F(CursesBackendTest, TwentyThreeRowsAreTooFew) {
+  for (int rows : {23, 24}) {
+    SCOPED_TRACE(rows);
+    Pty pty(rows, 80);
+    CursesBackend backend(pty.Slave(), pty.Slave(), "xterm-256color");
+    backend.Present(DateScreen().AsFrame());
+    const std::string out = pty.Take();
+    EXPECT_EQ(out.find("at least 80 x 24 - this one is 80 x 23") != std::string::npos, rows == 23)
+        << testing::PrintToString(out);
+    EXPECT_EQ(out.find("Enter choose") != std::string::npos, rows == 24);
+  }
+}
+
 TEST_F(CursesBackendTest, TooSmallATerminalGetsAMessageUntilEnlarged) {
   Pty pty(20, 70);
   CursesBackend backend(pty.Slave(), pty.Slave(), "xterm-256color");
@@ -611,7 +836,8 @@ TEST_F(CursesBackendTest, TooSmallATerminalGetsAMessageUntilEnlarged) {
   grid.Put(1, 1, "Main menu");
   backend.Present(grid.AsFrame());
   std::string out = pty.Take();
-  EXPECT_NE(out.find("this one is 70 x 20"), std::string::npos) << testing::PrintToString(out);
+  EXPECT_NE(out.find("at least 80 x 24 - this one is 70 x 20"), std::string::npos)
+      << testing::PrintToString(out);
   EXPECT_NE(out.find("Ctrl-C to leave"), std::string::npos) << testing::PrintToString(out);
   EXPECT_EQ(out.find("Main menu"), std::string::npos);
 
