@@ -169,26 +169,34 @@ std::string TenthsText(const Units& amount) {
   return DecimalText(amount, 1);
 }
 
+float PlayPrice(const GameRecord& game, const CategoryPlay& play) {
+  return play.side ? SidePrice(game.MoneyLine, game.SidePlay) : kTotalPrice;
+}
+
+void PriceCounts::Add(float price) {
+  if (price >= -kMostWholePrice && price <= kMostWholePrice &&
+      price == static_cast<float>(static_cast<int>(price))) {
+    ++atWholePrice[static_cast<std::size_t>(static_cast<int>(price) + kMostWholePrice)];
+    return;
+  }
+  auto found = std::find_if(atOtherPrice.begin(), atOtherPrice.end(),
+                            [&](const auto& entry) { return entry.first == price; });
+  if (found == atOtherPrice.end()) {
+    atOtherPrice.emplace_back(price, 1);
+  } else {
+    ++found->second;
+  }
+}
+
 void UnitsTally::Add(Grade grade, float price) {
   switch (grade) {
-    case Grade::kWin: {
+    case Grade::kWin:
       ++wins;
-      if (price >= -kMostWholePrice && price <= kMostWholePrice &&
-          price == static_cast<float>(static_cast<int>(price))) {
-        ++winsAtWholePrice[static_cast<std::size_t>(static_cast<int>(price) + kMostWholePrice)];
-        break;
-      }
-      auto found = std::find_if(winsAtOtherPrice.begin(), winsAtOtherPrice.end(),
-                                [&](const auto& entry) { return entry.first == price; });
-      if (found == winsAtOtherPrice.end()) {
-        winsAtOtherPrice.emplace_back(price, 1);
-      } else {
-        ++found->second;
-      }
+      winsByPrice.Add(price);
       break;
-    }
     case Grade::kLoss:
       ++losses;
+      lossesByPrice.Add(price);
       break;
     case Grade::kPush:
       ++pushes;
@@ -200,12 +208,22 @@ void UnitsTally::Add(Grade grade, float price) {
 
 Units UnitsTally::Won() const {
   Units total = UnitsFraction(-losses, 1);
-  for (int i = 0; i < static_cast<int>(winsAtWholePrice.size()); ++i) {
-    const int count = winsAtWholePrice[static_cast<std::size_t>(i)];
-    if (count != 0) total = total + WinAtPrice(static_cast<float>(i - kMostWholePrice)) * count;
-  }
-  for (const auto& [price, count] : winsAtOtherPrice) total = total + WinAtPrice(price) * count;
+  winsByPrice.ForEach([&](float price, int count) { total = total + WinAtPrice(price) * count; });
   return total;
+}
+
+std::vector<PricedRecord> UnitsTally::PricedRecords() const {
+  // LuckOf takes plays at one price together, however many records they come in.
+  std::vector<PricedRecord> records;
+  auto win = [](float price) { return static_cast<double>(WinAtPrice(price).Value()); };
+  winsByPrice.ForEach([&](float price, int count) { records.push_back({win(price), count, 0}); });
+  lossesByPrice.ForEach([&](float price, int count) { records.push_back({win(price), 0, count}); });
+  return records;
+}
+
+LuckFigures LuckOf(const UnitsTally& tally) {
+  const std::vector<PricedRecord> records = tally.PricedRecords();
+  return LuckOf(records);
 }
 
 Units UnitsTally::ReturnPercent() const {
@@ -225,8 +243,9 @@ void CountUnits(UnitsBoard& board, const GameRecord& game, Selection selection) 
   const CategoryPlays counted = ScoreboardPlays(game, selection);
   for (int i = 0; i < counted.count; ++i) {
     const CategoryPlay& play = counted.plays[static_cast<std::size_t>(i)];
-    const float price = play.side ? SidePrice(game.MoneyLine, game.SidePlay) : kTotalPrice;
+    const float price = PlayPrice(game, play);
     board[static_cast<std::size_t>(play.category - 1)].Add(play.grade, price);
+    board.allPlays.Add(play.grade, price);
   }
 }
 
@@ -369,7 +388,99 @@ void WriteTallyColumns(CursorWriter& out, int first, const UnitsTally& tally) {
   out.EndLine();
 }
 
-void WriteHeads(CursorWriter& out, const char* first, const char* count) {
+constexpr const char* kMoneyRules =
+    "Sides at the money line, totals at -110, one unit a play. A push returns its stake";
+constexpr const char* kReturnRule = "and risks nothing: return is units won per unit risked.";
+
+// The luck table's columns, its plays under the units table's: a name of up to 29 characters,
+// then the figures, the last ending before column 80.
+struct LuckColumn {
+  int column, width;
+};
+constexpr LuckColumn kLuckPlays{31, 5}, kLuckShare{37, 6}, kLuckBreakEven{44, 10},
+    kLuckChance{55, 7}, kLuckZ{63, 6}, kLuckRange{70, 10};
+
+void PutInColumn(CursorWriter& out, const LuckColumn& at, std::string_view text) {
+  PrintAtColumn(out, at.column);
+  out.Put(RightAligned(text, at.width));
+}
+
+// To two places, never "-0.00".
+std::string ZText(double z) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", std::fabs(z) < 0.005 ? 0.0 : z);
+  return text;
+}
+
+std::string WithoutPercent(std::string text) {
+  if (!text.empty() && text.back() == '%') text.pop_back();
+  return text;
+}
+
+void WriteLuckLine(CursorWriter& out, std::string_view name, const UnitsTally& tally) {
+  const LuckFigures luck = LuckOf(tally);
+  PrintAtColumn(out, kNameColumn);
+  out.Put(name);
+  PutInColumn(out, kLuckPlays, std::to_string(luck.plays));
+  const bool none = luck.plays == 0;
+  PutInColumn(out, kLuckShare, none ? "-" : ShareText(luck.winShare, 1));
+  PutInColumn(out, kLuckBreakEven, none ? "-" : ShareText(luck.breakEven, 2));
+  PutInColumn(out, kLuckChance, none ? "-" : ShareText(luck.chance, 2));
+  PutInColumn(out, kLuckZ, none ? "-" : luck.onePrice ? "exact" : ZText(luck.z));
+  PutInColumn(out, kLuckRange,
+              none ? "-"
+                   : WithoutPercent(ShareText(luck.wilsonLow, 1)) + "-" +
+                         WithoutPercent(ShareText(luck.wilsonHigh, 1)));
+  out.EndLine();
+}
+
+void WriteLuckHeads(CursorWriter& out, const char* first) {
+  out.Put(first);
+  PutInColumn(out, kLuckPlays, "Plays");
+  PutInColumn(out, kLuckShare, "Won %");
+  PutInColumn(out, kLuckBreakEven, "Break-even");
+  PutInColumn(out, kLuckChance, "No edge");
+  PutInColumn(out, kLuckZ, "z");
+  PutInColumn(out, kLuckRange, "95% range");
+  out.EndLine();
+}
+
+void WriteLuckNotes(CursorWriter& out) {
+  for (const char* line : {
+           "Plays: those won and lost. A push risks nothing and is left out of this table.",
+           "Break-even: the win share that comes out even at the prices taken, their mean.",
+           "No edge: the chance that a bettor with no edge does at least as well: exact",
+           "where every play is at one price, else from z, the units won over their spread.",
+           "95% range: the win share's 95% Wilson interval, in percent.",
+       }) {
+    out.Put(line);
+    out.EndLine();
+  }
+}
+
+void WriteLuckTitle(CursorWriter& out, const std::string& title, const char* first) {
+  out.EndLine();
+  out.Put("Is it real?: " + title);
+  out.EndLine();
+  out.EndLine();
+  WriteLuckHeads(out, first);
+}
+
+// "N5 National, night, turf": the rule's name, league and the games its table gives it.
+std::string RuleLabel(int rule) {
+  return std::string(RuleName(rule)) + (rule < kNationalRuleCount ? " National, " : " American, ") +
+         RuleKindText(rule);
+}
+
+std::string CategoryLabel(const LeagueName& league, int kind) {
+  return std::string(league.name) + " " + KindName(kind);
+}
+
+constexpr const char* kAllPlaysLabel = "All plays";
+
+}  // namespace
+
+void WriteTallyHeads(CursorWriter& out, const char* first, const char* count) {
   out.Put(first);
   PrintAtColumn(out, kPlaysColumn);
   out.Put(RightAligned(count, 5));
@@ -386,31 +497,45 @@ void WriteHeads(CursorWriter& out, const char* first, const char* count) {
   out.EndLine();
 }
 
-constexpr const char* kMoneyRules =
-    "Sides at the money line, totals at -110, one unit a play. A push returns its stake";
-constexpr const char* kReturnRule = "and risks nothing: return is units won per unit risked.";
+void WriteTallyLine(CursorWriter& out, std::string_view name, int count, const UnitsTally& tally) {
+  PrintAtColumn(out, kNameColumn);
+  out.Put(name);
+  WriteTallyColumns(out, count, tally);
+}
 
-}  // namespace
+void WriteMoneyNotes(CursorWriter& out) {
+  out.Put(kMoneyRules);
+  out.EndLine();
+  out.Put(kReturnRule);
+  out.EndLine();
+}
 
 void WriteUnitsReport(CursorWriter& out, const UnitsBoard& board, const std::string& title) {
   out.Put("Season units: " + title);
   out.EndLine();
   out.EndLine();
-  WriteHeads(out, "Category", "Plays");
-  for (const LeagueName& league : kLeagueListOrder) {
-    for (const int kind : kKindListOrder) {
-      const UnitsTally& tally =
-          board[static_cast<std::size_t>(CategoryOf(league.league, kind) - 1)];
-      PrintAtColumn(out, kNameColumn);
-      out.Put(std::string(league.name) + " " + KindName(kind));
-      WriteTallyColumns(out, tally.Plays(), tally);
+  WriteTallyHeads(out, "Category", "Plays");
+  auto eachCategory = [&](auto&& write) {
+    for (const LeagueName& league : kLeagueListOrder) {
+      for (const int kind : kKindListOrder) {
+        write(CategoryLabel(league, kind),
+              board[static_cast<std::size_t>(CategoryOf(league.league, kind) - 1)]);
+      }
     }
-  }
+  };
+  eachCategory([&](const std::string& label, const UnitsTally& tally) {
+    WriteTallyLine(out, label, tally.Plays(), tally);
+  });
+  WriteTallyLine(out, kAllPlaysLabel, board.allPlays.Plays(), board.allPlays);
   out.EndLine();
-  out.Put(kMoneyRules);
+  WriteMoneyNotes(out);
+
+  WriteLuckTitle(out, title, "Category");
+  eachCategory(
+      [&](const std::string& label, const UnitsTally& tally) { WriteLuckLine(out, label, tally); });
+  WriteLuckLine(out, kAllPlaysLabel, board.allPlays);
   out.EndLine();
-  out.Put(kReturnRule);
-  out.EndLine();
+  WriteLuckNotes(out);
 }
 
 void WriteRulesReport(CursorWriter& out, const RuleFigures& figures, const std::string& title) {
@@ -418,21 +543,30 @@ void WriteRulesReport(CursorWriter& out, const RuleFigures& figures, const std::
           " games evaluated)");
   out.EndLine();
   out.EndLine();
-  WriteHeads(out, "Rule", "Fired");
+  WriteTallyHeads(out, "Rule", "Fired");
   for (int rule = 0; rule < kRuleCount; ++rule) {
     const auto r = static_cast<std::size_t>(rule);
-    out.Put(std::string(RuleName(rule)) +
-            (rule < kNationalRuleCount ? " National, " : " American, ") + RuleKindText(rule));
-    WriteTallyColumns(out, figures.fired[r], figures.plays[r]);
+    WriteTallyLine(out, RuleLabel(rule), figures.fired[r], figures.plays[r]);
   }
   out.EndLine();
   out.Put("Fired: games the rule's condition held for, of its league, time of day and park.");
   out.EndLine();
   out.Put("Won, lost, push and units: the plays the rule changed; a play counts for each rule.");
   out.EndLine();
-  out.Put(kMoneyRules);
+  WriteMoneyNotes(out);
+
+  WriteLuckTitle(out, title, "Rule");
+  for (int rule = 0; rule < kRuleCount; ++rule) {
+    WriteLuckLine(out, RuleLabel(rule), figures.plays[static_cast<std::size_t>(rule)]);
+  }
   out.EndLine();
-  out.Put(kReturnRule);
+  WriteLuckNotes(out);
+  out.Put("With " + std::to_string(kRuleCount) +
+          " rules looked at, a rule's chance must be below about " +
+          ShareText(StandsOutBelow(kRuleCount), 1) + " (" + ShareText(kLuckLevel, 0) + " / " +
+          std::to_string(kRuleCount) + ")");
+  out.EndLine();
+  out.Put("before its record stands out from luck.");
   out.EndLine();
 }
 
