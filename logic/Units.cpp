@@ -4,7 +4,10 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <numeric>
 
 #include "logic/NumberForms.h"
 
@@ -12,10 +15,29 @@ namespace dugout {
 
 namespace {
 
+constexpr Int128 kMost64 = std::numeric_limits<std::uint64_t>::max();
+
+// a / b for b above 0, by the 64-bit division where both fit (see Gcd).
+Int128 Quotient(Int128 a, Int128 b) {
+  const bool negative = a < 0;
+  const Int128 magnitude = negative ? -a : a;
+  if (magnitude > kMost64 || b > kMost64) return a / b;
+  const auto quotient =
+      static_cast<Int128>(static_cast<std::uint64_t>(magnitude) / static_cast<std::uint64_t>(b));
+  return negative ? -quotient : quotient;
+}
+
 Int128 Gcd(Int128 a, Int128 b) {
   if (a < 0) a = -a;
   if (b < 0) b = -b;
   while (b != 0) {
+    // Sums over the line list's prices stay within 64 bits, where a division is a fraction of
+    // the cost of the 128-bit one. The one division first settles a large denominator against a
+    // price's small one at once; the rest goes by halving.
+    if (a <= kMost64 && b <= kMost64) {
+      const auto x = static_cast<std::uint64_t>(a), y = static_cast<std::uint64_t>(b);
+      return static_cast<Int128>(std::gcd(y, x % y));
+    }
     const Int128 r = a % b;
     a = b;
     b = r;
@@ -40,8 +62,8 @@ Units Reduced(Int128 num, Int128 den) {
   const Int128 g = Gcd(num, den);
   Units u;
   if (g > 1) {
-    num /= g;
-    den /= g;
+    num = Quotient(num, g);
+    den = Quotient(den, g);
   }
   u.num = num;
   u.den = den;
@@ -79,19 +101,63 @@ Units UnitsFraction(long long num, long long den) {
   return Reduced(num, den);
 }
 
-Units operator+(const Units& a, const Units& b) {
-  if (a.exact && b.exact) {
-    // a/b + c/d over the least common denominator, every step checked.
-    const Int128 g = Gcd(a.den, b.den);
-    Int128 left = 0, right = 0, num = 0, den = 0;
-    if (!__builtin_mul_overflow(a.num, b.den / g, &left) &&
-        !__builtin_mul_overflow(b.num, a.den / g, &right) &&
-        !__builtin_add_overflow(left, right, &num) &&
-        !__builtin_mul_overflow(a.den / g, b.den, &den)) {
-      return Reduced(num, den);
+namespace {
+
+// num/den plus times * b over their least common denominator, every step checked, left
+// unreduced; false (num and den as they were) when a step would not fit.
+bool AddOver(Int128& num, Int128& den, const Units& b, long long times) {
+  // In 64 bits while everything fits there, as a sum over the line list's prices does: a step
+  // then costs a fraction of a 128-bit one.
+  constexpr Int128 kLeast = std::numeric_limits<long long>::min(),
+                   kMost = std::numeric_limits<long long>::max();
+  if (num >= kLeast && num <= kMost && den <= kMost && b.num >= kLeast && b.num <= kMost &&
+      b.den <= kMost) {
+    const auto n = static_cast<long long>(num), d = static_cast<long long>(den);
+    const auto bn = static_cast<long long>(b.num), bd = static_cast<long long>(b.den);
+    const long long g = std::gcd(bd, d % bd);
+    long long scaled = 0, left = 0, right = 0, sum = 0, lcm = 0;
+    if (!__builtin_mul_overflow(bn, times, &scaled) && !__builtin_mul_overflow(n, bd / g, &left) &&
+        !__builtin_mul_overflow(scaled, d / g, &right) &&
+        !__builtin_add_overflow(left, right, &sum) && !__builtin_mul_overflow(d / g, bd, &lcm)) {
+      num = sum;
+      den = lcm;
+      return true;
     }
   }
+  const Int128 g = Gcd(den, b.den);
+  const Int128 bOver = Quotient(b.den, g), aOver = Quotient(den, g);
+  Int128 scaled = 0, left = 0, right = 0, sum = 0, lcm = 0;
+  if (__builtin_mul_overflow(b.num, static_cast<Int128>(times), &scaled) ||
+      __builtin_mul_overflow(num, bOver, &left) || __builtin_mul_overflow(scaled, aOver, &right) ||
+      __builtin_add_overflow(left, right, &sum) || __builtin_mul_overflow(aOver, b.den, &lcm)) {
+    return false;
+  }
+  num = sum;
+  den = lcm;
+  return true;
+}
+
+}  // namespace
+
+Units operator+(const Units& a, const Units& b) {
+  if (a.exact && b.exact) {
+    Int128 num = a.num, den = a.den;
+    if (AddOver(num, den, b, 1)) return Reduced(num, den);
+  }
   return Approximate(a.Value() + b.Value());
+}
+
+void UnitsSum::Add(const Units& amount, long long times) {
+  if (exact_ && amount.exact && AddOver(num_, den_, amount, times)) return;
+  if (exact_) {
+    approx_ = static_cast<long double>(num_) / static_cast<long double>(den_);
+    exact_ = false;
+  }
+  approx_ += amount.Value() * static_cast<long double>(times);
+}
+
+Units UnitsSum::Total() const {
+  return exact_ ? Reduced(num_, den_) : Approximate(approx_);
 }
 
 Units operator*(const Units& a, long long count) {
@@ -110,7 +176,9 @@ float SidePrice(float homeLine, int sidePlay) {
   return price;
 }
 
-Units WinAtPrice(float price) {
+namespace {
+
+Units WorkedWinAtPrice(float price) {
   Int128 num = 0, den = 1;
   if (!(price <= -100 || price >= 100)) return UnitsFraction(1, 1);
   if (!ExactFloat(std::fabs(price), num, den)) {
@@ -129,6 +197,30 @@ Units WinAtPrice(float price) {
     return Approximate(100 / std::fabs(static_cast<long double>(price)));
   }
   return Reduced(scaled, num);
+}
+
+// What a win at each whole price wins, worked out once: summing a tally was otherwise mostly
+// this, and a season's risk sums a win at a time.
+const std::array<Units, 2 * kMostWholePrice + 1>& WholePriceWins() {
+  static const std::array<Units, 2 * kMostWholePrice + 1> wins = [] {
+    std::array<Units, 2 * kMostWholePrice + 1> table;
+    for (int i = 0; i < static_cast<int>(table.size()); ++i) {
+      table[static_cast<std::size_t>(i)] =
+          WorkedWinAtPrice(static_cast<float>(i - kMostWholePrice));
+    }
+    return table;
+  }();
+  return wins;
+}
+
+}  // namespace
+
+Units WinAtPrice(float price) {
+  if (price >= -kMostWholePrice && price <= kMostWholePrice &&
+      price == static_cast<float>(static_cast<int>(price))) {
+    return WholePriceWins()[static_cast<std::size_t>(static_cast<int>(price) + kMostWholePrice)];
+  }
+  return WorkedWinAtPrice(price);
 }
 
 std::string DecimalText(const Units& amount, int places) {
@@ -207,9 +299,10 @@ void UnitsTally::Add(Grade grade, float price) {
 }
 
 Units UnitsTally::Won() const {
-  Units total = UnitsFraction(-losses, 1);
-  winsByPrice.ForEach([&](float price, int count) { total = total + WinAtPrice(price) * count; });
-  return total;
+  UnitsSum total;
+  total.Add(UnitsFraction(-losses, 1));
+  winsByPrice.ForEach([&](float price, int count) { total.Add(WinAtPrice(price), count); });
+  return total.Total();
 }
 
 std::vector<PricedRecord> UnitsTally::PricedRecords() const {

@@ -34,6 +34,20 @@ Units UnitsFraction(long long num, long long den);
 Units operator+(const Units& a, const Units& b);
 Units operator*(const Units& a, long long count);
 
+// A sum of many amounts, kept over their least common denominator and reduced once, at the end:
+// reducing at every step was most of the cost of a season's sums. The same exact sum as adding
+// them one by one.
+class UnitsSum {
+ public:
+  void Add(const Units& amount, long long times = 1);
+  Units Total() const;
+
+ private:
+  Int128 num_ = 0, den_ = 1;
+  bool exact_ = true;
+  long double approx_ = 0;  // the sum once it no longer fits
+};
+
 // The price of a play on one side: the home team's price is the stored line, the visitor's is its
 // opposite. A price strictly between -100 and +100 (or not a number) is even money.
 float SidePrice(float homeLine, int sidePlay);
