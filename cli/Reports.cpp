@@ -181,6 +181,10 @@ Selection SelectionWord(std::span<const std::string> args) {
   if (args.size() == 1 || args[1] == "all") return Selection::kAll;
   if (args[1] == "day") return Selection::kDay;
   if (args[1] == "night") return Selection::kNight;
+  if (args[1].starts_with("-")) {
+    throw std::invalid_argument("unknown option " + args[1] + " for " + args[0] + "; " +
+                                kReportUsage);
+  }
   throw std::invalid_argument("unknown selection " + args[1] + "; " + kReportUsage);
 }
 

@@ -157,12 +157,13 @@ void PutFigure(CursorWriter& out, const char* label, const std::string& figure,
 void PutRun(CursorWriter& out, const char* label, const PlayRun& run) {
   if (run.plays == 0) {
     PutFigure(out, label, "none", "");
-  } else if (run.firstDay == run.lastDay) {
-    PutFigure(out, label, std::to_string(run.plays), " plays, on " + SeasonDayDate(run.firstDay));
-  } else {
-    PutFigure(out, label, std::to_string(run.plays),
-              " plays, " + SeasonDayDate(run.firstDay) + " to " + SeasonDayDate(run.lastDay));
+    return;
   }
+  const std::string plays = run.plays == 1 ? " play, " : " plays, ";
+  PutFigure(out, label, std::to_string(run.plays),
+            plays + (run.firstDay == run.lastDay
+                         ? "on " + SeasonDayDate(run.firstDay)
+                         : SeasonDayDate(run.firstDay) + " to " + SeasonDayDate(run.lastDay)));
 }
 
 void PutLine(CursorWriter& out, const std::string& text) {
