@@ -64,8 +64,9 @@ void CountRiskDate(SeasonRisk& risk, int day, std::span<const GameRecord> games,
     risk.high = running;
     risk.highDay = day;
   }
-  if (risk.high.Value() - running.Value() > risk.largestFall.amount.Value()) {
-    risk.largestFall = {risk.high + running * -1, risk.highDay, day, risk.high, running};
+  const Units fall = risk.high + running * -1;
+  if (Above(fall, risk.largestFall.amount)) {
+    risk.largestFall = {fall, risk.highDay, day, risk.high, running};
   }
 }
 
