@@ -1,15 +1,21 @@
 #include "cli/Reports.h"
 
+#include <langinfo.h>
+#include <strings.h>
+
 #include <algorithm>
+#include <clocale>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/CommandStatus.h"
+#include "logic/Breakdown.h"
 #include "logic/DATE2DAY.h"
 #include "logic/PlaySheet.h"
 #include "logic/ReviewLines.h"
+#include "logic/Risk.h"
 #include "logic/StoredSeason.h"
 #include "logic/Tables.h"
 #include "logic/Units.h"
@@ -21,7 +27,8 @@ namespace {
 
 constexpr const char* kReportUsage =
     "usage: dugout report plays DATE | review DATE | scoreboard [all|day|night] [--units] | "
-    "rules [all|day|night]";
+    "rules [all|day|night] | risk [all|day|night] [--csv] | "
+    "breakdown month|price|side [all|day|night]";
 
 // Where the scoreboard's text puts each figure after the label: wins, losses and percent, each
 // already right-aligned in the picture width the screen uses.
@@ -157,11 +164,27 @@ std::string TitleWords(Selection selection) {
   return title;
 }
 
+// Whether the locale's character set is UTF-8, decided as the terminal decides which glyphs it
+// can show; the locale is left as it was.
+bool LocaleHasUtf8() {
+  const char* was = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = was != nullptr ? was : "C";
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  const bool utf8 = strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0;
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return utf8;
+}
+
 Selection SelectionWord(std::span<const std::string> args) {
   if (args.size() > 2) throw std::invalid_argument(kReportUsage);
   if (args.size() == 1 || args[1] == "all") return Selection::kAll;
   if (args[1] == "day") return Selection::kDay;
   if (args[1] == "night") return Selection::kNight;
+  if (args[1].starts_with("-")) {
+    throw std::invalid_argument("unknown option " + args[1] + " for " + args[0] + "; " +
+                                kReportUsage);
+  }
   throw std::invalid_argument("unknown selection " + args[1] + "; " + kReportUsage);
 }
 
@@ -172,25 +195,48 @@ int RunReport(std::span<const std::string> args, std::ostream& out, std::ostream
     out << kReportUsage << '\n';
     return kDone;
   }
-  enum class Kind { kPlays, kReview, kScoreboard, kRules };
+  enum class Kind { kPlays, kReview, kScoreboard, kRules, kRisk, kBreakdown };
   Kind kind = Kind::kPlays;
   Selection selection = Selection::kAll;
-  bool units = false;
+  bool units = false, csv = false;
+  BreakdownBy by = BreakdownBy::kMonth;
   try {
     if (args.empty()) throw std::invalid_argument(kReportUsage);
     if (args[0] == "plays" || args[0] == "review") {
       if (args.size() != 2) throw std::invalid_argument(args[0] + " needs a DATE; " + kReportUsage);
       kind = args[0] == "plays" ? Kind::kPlays : Kind::kReview;
-    } else if (args[0] == "scoreboard" || args[0] == "rules") {
-      kind = args[0] == "rules" ? Kind::kRules : Kind::kScoreboard;
+    } else if (args[0] == "scoreboard" || args[0] == "rules" || args[0] == "risk") {
+      kind = args[0] == "rules"  ? Kind::kRules
+             : args[0] == "risk" ? Kind::kRisk
+                                 : Kind::kScoreboard;
       std::vector<std::string> words;
       for (const std::string& arg : args) {
         if (arg == "--units" && kind == Kind::kScoreboard) {
           units = true;
+        } else if (arg == "--csv" && kind == Kind::kRisk) {
+          csv = true;
         } else {
           words.push_back(arg);
         }
       }
+      selection = SelectionWord(words);
+    } else if (args[0] == "breakdown") {
+      kind = Kind::kBreakdown;
+      if (args.size() < 2) {
+        throw std::invalid_argument("breakdown needs month, price or side; " +
+                                    std::string(kReportUsage));
+      }
+      if (args[1] == "month") {
+        by = BreakdownBy::kMonth;
+      } else if (args[1] == "price") {
+        by = BreakdownBy::kPrice;
+      } else if (args[1] == "side") {
+        by = BreakdownBy::kSide;
+      } else {
+        throw std::invalid_argument("unknown breakdown " + args[1] + "; " + kReportUsage);
+      }
+      std::vector<std::string> words{args[0]};
+      words.insert(words.end(), args.begin() + 2, args.end());
       selection = SelectionWord(words);
     } else {
       throw std::invalid_argument("unknown report " + args[0] + "; " + kReportUsage);
@@ -204,7 +250,25 @@ int RunReport(std::span<const std::string> args, std::ostream& out, std::ostream
   try {
     StoredSeason season = StoredSeason::Read(".");
     const Tables& tables = FixedTables();
-    if (kind == Kind::kScoreboard || kind == Kind::kRules) {
+    if (kind == Kind::kRisk) {
+      SeasonRisk risk;
+      season.VisitDates(1, season.LastDay(),
+                        [&](const IndexedDate& date, std::span<const GameRecord> games) {
+                          CountRiskDate(risk, date.day, games, selection);
+                        });
+      if (csv) {
+        WriteRiskCsv(report, risk);
+      } else {
+        WriteRiskReport(report, risk, TitleWords(selection), LocaleHasUtf8());
+      }
+    } else if (kind == Kind::kBreakdown) {
+      Breakdown breakdown = EmptyBreakdown(by);
+      season.VisitDates(1, season.LastDay(),
+                        [&](const IndexedDate& date, std::span<const GameRecord> games) {
+                          CountBreakdownDate(breakdown, date.day, games, selection);
+                        });
+      WriteBreakdownReport(report, breakdown, TitleWords(selection));
+    } else if (kind == Kind::kScoreboard || kind == Kind::kRules) {
       // The text goes out only when whole: a damaged index is refused with no line of it.
       if (kind == Kind::kRules) {
         RuleFigures figures;

@@ -1,5 +1,7 @@
-// `dugout report plays DATE`, `report review DATE`, `report scoreboard [all|day|night]`: the
-// figures of the play sheet, the date review and the season scoreboard as plain text.
+// `dugout report plays DATE`, `report review DATE`, `report scoreboard [all|day|night]`, `report
+// rules`, `report risk` and `report breakdown month|price|side`: the figures of the play sheet,
+// the date review, the season scoreboard and its units, the rules, the season's risk and its units
+// broken down, as plain text (the risk's running units also as CSV).
 #pragma once
 
 #include <ostream>

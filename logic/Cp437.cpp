@@ -93,6 +93,30 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t c) {
   return it->second;
 }
 
+std::string Cp437Text(std::string_view codes, bool utf8) {
+  std::string text;
+  for (const char byte : codes) {
+    const auto code = static_cast<std::uint8_t>(byte);
+    if (!utf8) {
+      text += AsciiStandIn(code);
+      continue;
+    }
+    // Every glyph of the code page lies below U+10000: one to three bytes.
+    const char32_t c = Cp437ToUnicode(code);
+    if (c < 0x80) {
+      text += static_cast<char>(c);
+    } else if (c < 0x800) {
+      text += static_cast<char>(0xC0 | (c >> 6));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      text += static_cast<char>(0xE0 | (c >> 12));
+      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return text;
+}
+
 char AsciiStandIn(std::uint8_t code) {
   if (code < 32) return kLowStandIns[code];
   if (code < 127) return static_cast<char>(code);

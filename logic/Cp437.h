@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace dugout {
 
@@ -20,6 +22,10 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t c);
 // accented letters lose their accents, arrows become ^ v < >, lines become - | +, blocks #,
 // bullets *, and what has no likeness '?'.
 char AsciiStandIn(std::uint8_t code);
+
+// Codes as text for a terminal or a file: their glyphs in UTF-8, or the ASCII stand-ins where the
+// locale has no UTF-8.
+std::string Cp437Text(std::string_view codes, bool utf8);
 
 // The letter of the terminal's alternate (line-drawing) character set that draws the code, as
 // curses indexes its ACS table ('q' horizontal line, 'l' upper left corner, ...), or 0 when the

@@ -4,7 +4,10 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <numeric>
 
 #include "logic/NumberForms.h"
 
@@ -12,10 +15,29 @@ namespace dugout {
 
 namespace {
 
+constexpr Int128 kMost64 = std::numeric_limits<std::uint64_t>::max();
+
+// a / b for b above 0, by the 64-bit division where both fit (see Gcd).
+Int128 Quotient(Int128 a, Int128 b) {
+  const bool negative = a < 0;
+  const Int128 magnitude = negative ? -a : a;
+  if (magnitude > kMost64 || b > kMost64) return a / b;
+  const auto quotient =
+      static_cast<Int128>(static_cast<std::uint64_t>(magnitude) / static_cast<std::uint64_t>(b));
+  return negative ? -quotient : quotient;
+}
+
 Int128 Gcd(Int128 a, Int128 b) {
   if (a < 0) a = -a;
   if (b < 0) b = -b;
   while (b != 0) {
+    // Sums over the line list's prices stay within 64 bits, where a division is a fraction of
+    // the cost of the 128-bit one. The one division first settles a large denominator against a
+    // price's small one at once; the rest goes by halving.
+    if (a <= kMost64 && b <= kMost64) {
+      const auto x = static_cast<std::uint64_t>(a), y = static_cast<std::uint64_t>(b);
+      return static_cast<Int128>(std::gcd(y, x % y));
+    }
     const Int128 r = a % b;
     a = b;
     b = r;
@@ -40,8 +62,8 @@ Units Reduced(Int128 num, Int128 den) {
   const Int128 g = Gcd(num, den);
   Units u;
   if (g > 1) {
-    num /= g;
-    den /= g;
+    num = Quotient(num, g);
+    den = Quotient(den, g);
   }
   u.num = num;
   u.den = den;
@@ -79,19 +101,63 @@ Units UnitsFraction(long long num, long long den) {
   return Reduced(num, den);
 }
 
-Units operator+(const Units& a, const Units& b) {
-  if (a.exact && b.exact) {
-    // a/b + c/d over the least common denominator, every step checked.
-    const Int128 g = Gcd(a.den, b.den);
-    Int128 left = 0, right = 0, num = 0, den = 0;
-    if (!__builtin_mul_overflow(a.num, b.den / g, &left) &&
-        !__builtin_mul_overflow(b.num, a.den / g, &right) &&
-        !__builtin_add_overflow(left, right, &num) &&
-        !__builtin_mul_overflow(a.den / g, b.den, &den)) {
-      return Reduced(num, den);
+namespace {
+
+// num/den plus times * b over their least common denominator, every step checked, left
+// unreduced; false (num and den as they were) when a step would not fit.
+bool AddOver(Int128& num, Int128& den, const Units& b, long long times) {
+  // In 64 bits while everything fits there, as a sum over the line list's prices does: a step
+  // then costs a fraction of a 128-bit one.
+  constexpr Int128 kLeast = std::numeric_limits<long long>::min(),
+                   kMost = std::numeric_limits<long long>::max();
+  if (num >= kLeast && num <= kMost && den <= kMost && b.num >= kLeast && b.num <= kMost &&
+      b.den <= kMost) {
+    const auto n = static_cast<long long>(num), d = static_cast<long long>(den);
+    const auto bn = static_cast<long long>(b.num), bd = static_cast<long long>(b.den);
+    const long long g = std::gcd(bd, d % bd);
+    long long scaled = 0, left = 0, right = 0, sum = 0, lcm = 0;
+    if (!__builtin_mul_overflow(bn, times, &scaled) && !__builtin_mul_overflow(n, bd / g, &left) &&
+        !__builtin_mul_overflow(scaled, d / g, &right) &&
+        !__builtin_add_overflow(left, right, &sum) && !__builtin_mul_overflow(d / g, bd, &lcm)) {
+      num = sum;
+      den = lcm;
+      return true;
     }
   }
+  const Int128 g = Gcd(den, b.den);
+  const Int128 bOver = Quotient(b.den, g), aOver = Quotient(den, g);
+  Int128 scaled = 0, left = 0, right = 0, sum = 0, lcm = 0;
+  if (__builtin_mul_overflow(b.num, static_cast<Int128>(times), &scaled) ||
+      __builtin_mul_overflow(num, bOver, &left) || __builtin_mul_overflow(scaled, aOver, &right) ||
+      __builtin_add_overflow(left, right, &sum) || __builtin_mul_overflow(aOver, b.den, &lcm)) {
+    return false;
+  }
+  num = sum;
+  den = lcm;
+  return true;
+}
+
+}  // namespace
+
+Units operator+(const Units& a, const Units& b) {
+  if (a.exact && b.exact) {
+    Int128 num = a.num, den = a.den;
+    if (AddOver(num, den, b, 1)) return Reduced(num, den);
+  }
   return Approximate(a.Value() + b.Value());
+}
+
+void UnitsSum::Add(const Units& amount, long long times) {
+  if (exact_ && amount.exact && AddOver(num_, den_, amount, times)) return;
+  if (exact_) {
+    approx_ = static_cast<long double>(num_) / static_cast<long double>(den_);
+    exact_ = false;
+  }
+  approx_ += amount.Value() * static_cast<long double>(times);
+}
+
+Units UnitsSum::Total() const {
+  return exact_ ? Reduced(num_, den_) : Approximate(approx_);
 }
 
 Units operator*(const Units& a, long long count) {
@@ -110,7 +176,9 @@ float SidePrice(float homeLine, int sidePlay) {
   return price;
 }
 
-Units WinAtPrice(float price) {
+namespace {
+
+Units WorkedWinAtPrice(float price) {
   Int128 num = 0, den = 1;
   if (!(price <= -100 || price >= 100)) return UnitsFraction(1, 1);
   if (!ExactFloat(std::fabs(price), num, den)) {
@@ -129,6 +197,30 @@ Units WinAtPrice(float price) {
     return Approximate(100 / std::fabs(static_cast<long double>(price)));
   }
   return Reduced(scaled, num);
+}
+
+// What a win at each whole price wins, worked out once: summing a tally was otherwise mostly
+// this, and a season's risk sums a win at a time.
+const std::array<Units, 2 * kMostWholePrice + 1>& WholePriceWins() {
+  static const std::array<Units, 2 * kMostWholePrice + 1> wins = [] {
+    std::array<Units, 2 * kMostWholePrice + 1> table;
+    for (int i = 0; i < static_cast<int>(table.size()); ++i) {
+      table[static_cast<std::size_t>(i)] =
+          WorkedWinAtPrice(static_cast<float>(i - kMostWholePrice));
+    }
+    return table;
+  }();
+  return wins;
+}
+
+}  // namespace
+
+Units WinAtPrice(float price) {
+  if (price >= -kMostWholePrice && price <= kMostWholePrice &&
+      price == static_cast<float>(static_cast<int>(price))) {
+    return WholePriceWins()[static_cast<std::size_t>(static_cast<int>(price) + kMostWholePrice)];
+  }
+  return WorkedWinAtPrice(price);
 }
 
 std::string DecimalText(const Units& amount, int places) {
@@ -169,26 +261,34 @@ std::string TenthsText(const Units& amount) {
   return DecimalText(amount, 1);
 }
 
+float PlayPrice(const GameRecord& game, const CategoryPlay& play) {
+  return play.side ? SidePrice(game.MoneyLine, game.SidePlay) : kTotalPrice;
+}
+
+void PriceCounts::Add(float price) {
+  if (price >= -kMostWholePrice && price <= kMostWholePrice &&
+      price == static_cast<float>(static_cast<int>(price))) {
+    ++atWholePrice[static_cast<std::size_t>(static_cast<int>(price) + kMostWholePrice)];
+    return;
+  }
+  auto found = std::find_if(atOtherPrice.begin(), atOtherPrice.end(),
+                            [&](const auto& entry) { return entry.first == price; });
+  if (found == atOtherPrice.end()) {
+    atOtherPrice.emplace_back(price, 1);
+  } else {
+    ++found->second;
+  }
+}
+
 void UnitsTally::Add(Grade grade, float price) {
   switch (grade) {
-    case Grade::kWin: {
+    case Grade::kWin:
       ++wins;
-      if (price >= -kMostWholePrice && price <= kMostWholePrice &&
-          price == static_cast<float>(static_cast<int>(price))) {
-        ++winsAtWholePrice[static_cast<std::size_t>(static_cast<int>(price) + kMostWholePrice)];
-        break;
-      }
-      auto found = std::find_if(winsAtOtherPrice.begin(), winsAtOtherPrice.end(),
-                                [&](const auto& entry) { return entry.first == price; });
-      if (found == winsAtOtherPrice.end()) {
-        winsAtOtherPrice.emplace_back(price, 1);
-      } else {
-        ++found->second;
-      }
+      winsByPrice.Add(price);
       break;
-    }
     case Grade::kLoss:
       ++losses;
+      lossesByPrice.Add(price);
       break;
     case Grade::kPush:
       ++pushes;
@@ -199,13 +299,24 @@ void UnitsTally::Add(Grade grade, float price) {
 }
 
 Units UnitsTally::Won() const {
-  Units total = UnitsFraction(-losses, 1);
-  for (int i = 0; i < static_cast<int>(winsAtWholePrice.size()); ++i) {
-    const int count = winsAtWholePrice[static_cast<std::size_t>(i)];
-    if (count != 0) total = total + WinAtPrice(static_cast<float>(i - kMostWholePrice)) * count;
-  }
-  for (const auto& [price, count] : winsAtOtherPrice) total = total + WinAtPrice(price) * count;
-  return total;
+  UnitsSum total;
+  total.Add(UnitsFraction(-losses, 1));
+  winsByPrice.ForEach([&](float price, int count) { total.Add(WinAtPrice(price), count); });
+  return total.Total();
+}
+
+std::vector<PricedRecord> UnitsTally::PricedRecords() const {
+  // LuckOf takes plays at one price together, however many records they come in.
+  std::vector<PricedRecord> records;
+  auto win = [](float price) { return static_cast<double>(WinAtPrice(price).Value()); };
+  winsByPrice.ForEach([&](float price, int count) { records.push_back({win(price), count, 0}); });
+  lossesByPrice.ForEach([&](float price, int count) { records.push_back({win(price), 0, count}); });
+  return records;
+}
+
+LuckFigures LuckOf(const UnitsTally& tally) {
+  const std::vector<PricedRecord> records = tally.PricedRecords();
+  return LuckOf(records);
 }
 
 Units UnitsTally::ReturnPercent() const {
@@ -225,8 +336,9 @@ void CountUnits(UnitsBoard& board, const GameRecord& game, Selection selection) 
   const CategoryPlays counted = ScoreboardPlays(game, selection);
   for (int i = 0; i < counted.count; ++i) {
     const CategoryPlay& play = counted.plays[static_cast<std::size_t>(i)];
-    const float price = play.side ? SidePrice(game.MoneyLine, game.SidePlay) : kTotalPrice;
+    const float price = PlayPrice(game, play);
     board[static_cast<std::size_t>(play.category - 1)].Add(play.grade, price);
+    board.allPlays.Add(play.grade, price);
   }
 }
 
@@ -369,7 +481,99 @@ void WriteTallyColumns(CursorWriter& out, int first, const UnitsTally& tally) {
   out.EndLine();
 }
 
-void WriteHeads(CursorWriter& out, const char* first, const char* count) {
+constexpr const char* kMoneyRules =
+    "Sides at the money line, totals at -110, one unit a play. A push returns its stake";
+constexpr const char* kReturnRule = "and risks nothing: return is units won per unit risked.";
+
+// The luck table's columns, its plays under the units table's: a name of up to 29 characters,
+// then the figures, the last ending before column 80.
+struct LuckColumn {
+  int column, width;
+};
+constexpr LuckColumn kLuckPlays{31, 5}, kLuckShare{37, 6}, kLuckBreakEven{44, 10},
+    kLuckChance{55, 7}, kLuckZ{63, 6}, kLuckRange{70, 10};
+
+void PutInColumn(CursorWriter& out, const LuckColumn& at, std::string_view text) {
+  PrintAtColumn(out, at.column);
+  out.Put(RightAligned(text, at.width));
+}
+
+// To two places, never "-0.00".
+std::string ZText(double z) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", std::fabs(z) < 0.005 ? 0.0 : z);
+  return text;
+}
+
+std::string WithoutPercent(std::string text) {
+  if (!text.empty() && text.back() == '%') text.pop_back();
+  return text;
+}
+
+void WriteLuckLine(CursorWriter& out, std::string_view name, const UnitsTally& tally) {
+  const LuckFigures luck = LuckOf(tally);
+  PrintAtColumn(out, kNameColumn);
+  out.Put(name);
+  PutInColumn(out, kLuckPlays, std::to_string(luck.plays));
+  const bool none = luck.plays == 0;
+  PutInColumn(out, kLuckShare, none ? "-" : ShareText(luck.winShare, 1));
+  PutInColumn(out, kLuckBreakEven, none ? "-" : ShareText(luck.breakEven, 2));
+  PutInColumn(out, kLuckChance, none ? "-" : ShareText(luck.chance, 2));
+  PutInColumn(out, kLuckZ, none ? "-" : luck.onePrice ? "exact" : ZText(luck.z));
+  PutInColumn(out, kLuckRange,
+              none ? "-"
+                   : WithoutPercent(ShareText(luck.wilsonLow, 1)) + "-" +
+                         WithoutPercent(ShareText(luck.wilsonHigh, 1)));
+  out.EndLine();
+}
+
+void WriteLuckHeads(CursorWriter& out, const char* first) {
+  out.Put(first);
+  PutInColumn(out, kLuckPlays, "Plays");
+  PutInColumn(out, kLuckShare, "Won %");
+  PutInColumn(out, kLuckBreakEven, "Break-even");
+  PutInColumn(out, kLuckChance, "No edge");
+  PutInColumn(out, kLuckZ, "z");
+  PutInColumn(out, kLuckRange, "95% range");
+  out.EndLine();
+}
+
+void WriteLuckNotes(CursorWriter& out) {
+  for (const char* line : {
+           "Plays: those won and lost. A push risks nothing and is left out of this table.",
+           "Break-even: the win share that comes out even at the prices taken, their mean.",
+           "No edge: the chance that a bettor with no edge does at least as well: exact",
+           "where every play is at one price, else from z, the units won over their spread.",
+           "95% range: the win share's 95% Wilson interval, in percent.",
+       }) {
+    out.Put(line);
+    out.EndLine();
+  }
+}
+
+void WriteLuckTitle(CursorWriter& out, const std::string& title, const char* first) {
+  out.EndLine();
+  out.Put("Is it real?: " + title);
+  out.EndLine();
+  out.EndLine();
+  WriteLuckHeads(out, first);
+}
+
+// "N5 National, night, turf": the rule's name, league and the games its table gives it.
+std::string RuleLabel(int rule) {
+  return std::string(RuleName(rule)) + (rule < kNationalRuleCount ? " National, " : " American, ") +
+         RuleKindText(rule);
+}
+
+std::string CategoryLabel(const LeagueName& league, int kind) {
+  return std::string(league.name) + " " + KindName(kind);
+}
+
+constexpr const char* kAllPlaysLabel = "All plays";
+
+}  // namespace
+
+void WriteTallyHeads(CursorWriter& out, const char* first, const char* count) {
   out.Put(first);
   PrintAtColumn(out, kPlaysColumn);
   out.Put(RightAligned(count, 5));
@@ -386,31 +590,45 @@ void WriteHeads(CursorWriter& out, const char* first, const char* count) {
   out.EndLine();
 }
 
-constexpr const char* kMoneyRules =
-    "Sides at the money line, totals at -110, one unit a play. A push returns its stake";
-constexpr const char* kReturnRule = "and risks nothing: return is units won per unit risked.";
+void WriteTallyLine(CursorWriter& out, std::string_view name, int count, const UnitsTally& tally) {
+  PrintAtColumn(out, kNameColumn);
+  out.Put(name);
+  WriteTallyColumns(out, count, tally);
+}
 
-}  // namespace
+void WriteMoneyNotes(CursorWriter& out) {
+  out.Put(kMoneyRules);
+  out.EndLine();
+  out.Put(kReturnRule);
+  out.EndLine();
+}
 
 void WriteUnitsReport(CursorWriter& out, const UnitsBoard& board, const std::string& title) {
   out.Put("Season units: " + title);
   out.EndLine();
   out.EndLine();
-  WriteHeads(out, "Category", "Plays");
-  for (const LeagueName& league : kLeagueListOrder) {
-    for (const int kind : kKindListOrder) {
-      const UnitsTally& tally =
-          board[static_cast<std::size_t>(CategoryOf(league.league, kind) - 1)];
-      PrintAtColumn(out, kNameColumn);
-      out.Put(std::string(league.name) + " " + KindName(kind));
-      WriteTallyColumns(out, tally.Plays(), tally);
+  WriteTallyHeads(out, "Category", "Plays");
+  auto eachCategory = [&](auto&& write) {
+    for (const LeagueName& league : kLeagueListOrder) {
+      for (const int kind : kKindListOrder) {
+        write(CategoryLabel(league, kind),
+              board[static_cast<std::size_t>(CategoryOf(league.league, kind) - 1)]);
+      }
     }
-  }
+  };
+  eachCategory([&](const std::string& label, const UnitsTally& tally) {
+    WriteTallyLine(out, label, tally.Plays(), tally);
+  });
+  WriteTallyLine(out, kAllPlaysLabel, board.allPlays.Plays(), board.allPlays);
   out.EndLine();
-  out.Put(kMoneyRules);
+  WriteMoneyNotes(out);
+
+  WriteLuckTitle(out, title, "Category");
+  eachCategory(
+      [&](const std::string& label, const UnitsTally& tally) { WriteLuckLine(out, label, tally); });
+  WriteLuckLine(out, kAllPlaysLabel, board.allPlays);
   out.EndLine();
-  out.Put(kReturnRule);
-  out.EndLine();
+  WriteLuckNotes(out);
 }
 
 void WriteRulesReport(CursorWriter& out, const RuleFigures& figures, const std::string& title) {
@@ -418,21 +636,30 @@ void WriteRulesReport(CursorWriter& out, const RuleFigures& figures, const std::
           " games evaluated)");
   out.EndLine();
   out.EndLine();
-  WriteHeads(out, "Rule", "Fired");
+  WriteTallyHeads(out, "Rule", "Fired");
   for (int rule = 0; rule < kRuleCount; ++rule) {
     const auto r = static_cast<std::size_t>(rule);
-    out.Put(std::string(RuleName(rule)) +
-            (rule < kNationalRuleCount ? " National, " : " American, ") + RuleKindText(rule));
-    WriteTallyColumns(out, figures.fired[r], figures.plays[r]);
+    WriteTallyLine(out, RuleLabel(rule), figures.fired[r], figures.plays[r]);
   }
   out.EndLine();
   out.Put("Fired: games the rule's condition held for, of its league, time of day and park.");
   out.EndLine();
   out.Put("Won, lost, push and units: the plays the rule changed; a play counts for each rule.");
   out.EndLine();
-  out.Put(kMoneyRules);
+  WriteMoneyNotes(out);
+
+  WriteLuckTitle(out, title, "Rule");
+  for (int rule = 0; rule < kRuleCount; ++rule) {
+    WriteLuckLine(out, RuleLabel(rule), figures.plays[static_cast<std::size_t>(rule)]);
+  }
   out.EndLine();
-  out.Put(kReturnRule);
+  WriteLuckNotes(out);
+  out.Put("With " + std::to_string(kRuleCount) +
+          " rules looked at, a rule's chance must be below about " +
+          ShareText(StandsOutBelow(kRuleCount), 1) + " (" + ShareText(kLuckLevel, 0) + " / " +
+          std::to_string(kRuleCount) + ")");
+  out.EndLine();
+  out.Put("before its record stands out from luck.");
   out.EndLine();
 }
 

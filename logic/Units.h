@@ -6,9 +6,11 @@
 #include <array>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "logic/Grading.h"
+#include "logic/Luck.h"
 #include "logic/PlayRules.h"
 #include "logic/PrintPositions.h"
 #include "logic/SeasonFiles.h"
@@ -32,6 +34,20 @@ Units UnitsFraction(long long num, long long den);
 Units operator+(const Units& a, const Units& b);
 Units operator*(const Units& a, long long count);
 
+// A sum of many amounts, kept over their least common denominator and reduced once, at the end:
+// reducing at every step was most of the cost of a season's sums. The same exact sum as adding
+// them one by one.
+class UnitsSum {
+ public:
+  void Add(const Units& amount, long long times = 1);
+  Units Total() const;
+
+ private:
+  Int128 num_ = 0, den_ = 1;
+  bool exact_ = true;
+  long double approx_ = 0;  // the sum once it no longer fits
+};
+
 // The price of a play on one side: the home team's price is the stored line, the visitor's is its
 // opposite. A price strictly between -100 and +100 (or not a number) is even money.
 float SidePrice(float homeLine, int sidePlay);
@@ -45,14 +61,34 @@ Units WinAtPrice(float price);
 std::string DecimalText(const Units& amount, int places);
 std::string TenthsText(const Units& amount);
 
-// Plays graded for money: wins are kept by their price so that the sum is one exact sum per
-// price, not one fraction a play. Whole prices up to 250 either way (every price of the line list)
+// The price of one of a game's plays as the scoreboard counts them: a side at the stored line
+// (SidePrice), a total at -110.
+float PlayPrice(const GameRecord& game, const CategoryPlay& play);
+
+// Plays counted by their price. Whole prices up to 250 either way (every price of the line list)
 // are counted by index, any other in a list.
 inline constexpr int kMostWholePrice = 250;
+struct PriceCounts {
+  std::array<int, 2 * kMostWholePrice + 1> atWholePrice{};
+  std::vector<std::pair<float, int>> atOtherPrice;
+
+  void Add(float price);
+  // visit(price, count) for every price counted at least once.
+  template <typename Visit>
+  void ForEach(Visit&& visit) const {
+    for (int i = 0; i < static_cast<int>(atWholePrice.size()); ++i) {
+      const int count = atWholePrice[static_cast<std::size_t>(i)];
+      if (count != 0) visit(static_cast<float>(i - kMostWholePrice), count);
+    }
+    for (const auto& [price, count] : atOtherPrice) visit(price, count);
+  }
+};
+
+// Plays graded for money: wins are kept by their price so that the sum is one exact sum per
+// price, not one fraction a play; losses too, for the break-even share of the prices taken.
 struct UnitsTally {
   int wins = 0, losses = 0, pushes = 0;
-  std::array<int, 2 * kMostWholePrice + 1> winsAtWholePrice{};
-  std::vector<std::pair<float, int>> winsAtOtherPrice;
+  PriceCounts winsByPrice, lossesByPrice;
 
   void Add(Grade grade, float price);
   int Plays() const { return wins + losses + pushes; }
@@ -61,11 +97,16 @@ struct UnitsTally {
   Units Won() const;
   // Units won per unit risked, in percent; 0 with nothing risked.
   Units ReturnPercent() const;
+  // The won and lost plays by price, for LuckOf.
+  std::vector<PricedRecord> PricedRecords() const;
 };
+LuckFigures LuckOf(const UnitsTally& tally);
 
 // The twelve scoreboard categories (index k - 1), over the same games and selection as
-// CountScoreboard.
-using UnitsBoard = std::array<UnitsTally, kCategories>;
+// CountScoreboard, and every play of the twelve together: the bottom line.
+struct UnitsBoard : std::array<UnitsTally, kCategories> {
+  UnitsTally allPlays;
+};
 void CountUnits(UnitsBoard& board, const GameRecord& game, Selection selection);
 UnitsBoard CountUnitsBoard(std::span<const GameRecord> games, Selection selection);
 
@@ -90,7 +131,17 @@ RuleFigures CountRules(std::span<const GameRecord> games, Selection selection,
 void CountRulesGame(RuleFigures& figures, const GameRecord& game, Selection selection,
                     const Tables& tables);
 
-// The text reports: one line a category or rule, with a heading and the rules they follow.
+// The lines of a units table, in the columns of the units page: the heading, naming the table's
+// first two columns ("Category", "Plays"), one line a tally with its first count (its plays, or the
+// games a rule fired on), and the lines that say how its plays are priced.
+void WriteTallyHeads(CursorWriter& out, const char* first, const char* count);
+void WriteTallyLine(CursorWriter& out, std::string_view name, int count, const UnitsTally& tally);
+void WriteMoneyNotes(CursorWriter& out);
+
+// The text reports: one line a category or rule, with a heading and the rules they follow, the
+// categories' ending with all their plays together. Then a second table, "Is it real?", of each
+// one's luck figures (LuckOf), with what they mean and, for the rules, how low a chance must be
+// with so many rules looked at.
 void WriteUnitsReport(CursorWriter& out, const UnitsBoard& board, const std::string& title);
 void WriteRulesReport(CursorWriter& out, const RuleFigures& figures, const std::string& title);
 

@@ -98,8 +98,11 @@ TEST_P(DemoUnitsE2E, UnitsPageShowsTheReportsFiguresForEachSelection) {
           const std::size_t end = text.find("  ", kLabelByte);
           if (text.size() <= kLabelByte || end == std::string::npos) continue;
           const std::string label = league + text.substr(kLabelByte, end - kLabelByte);
-          bool inTable = false;  // the won-lost part names the leagues too
+          // The won-lost part names the leagues too, and the luck table after the units table
+          // its categories.
+          bool inTable = false;
           for (const std::string& line : report) {
+            if (inTable && line.empty()) break;
             inTable = inTable || line.starts_with("Category ");
             std::string head = line.substr(0, std::min<std::size_t>(30, line.size()));
             head.erase(head.find_last_not_of(' ') + 1);

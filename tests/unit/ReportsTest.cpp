@@ -292,6 +292,49 @@ TEST_F(Reports, UnitsAndRulesGiveTheScreensPagesFigures) {
   }
 }
 
+// The fixture's season for money: 04-08-1991 the over pushed, the visitor won at +110 and the
+// day game's over won, 11/10 + 10/11 = 2.01; 04-10-1991 the strong over won and the home side lost
+// (BOS at NYY 6-2), then a strong under and the visitor at +220 won: 20/11 - 1 + 11/5 = 3.02.
+TEST_F(Reports, RiskAndBreakdownCountTheScoreboardsPlaysDateByDate) {
+  const Result csv = Report({"risk", "--csv"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.out, "date,units,running\n04-08-1991,2.01,2.01\n04-10-1991,3.02,5.03\n");
+  // Only the day games: the over at CIN (10/11) and OAK at SEA (10/11 + 11/5).
+  EXPECT_EQ(Report({"risk", "day", "--csv"}).out,
+            "date,units,running\n04-08-1991,0.91,0.91\n04-10-1991,3.11,4.02\n");
+
+  // The chart's glyphs follow the locale, as the screen's do.
+  const char* was = std::getenv("LC_ALL");
+  const std::string saved = was != nullptr ? was : "";
+  ::setenv("LC_ALL", "C", 1);
+  const Result ascii = Report({"risk"});
+  ::setenv("LC_ALL", "C.UTF-8", 1);
+  const Result utf8 = Report({"risk"});
+  if (was != nullptr) {
+    ::setenv("LC_ALL", saved.c_str(), 1);
+  } else {
+    ::unsetenv("LC_ALL");
+  }
+  ASSERT_EQ(ascii.status, 0) << ascii.err;
+  // From 0 to 553/110 on 24 half rows: the first date's bar, 2.01, ends at half row 10, the
+  // bottom of the seventh row from the top.
+  EXPECT_NE(ascii.out.find("\n     5.0 + #\n"), std::string::npos) << ascii.out;
+  EXPECT_NE(utf8.out.find("\n     5.0 ┤ █\n"), std::string::npos) << utf8.out;
+  EXPECT_NE(utf8.out.find("\n         │ █\n         │██\n"), std::string::npos) << utf8.out;
+  // 553/110 on six risked.
+  EXPECT_NE(ascii.out.find("\nUnits won               5.0, return 83.8%\n"), std::string::npos)
+      << ascii.out;
+
+  const Result months = Report({"breakdown", "month", "night"});
+  ASSERT_EQ(months.status, 0) << months.err;
+  EXPECT_TRUE(months.out.starts_with("Season units by month: NIGHT GAMES\n")) << months.out;
+  // The over pushed and the visitor at +110 won; the strong over won and the home side lost:
+  // 111/110.
+  EXPECT_NE(months.out.find("\nApril 1991                        4      2     1     1       1.0 "),
+            std::string::npos)
+      << months.out;
+}
+
 TEST_F(Reports, RefusalsAreOneLine) {
   Season(".").WriteDateIndex(4, {20, 3});  // names games the game file does not hold
   const struct {
@@ -305,8 +348,20 @@ TEST_F(Reports, RefusalsAreOneLine) {
       {{"review", "04-11-1991"}, 1},  // the damaged record
       {{"scoreboard"}, 1},            // the same damage, anywhere in the season
       {{"rules", "night"}, 1},
+      {{"risk"}, 1},
+      {{"risk", "--csv"}, 1},
+      {{"breakdown", "side", "day"}, 1},
       {{"scoreboard", "evening"}, 2},
       {{"rules", "--units"}, 2},
+      {{"risk", "dusk"}, 2},
+      {{"risk", "--units"}, 2},
+      {{"scoreboard", "--csv"}, 2},
+      {{"risk", "day", "night"}, 2},
+      {{"breakdown"}, 2},
+      {{"breakdown", "week"}, 2},
+      {{"breakdown", "--csv"}, 2},
+      {{"breakdown", "month", "dusk"}, 2},
+      {{"breakdown", "price", "day", "night"}, 2},
       {{"plays"}, 2},
       {{"standings"}, 2},
       {{}, 2},
@@ -327,8 +382,11 @@ TEST_F(Reports, DatesThatShareAGameAreRefusedByEveryFigure) {
   const std::string line =
       "dugout report: BASEDEX.D91: the record of 04-11-1991 (first game 7, 1 games) names games "
       "of 04-10-1991 too\n";
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"scoreboard"}, {"scoreboard", "--units"}, {"rules", "day"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"scoreboard"},
+                                               {"scoreboard", "--units"},
+                                               {"rules", "day"},
+                                               {"risk"},
+                                               {"breakdown", "month"}}) {
     SCOPED_TRACE(testing::PrintToString(args));
     const Result result = Report(args);
     EXPECT_EQ(result.status, 1);

@@ -2,6 +2,7 @@
 // stored money line (the home team's price), totals at -110, a push returning its stake.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -107,6 +108,14 @@ TEST(Units, SumsExactlyAndRoundsOnceHalvesToEven) {
   for (const auto& r : roundings) {
     EXPECT_EQ(TenthsText(UnitsFraction(r.num, r.den)), r.text) << r.num << "/" << r.den;
   }
+  // Wins at twelve prime prices: their common denominator, the primes' product, outgrows 64 bits,
+  // and the sum stays exact: 100/101 + ... + 100/157 = 9.66838627197975...
+  UnitsTally primes;
+  for (int p : {101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151, 157}) {
+    primes.Add(Grade::kWin, static_cast<float>(-p));
+  }
+  EXPECT_TRUE(primes.Won().exact);
+  EXPECT_EQ(DecimalText(primes.Won(), 12), "9.668386271980");
   // A push neither wins nor is risked.
   UnitsTally pushed;
   pushed.Add(Grade::kPush, kTotalPrice);
@@ -291,6 +300,44 @@ TEST(Units, ReportsCarryTheFiguresInTheirColumns) {
   EXPECT_EQ(rules.lines[0], "Rule figures: DAY & NIGHT (8 games evaluated)");
   EXPECT_EQ(rules.lines[3 + 4],
             "N5 National, night, turf          1      2     0     0       2.4     120.5%");
+  EXPECT_NE(
+      std::find(rules.lines.begin(), rules.lines.end(),
+                "With 15 rules looked at, a rule's chance must be below about 0.3% (5% / 15)"),
+      rules.lines.end());
+}
+
+// The bottom line of the crafted season: every category's plays together, 5-2-1. Units: the
+// strong unders' -1 + 10/11, the strong over's 10/11, the visitor's 3/2, the home sides' 116/55
+// and the American strong under's -1: 377/110 = 3.43 on 7 risked, 48.96%.
+TEST(Units, AllPlaysEndTheUnitsTableAndItsLuckTable) {
+  const UnitsBoard board = CountUnitsBoard(CraftedSeason(), Selection::kAll);
+  ExpectFigures(board.allPlays, board.allPlays.Plays(), {8, 5, 2, 1, "3.4", "49.0"}, "all plays");
+  EXPECT_EQ(board.allPlays.Won(), UnitsFraction(377, 110));
+
+  Lines units;
+  WriteUnitsReport(units, board, "DAY & NIGHT");
+  // The twelve categories' lines are where they were; the bottom line follows them.
+  EXPECT_EQ(units.lines[15],
+            "All plays" + std::string(21, ' ') + "    8      5     2     1       3.4      49.0%");
+  EXPECT_EQ(units.lines[16], "");
+  EXPECT_TRUE(units.lines[17].starts_with("Sides at the money line")) << units.lines[17];
+  EXPECT_EQ(units.lines[20], "Is it real?: DAY & NIGHT");
+  EXPECT_EQ(units.lines[22],
+            "Category                      Plays  Won % Break-even No edge      z  95% range");
+  // Strong under, 1-1 at -110: 1 - (100/210)^2 of winning at least one; Wilson 1 of 2.
+  EXPECT_EQ(units.lines[23 + 6 + 3],
+            "National League Strong under      2  50.0%     52.38%  77.32%  exact   9.5-90.5");
+  // No play won or lost: nothing to judge.
+  EXPECT_EQ(units.lines[23],
+            "American League Over              0      -          -       -      -          -");
+  // Mixed prices, 5 at -110 (3-2), +150 and +120 won: z = 3.427 / sqrt(50/11 + 2.7) = 1.27,
+  // 10.15% above it; break-even (5 x 11/21 + 1/2.5 + 1/2.2) / 7.
+  EXPECT_EQ(units.lines[35], "All plays" + std::string(21, ' ') +
+                                 "    7  71.4%     49.62%  10.15%   1.27  35.9-91.8");
+  EXPECT_NE(std::find(units.lines.begin(), units.lines.end(),
+                      "Plays: those won and lost. A push risks nothing and is left out of this "
+                      "table."),
+            units.lines.end());
 }
 
 }  // namespace
