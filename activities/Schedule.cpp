@@ -83,6 +83,17 @@ PickResult PickTeam(App& app) {
   return PickShared(app, names, 1, 1, kTeamListWidth, kTeamListBottom);
 }
 
+// Each name fills its field, so that a dropped game's longer name leaves no tail behind it.
+void ShowVisitor(App& app, int team) {
+  app.console.PrintAt(LeftAligned(app.tables.TeamNumber(team).fullName, kAwayWidth), kAwayRow,
+                      kAwayColumn, attr::kNormal);
+}
+
+void ShowHomeTeam(App& app, int team) {
+  app.console.PrintAt(LeftAligned("at " + app.tables.TeamNumber(team).fullName, kHomeWidth),
+                      kHomeRow, kHomeColumn, attr::kNormal);
+}
+
 // The count of games stored this date and the last of them, as the entry screen shows them.
 void ShowStored(Console& console, int stored, const std::string& lastGame) {
   console.PrintAt(Blanks(kCounterWidth), kCounterRow, kCounterColumn, attr::kNormal);
@@ -148,8 +159,7 @@ void RunSchedule(App& app) {
 
     ClearPrompt(console);
     console.SetTextAttribute(attr::kNormal);
-    console.PrintAt(app.tables.TeamNumber(game.AwayTeam).fullName, kAwayRow, kAwayColumn,
-                    attr::kNormal);
+    ShowVisitor(app, game.AwayTeam);
 
     Prompt(console, "Select home team ");
     ShowKeys(console, kHomeListKeys);
@@ -162,8 +172,7 @@ void RunSchedule(App& app) {
     } while (game.HomeTeam == game.AwayTeam);
 
     ClearPrompt(console);
-    console.PrintAt("at " + app.tables.TeamNumber(game.HomeTeam).fullName, kHomeRow, kHomeColumn,
-                    attr::kNormal);
+    ShowHomeTeam(app, game.HomeTeam);
 
     if (IsNationalLeague(game.AwayTeam) != IsNationalLeague(game.HomeTeam)) {
       console.Beep();
@@ -177,6 +186,8 @@ void RunSchedule(App& app) {
       // The screen painted afresh still tells what this date holds so far.
       if (stored >= 1) ShowStored(console, stored, lastStored);
       if (answer != "x" && answer != "X") continue;
+      ShowVisitor(app, game.AwayTeam);
+      ShowHomeTeam(app, game.HomeTeam);
     }
 
     // The day-or-night and store boxes go once the game is stored or dropped: the next game's
