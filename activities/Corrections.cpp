@@ -19,12 +19,16 @@ namespace dugout {
 namespace {
 
 // The game list: box corner at row 5, column 1; 74 characters per entry keep the box at column
-// 78 and its shadow at 79..80, on the screen.
+// 78 and its shadow at 79..80, on the screen. The list shows one character more of an entry, in
+// the column before the scroll bar.
 constexpr int kGameListRow = 5, kGameListColumn = 1, kGameListWidth = 74, kGameListBottom = 19;
+constexpr int kGameListRoom = kGameListWidth + 1;
 constexpr int kGameListHintRow = 24, kGameListHintColumn = 18;
 constexpr int kChosenEntryRow = 24;
 
 constexpr int kChangeHintRow = 23, kChangeHintColumn = 20;
+// The game being corrected, above the change menu's frame where the game list showed it.
+constexpr int kGameHeadingRow = 3, kGameRow = 4, kGameColumn = kGameListColumn + 2;
 constexpr int kFrameTop = 7, kFrameLeft = 24, kFrameBottom = 18, kFrameRight = 57;
 constexpr int kDoubleLines = 2;
 // Where the questions of a change are asked, under the change menu's frame.
@@ -45,12 +49,19 @@ enum Change {
   kNoChanges
 };
 
-int ChooseChange(App& app) {
+// The chosen game's entry under the names of its columns.
+void ShowChosenGame(Console& console, const std::string& entry, const std::string& heading) {
+  console.PrintAt(heading, kGameHeadingRow, kGameColumn, console.TextAttribute());
+  console.PrintAt(entry, kGameRow, kGameColumn, attr::kBright);
+}
+
+int ChooseChange(App& app, const std::string& entry, const std::string& heading) {
   Console& console = app.console;
   console.SetTextAttribute(attr::kGreen);
   console.ClearScreen();
   console.PrintLine("");
   console.PrintLine("");
+  ShowChosenGame(console, entry, heading);
   console.PrintAt("Highlight your selection then press enter", kChangeHintRow, kChangeHintColumn,
                   console.TextAttribute());
   console.DrawFrame(kFrameTop, kFrameLeft, kFrameBottom, kFrameRight, kDoubleLines, kKeepColours);
@@ -146,7 +157,7 @@ bool CorrectOneGame(App& app) {
   const DateChoice date = SeasonDateList(app, DateListMode::kPick);
   // Refuses a date that is not usable or whose games are not all in the game file.
   const std::vector<DateGame> games = GamesOfDate(app, date.dateText);
-  CorrectionList list = BuildCorrectionList(games, app.tables);
+  CorrectionList list = BuildCorrectionList(games, app.tables, kGameListRoom);
 
   console.PrintAt("Enter when game to correct is highlighted", kGameListHintRow,
                   kGameListHintColumn, console.TextAttribute());
@@ -156,13 +167,13 @@ bool CorrectOneGame(App& app) {
   if (IsKey(picked.key, kEscape)) throw LeaveActivity{};
   const int position = picked.choice;
   if (position < 1 || position > static_cast<int>(list.items.size())) return false;
-  console.PrintAt(list.items[static_cast<std::size_t>(position - 1)], kChosenEntryRow, 1,
-                  console.TextAttribute());
+  const std::string& entry = list.items[static_cast<std::size_t>(position - 1)];
+  console.PrintAt(entry, kChosenEntryRow, 1, console.TextAttribute());
   const int record = list.records[static_cast<std::size_t>(position - 1)];
   // The exit entry, the separator and a "?" entry have no record: nothing to correct.
   if (record == 0) return false;
 
-  const int change = ChooseChange(app);
+  const int change = ChooseChange(app, entry, CorrectionHeading(record, list.nameWidth));
   GameRecord game = app.season.ReadGame(record);
   if (!ChangeField(app, change, game)) return false;
   app.season.WriteGame(record, game);

@@ -6,8 +6,6 @@
 #include "activities/SharedPick.h"
 #include "activities/StatScreens.h"
 #include "logic/HistoryCount.h"
-#include "logic/NumberForms.h"
-#include "logic/PrintPositions.h"
 #include "ui/Flow.h"
 #include "ui/MSGBOX.h"
 #include "ui/ReadLine.h"
@@ -26,6 +24,8 @@ constexpr int kNoGamesRow = 4;
 constexpr int kCountRow = 18, kContinueRow = 23, kContinueColumn = 30;
 constexpr int kMoreGamesRow = 20;
 constexpr int kListRow = 5, kListColumn = 1, kListWidth = 73, kListBottom = 15;
+// The names of the list's columns, on the row above its box, over the items' text.
+constexpr int kHeadingRow = kListRow - 1, kHeadingColumn = kListColumn + 2;
 
 }  // namespace
 
@@ -61,11 +61,8 @@ void RunMatchupHistory(App& app) {
     return;
   }
   console.SetTextAttribute(attr::kGreen);
-  console.PlaceCursor(kCountRow, 1);
-  console.PrintText("1991 match-up of " + pair);
-  NextZone(console);
-  console.PrintText(PlainNumber(static_cast<float>(history.overs)) + " Over " +
-                    PlainNumber(static_cast<float>(history.unders)) + " Under");
+  console.PrintAt(HistorySummaryRow(pair, history.overs, history.unders, kScreenColumns), kCountRow,
+                  1, console.TextAttribute());
   if (history.found > kMostHistoryLines) {
     console.PrintAt("Listed: the first " + std::to_string(kMostHistoryLines) + " of " +
                         std::to_string(history.found) + " games found",
@@ -73,6 +70,9 @@ void RunMatchupHistory(App& app) {
   }
   console.PrintAt("Enter to continue", kContinueRow, kContinueColumn, console.TextAttribute());
   console.SetTextAttribute(attr::kNormal);
+  console.PrintAt(HistoryHeading(), kHeadingRow, kHeadingColumn, console.TextAttribute());
+  // A history reads from the season's first game of the pair on.
+  app.pickChoice = 1;
   PickShared(app, history.lines, kListRow, kListColumn, kListWidth, kListBottom);
   console.ClearScreen();
 }

@@ -29,6 +29,9 @@ struct BoardColumns {
 };
 constexpr BoardColumns kAmericanColumns{17, 25, 33};
 constexpr BoardColumns kNationalColumns{53, 60, 68};
+// A count is right-aligned in the four columns from its column; a game file of 32,767 games needs
+// a fifth, the column before, which the screen keeps blank, so a count still ends where four do.
+constexpr int kCountColumns = 4, kWideCountColumns = 5;
 // The row of the first scoreboard line; each next line is two rows down.
 constexpr int kFirstBoardRow = 9, kBoardRowStep = 2;
 constexpr int kTitleRow = 21, kTitleColumn = 60;
@@ -46,20 +49,23 @@ constexpr FigureField kEvaluatedField{20, 5};
 
 enum class BoardPage { kWinsLosses, kUnits, kRules };
 
-void PrintBoardValues(Console& console, int row, const BoardColumns& columns, int wins,
-                      int losses) {
-  const int a = console.TextAttribute();
-  const BoardFigures figures = BoardFiguresOf(wins, losses);
-  console.PrintAt(figures.wins, row, columns.wins, a);
-  console.PrintAt(figures.losses, row, columns.losses, a);
-  console.PrintAt(figures.percent, row, columns.percent, a);
-}
-
 // Right-aligned in the field; a value too wide for it shows as stars rather than run into the
 // next field.
 void PrintField(Console& console, int row, const FigureField& field, const std::string& text) {
   const std::string stars(static_cast<std::size_t>(field.width), '*');
   console.PrintAt(RightAlignedInField(text, field.width, stars), row, field.column,
+                  console.TextAttribute());
+}
+
+FigureField CountField(int column) {
+  return {column + kCountColumns - kWideCountColumns, kWideCountColumns};
+}
+
+void PrintBoardValues(Console& console, int row, const BoardColumns& columns, int wins,
+                      int losses) {
+  PrintField(console, row, CountField(columns.wins), std::to_string(wins));
+  PrintField(console, row, CountField(columns.losses), std::to_string(losses));
+  console.PrintAt(BoardFiguresOf(wins, losses).percent, row, columns.percent,
                   console.TextAttribute());
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string>
 
 #include "activities/SeasonDateList.h"
 #include "activities/SharedPick.h"
@@ -82,6 +83,26 @@ PickResult PickTeam(App& app) {
   return PickShared(app, names, 1, 1, kTeamListWidth, kTeamListBottom);
 }
 
+// Each name fills its field, so that a dropped game's longer name leaves no tail behind it.
+void ShowVisitor(App& app, int team) {
+  app.console.PrintAt(LeftAligned(app.tables.TeamNumber(team).fullName, kAwayWidth), kAwayRow,
+                      kAwayColumn, attr::kNormal);
+}
+
+void ShowHomeTeam(App& app, int team) {
+  app.console.PrintAt(LeftAligned("at " + app.tables.TeamNumber(team).fullName, kHomeWidth),
+                      kHomeRow, kHomeColumn, attr::kNormal);
+}
+
+// The count of games stored this date and the last of them, as the entry screen shows them.
+void ShowStored(Console& console, int stored, const std::string& lastGame) {
+  console.PrintAt(Blanks(kCounterWidth), kCounterRow, kCounterColumn, attr::kNormal);
+  console.PrintAt(Blanks(kLastGameWidth), kLastGameRow, kLastGameColumn, attr::kNormal);
+  console.PrintAt("GAME #" + PlainNumber(static_cast<float>(stored)), kCounterRow, kCounterColumn,
+                  attr::kNormal);
+  console.PrintAt(lastGame, kLastGameRow, kLastGameColumn, attr::kNormal);
+}
+
 // Refuses a damaged index before anything is written.
 void CheckIndex(App& app) {
   if (auto refusal = SeasonIndexRefusal(app.season)) {
@@ -126,6 +147,7 @@ void RunSchedule(App& app) {
   int lastGame = firstGame - 1;
   const int day = std::max(DateToSerial(date) - kSeasonBaseSerial, 1);
   int stored = 0;
+  std::string lastStored;
 
   while (true) {
     GameRecord game;
@@ -137,8 +159,7 @@ void RunSchedule(App& app) {
 
     ClearPrompt(console);
     console.SetTextAttribute(attr::kNormal);
-    console.PrintAt(app.tables.TeamNumber(game.AwayTeam).fullName, kAwayRow, kAwayColumn,
-                    attr::kNormal);
+    ShowVisitor(app, game.AwayTeam);
 
     Prompt(console, "Select home team ");
     ShowKeys(console, kHomeListKeys);
@@ -151,8 +172,7 @@ void RunSchedule(App& app) {
     } while (game.HomeTeam == game.AwayTeam);
 
     ClearPrompt(console);
-    console.PrintAt("at " + app.tables.TeamNumber(game.HomeTeam).fullName, kHomeRow, kHomeColumn,
-                    attr::kNormal);
+    ShowHomeTeam(app, game.HomeTeam);
 
     if (IsNationalLeague(game.AwayTeam) != IsNationalLeague(game.HomeTeam)) {
       console.Beep();
@@ -163,9 +183,17 @@ void RunSchedule(App& app) {
       std::string answer = ReadLineText(console, "", kInterLeagueAnswerLastColumn);
       console.SetTextAttribute(attr::kNormal);
       ShowEntryScreen(app, date);
+      // The screen painted afresh still tells what this date holds so far.
+      if (stored >= 1) ShowStored(console, stored, lastStored);
       if (answer != "x" && answer != "X") continue;
+      ShowVisitor(app, game.AwayTeam);
+      ShowHomeTeam(app, game.HomeTeam);
     }
 
+    // The day-or-night and store boxes go once the game is stored or dropped: the next game's
+    // questions and warning must not be read against this game's box.
+    const int rows = console.VideoState().rows;
+    const CellImage beforeQuestions = console.SaveRect(1, 1, rows, kScreenColumns);
     ShowLibraryScreen(console, app.library, screen::kDayOrNight);
     ShowKeys(console, kDayOrNightKeys);
     KeyText dayOrNight = console.WaitKeyText();
@@ -183,6 +211,7 @@ void RunSchedule(App& app) {
     ShowKeys(console, kStoreKeys);
 
     KeyText confirm = console.WaitKeyText();
+    console.RestoreRect(1, 1, rows, kScreenColumns, beforeQuestions);
     if (IsKey(confirm, 'N') || IsKey(confirm, 'n') || IsKey(confirm, kEscape)) continue;
 
     ++stored;
@@ -194,13 +223,9 @@ void RunSchedule(App& app) {
     // keeps the games already confirmed.
     app.season.WriteDateIndex(day, {firstGame, stored});
 
-    console.PrintAt(Blanks(kCounterWidth), kCounterRow, kCounterColumn, attr::kNormal);
-    console.PrintAt(Blanks(kLastGameWidth), kLastGameRow, kLastGameColumn, attr::kNormal);
-    console.PrintAt("GAME #" + PlainNumber(static_cast<float>(stored)), kCounterRow, kCounterColumn,
-                    attr::kNormal);
-    console.PrintAt(app.tables.TeamNumber(game.AwayTeam).abbreviation + " AT " +
-                        app.tables.TeamNumber(game.HomeTeam).abbreviation,
-                    kLastGameRow, kLastGameColumn, attr::kNormal);
+    lastStored = app.tables.TeamNumber(game.AwayTeam).abbreviation + " AT " +
+                 app.tables.TeamNumber(game.HomeTeam).abbreviation;
+    ShowStored(console, stored, lastStored);
     console.PrintAt(Blanks(kAwayWidth), kAwayRow, kAwayColumn, attr::kNormal);
     console.PrintAt(Blanks(kHomeWidth), kHomeRow, kHomeColumn, attr::kNormal);
     // One more would make the date's record unusable, and with it every later date.

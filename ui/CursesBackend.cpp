@@ -518,13 +518,18 @@ void CursesBackend::Impl::ChooseLooks() {
     if (monochrome) {
       // As a monochrome adapter shows colour attributes: ink the colour of the paper is not
       // seen, blue ink on black underlines, bright ink is bold, and any paper but black is
-      // reversed. Dark grey on black, the shadow, is dim where the terminal can dim, else unseen.
+      // reversed. Dark grey on black, the shadow, is dim where the terminal can dim, else
+      // plain: a shadow falls on text the user must still read.
       if (fg == bg) {
         look.blank = true;
         look.modes = bg != 0 ? kReverse : 0;
       } else if (fg == 8 && bg == 0) {
         look.modes = hasDim ? kDim : 0;
-        look.blank = !hasDim;
+      } else if (bg == 7 && (fg & 7) == 1) {
+        // Blue on white is a blue panel's figure set apart in the panel's reverse colours. The
+        // panel itself shows reversed and bold here, so the figure keeps both and adds the
+        // underline of blue ink: more than its neighbours, never less.
+        look.modes = kReverse | kBold | kUnderline;
       } else {
         if (bg != 0) look.modes |= kReverse;
         if (bg == 0 && (fg & 7) == 1) look.modes |= kUnderline;

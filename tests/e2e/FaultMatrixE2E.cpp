@@ -618,7 +618,7 @@ const std::vector<Case> kCases = {
      "  Over              0       0      0.0%\n  Over              0       0      0.0%", "", 0},
     {&kExportCount, Fault::kUnindexed, "2235", "", 0},
     {&kHistory, Fault::kUnindexed, kHistoryOfAll, "Enter"},
-    {&kScoreboard, Fault::kUnindexed, "║ Over             0       0      0.0%  Over           0",
+    {&kScoreboard, Fault::kUnindexed, "║ Over             0       0      0.0%                 0",
      "Enter"},
 
     // A refused append leaves both files as they were and no file it created, also when the

@@ -37,8 +37,8 @@ bool IsFigure(const std::string& text) {
 }
 
 // The SGR parameters in force at a 1-based column of a row captured with its escapes: 1 bold,
-// 7 reverse, "fg:N" and "bg:N" colours (only what a row sets since its start; tmux starts each
-// captured row afresh).
+// 4 underline, 7 reverse, "fg:N" and "bg:N" colours (only what a row sets since its start; tmux
+// starts each captured row afresh).
 std::set<std::string> StyleAt(const TmuxSession& tmux, int row, int column) {
   const auto rows = tmux.Rows(true);
   std::set<std::string> style;
@@ -56,8 +56,9 @@ std::set<std::string> StyleAt(const TmuxSession& tmux, int row, int column) {
         const std::string p = params.substr(start, semicolon - start);
         const int n = p.empty() ? 0 : std::stoi(p);
         if (n == 0) style.clear();
-        if (n == 1 || n == 7) style.insert(std::to_string(n));
+        if (n == 1 || n == 4 || n == 7) style.insert(std::to_string(n));
         if (n == 22) style.erase("1");
+        if (n == 24) style.erase("4");
         if (n == 27) style.erase("7");
         if (n >= 30 && n <= 37) {
           std::erase_if(style, [](const std::string& s) { return s.rfind("fg:", 0) == 0; });
@@ -225,12 +226,12 @@ TEST(TeamStatsE2E, InMonochromeTheHighlightAndStrongMeansStandOut) {
   EXPECT_EQ(TextAt(tmux, 23, 56, 4), "99.9");
   EXPECT_EQ(TextAt(tmux, 9, 67, 4), "25.0");
   EXPECT_EQ(TextAt(tmux, 13, 12, 4), " 0.0");
-  // Blue on white is reversed; the blue panel's bright white figures are reversed and bold.
+  // The blue panel's bright white figures are reversed and bold; blue on white keeps both and
+  // is underlined besides.
   const auto strong = StyleAt(tmux, 23, 57);
   const auto plain = StyleAt(tmux, 23, 45);
-  EXPECT_NE(strong, plain) << tmux.ScreenWithColours();
-  EXPECT_EQ(plain.count("1"), 1u);
-  EXPECT_EQ(strong.count("1"), 0u);
+  EXPECT_EQ(plain, (std::set<std::string>{"1", "7"})) << tmux.ScreenWithColours();
+  EXPECT_EQ(strong, (std::set<std::string>{"1", "4", "7"})) << tmux.ScreenWithColours();
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitForText("Team Match-ups")) << tmux.Screen();
   tmux.Keys("Right Enter");

@@ -49,9 +49,60 @@ TEST(CorrectionListTest, EntryTextAndRecordsBesideTheEntries) {
   EXPECT_EQ(entry.substr(62), " -130  8.5");
 
   const DateGame games[] = {{7, game}, {8, Game(27, 3)}};
-  const CorrectionList list = BuildCorrectionList(games, FixedTables());
+  const CorrectionList list = BuildCorrectionList(games, FixedTables(), 75);
   EXPECT_EQ(list.items, (std::vector<std::string>{entry, "?", "-", kNoCorrectionsEntry}));
   EXPECT_EQ(list.records, (std::vector<int>{7, 0, 0, 0}));
+}
+
+// The game list's field shows 75 characters. SFG at PHI 2-5, line -125: with record 2096 and a
+// total of 8.5 the entry is 7 + 22 + 4 + 6 + 22 + 4 + 5 + 5 = 75 and stays as it is; a total of
+// 12.5 makes it 76, and a five-digit record 77, so the list closes both names up to 21.
+TEST(CorrectionListTest, AListTooWideForItsFieldClosesItsNamesUp) {
+  auto game = [](float total) {
+    GameRecord g = Game(12, 8);
+    g.AwayScore = 2;
+    g.HomeScore = 5;
+    g.MoneyLine = -125;
+    g.Total = total;
+    return g;
+  };
+  struct Case {
+    const char* name;
+    std::vector<DateGame> games;
+    std::vector<std::string> entries;
+  };
+  const Case cases[] = {
+      {"fits: 75",
+       {{2096, game(8.5f)}},
+       {" 2096  San Francisco Giants     2  at  Philadelphia Phillies    5 -125  8.5"}},
+      {"a two-digit total",
+       {{2096, game(12.5f)}},
+       {" 2096  San Francisco Giants    2  at  Philadelphia Phillies   5 -125  12.5"}},
+      {"a five-digit record",
+       {{10234, game(10.5f)}},
+       {" 10234  San Francisco Giants    2  at  Philadelphia Phillies   5 -125  10.5"}},
+      {"one entry closes the whole list up, so its columns stay in line",
+       {{2096, game(8.5f)}, {2097, game(12.5f)}},
+       {" 2096  San Francisco Giants    2  at  Philadelphia Phillies   5 -125  8.5",
+        " 2097  San Francisco Giants    2  at  Philadelphia Phillies   5 -125  12.5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CorrectionList list = BuildCorrectionList(c.games, FixedTables(), 75);
+    ASSERT_EQ(list.items.size(), c.entries.size() + 2);
+    for (std::size_t i = 0; i < c.entries.size(); ++i) {
+      EXPECT_EQ(list.items[i], c.entries[i]);
+      EXPECT_LE(list.items[i].size(), 75u);
+    }
+    // The names of the columns stand over the entry's figures, whatever its width.
+    const std::string heading = CorrectionHeading(c.games.back().record, list.nameWidth);
+    const std::string& last = list.items[c.entries.size() - 1];
+    EXPECT_EQ(heading.find("Visitor"), last.find("San Francisco"));
+    EXPECT_EQ(heading.find("Home team"), last.find("Philadelphia"));
+    EXPECT_EQ(heading.find("Line"), last.find("-125"));
+    EXPECT_EQ(last[heading.find("Runs") + 3], '2');  // each score under its "Runs"
+    EXPECT_EQ(last[heading.rfind("Runs") + 3], '5');
+  }
 }
 
 class CorrectionsScenario : public InScratchFolder {

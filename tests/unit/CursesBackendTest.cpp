@@ -338,15 +338,20 @@ TEST_F(CursesBackendTest, AttributesReachTheTerminal) {
       {"xterm-256color", true, 0x01, V{4}},
       {"xterm-256color", true, 0x09, V{1, 4}},
       {"xterm-256color", true, 0x31, V{7}},  // blue ink on paper: reverse, not underline
+      // A match-up mean above the mark, blue on white on a panel shown as 1 and 7: all of the
+      // panel's marks and the underline besides.
+      {"xterm-256color", true, 0x71, V{1, 4, 7}},
+      {"xterm-256color", true, 0x79, V{1, 4, 7}},
       {"xterm-256color", true, 0x08, V{2}},  // the shadow, dim
       {"xterm-256color", true, 0x8F, V{1, 5}},
       {"xterm-256color", true, 0x00, std::nullopt},
       {"xterm-256color", true, 0x77, std::nullopt},
-      // A terminal without colours is monochrome by itself; without dim the shadow is unseen,
-      // as on the adapter.
+      // A terminal without colours is monochrome by itself; without dim the text under a shadow
+      // is plain, never hidden.
       {"vt100", false, 0x3F, V{1, 7}},
       {"vt100", false, 0x0F, V{1}},
-      {"vt100", false, 0x08, std::nullopt},
+      {"vt100", false, 0x08, V{}},
+      {"vt100", false, 0x71, V{1, 4, 7}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message()

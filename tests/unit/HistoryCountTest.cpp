@@ -1,6 +1,9 @@
 // The match-up history's counting rules and its line.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "logic/HistoryCount.h"
 #include "logic/Tables.h"
 
@@ -53,6 +56,52 @@ TEST(HistoryCountTest, BothParksInFileOrderAndTheExampleLine) {
   ASSERT_EQ(h.lines.size(), 2u);
   EXPECT_EQ(h.lines[0], "Atlanta Braves           5  at  Cincinnati Reds          3 -150  8.5");
   EXPECT_EQ(h.lines[1].substr(0, 22), "Cincinnati Reds       ");
+}
+
+TEST(HistoryCountTest, TheHeadingNamesEachColumnOverItsFigures) {
+  const std::string heading = HistoryHeading();
+  EXPECT_EQ(heading, "Visitor               Runs      Home team             Runs Line Total");
+  //         Atlanta Braves           5  at  Cincinnati Reds          3 -150  8.5
+  const std::string line =
+      CountHistory(std::vector{Game(5, 3, 8.5f)}, 1, 3, FixedTables()).lines[0];
+  EXPECT_EQ(line[heading.find("Runs") + 3], '5');
+  EXPECT_EQ(line[heading.rfind("Runs") + 3], '3');
+  EXPECT_EQ(line.substr(heading.find("Line"), 4), "-150");
+  EXPECT_EQ(line.substr(heading.find("Total") + 1, 3), "8.5");
+}
+
+// The row is 80 characters at most. "1991 match-up of " and the pair: ATL vs CIN is 17 + 14 + 4
+// + 15 = 50 characters, PHI vs SDP 17 + 21 + 4 + 16 = 58, PHI vs STL 61, PHI vs SFG 62, the
+// longest there is. The counts keep two blanks from the pair.
+TEST(HistoryCountTest, TheSummaryStaysOnItsRow) {
+  const std::string atlCin = "Atlanta Braves vs Cincinnati Reds";
+  const std::string phiSdp = "Philadelphia Phillies vs San Diego Padres";
+  const std::string phiStl = "Philadelphia Phillies vs St. Louis Cardinals";
+  const std::string phiSfg = "Philadelphia Phillies vs San Francisco Giants";
+  struct Case {
+    const char* name;
+    std::string pair;
+    int overs, unders;
+    std::string row;
+  };
+  const Case cases[] = {
+      {"from the next print zone, column 57", atlCin, 4, 3,
+       "1991 match-up of " + atlCin + "      " + " 4  Over  3  Under"},
+      {"past the zone at 71: ending at the row's end, 58 + 4 + 18", phiSdp, 7, 6,
+       "1991 match-up of " + phiSdp + "    " + " 7  Over  6  Under"},
+      {"exactly: 61 + 1 + 18", phiStl, 1, 2,
+       "1991 match-up of " + phiStl + " " + " 1  Over  2  Under"},
+      {"62 + 1 + 18 would not fit: closed up, 62 + 3 + 15", phiSfg, 1, 2,
+       "1991 match-up of " + phiSfg + "   " + " 1 Over 2 Under"},
+      {"closed up, 62 + 2 + 16", phiSfg, 10, 4,
+       "1991 match-up of " + phiSfg + "  " + " 10 Over 4 Under"},
+      {"nor closed up, 62 + 1 + 19: the pair gives way to 60", phiSfg, 123, 456,
+       "1991 match-up of Philadelphia Phillies vs San Francisco Gian  123 Over 456 Under"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(HistorySummaryRow(c.pair, c.overs, c.unders, 80), c.row);
+  }
 }
 
 TEST(HistoryCountTest, ListKeepsThreeHundredLinesAndCountsEveryGame) {

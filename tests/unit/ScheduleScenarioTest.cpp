@@ -21,22 +21,32 @@ using Bytes = std::vector<std::uint8_t>;
 
 class ScheduleScenario : public InScratchFolder {
  protected:
-  // Runs one schedule-building session on the keys given; true when it ran to its end.
-  bool Build(const std::function<void(ScriptedBackend&)>& keys) {
+  // Runs one schedule-building session on the keys given; true when it ran to its end. With
+  // screens, the text of every frame shown, rows one after the other.
+  bool Build(const std::function<void(ScriptedBackend&)>& keys,
+             std::vector<std::string>* screens = nullptr) {
     ScriptedBackend backend;
+    backend.RecordFrames(screens != nullptr);
     Console console(backend);
     console.MouseReset();
     App app{.console = console, .tables = FixedTables()};
     app.library = library_;
     keys(backend);
+    bool ended = true;
     try {
       RunSchedule(app);
     } catch (const LeaveActivity&) {
-      return true;
     } catch (const ScriptEnded&) {
-      return false;
+      ended = false;
     }
-    return true;
+    if (screens != nullptr) {
+      for (const std::vector<Cell>& cells : backend.Frames()) {
+        std::string text;
+        for (Cell cell : cells) text += static_cast<char>(CellChar(cell));
+        screens->push_back(text);
+      }
+    }
+    return ended;
   }
 };
 
@@ -111,6 +121,53 @@ TEST_F(ScheduleScenario, InterLeaguePairIsKeptOnlyWithX) {
   }));
   EXPECT_EQ(FileBytes("BASESCH.D91"), GameBytesOf(1, 22, 0, 1));
   EXPECT_EQ(FileBytes("BASEDEX.D91"), (Bytes{1, 0, 1, 0}));
+}
+
+// The day-or-night and store boxes belong to their game: the next game's day-or-night box and
+// the inter-league warning come without the last store box around them, and the entry screen
+// painted again after the warning still shows the game stored and the pair kept.
+TEST_F(ScheduleScenario, AGamesQuestionBoxesGoWithIt) {
+  std::vector<std::string> screens;
+  ASSERT_TRUE(Build(
+      [](ScriptedBackend& b) {
+        b.Key(kEnterKey);
+        b.Key(kEnterKey);                                  // ATL
+        Down(b, 1), b.Key(kEnterKey);                      // CHC
+        b.Type("n"), b.Key(kEnterKey);                     // night, stored
+        Down(b, 1), b.Key(kEnterKey);                      // CIN, the list opening on CHC
+        Down(b, 1), b.Key(kEnterKey);                      // HOU
+        b.Type("n"), b.Type("n");                          // night, dropped
+        b.Key(kEnterKey);                                  // HOU
+        b.Scan(scan::kEnd), b.Key(kEnterKey);              // TOR: the warning
+        b.Type("x").Key(kEnterKey);                        // kept
+        b.Type("d"), b.Key(kEnterKey), b.Key(kEscapeKey);  // day, stored
+      },
+      &screens));
+  const auto shows = [](const std::string& screen, const char* text) {
+    return screen.find(text) != std::string::npos;
+  };
+  int dayOrNight = 0, warnings = 0, afterWarning = 0;
+  for (const std::string& screen : screens) {
+    if (shows(screen, "different leagues")) {
+      ++warnings;
+      EXPECT_FALSE(shows(screen, "Store this game?"));
+    }
+    if (!shows(screen, "Day or night game?")) continue;
+    ++dayOrNight;
+    EXPECT_FALSE(shows(screen, "Store this game?"));
+    EXPECT_FALSE(shows(screen, "N or Esc       drop"));
+    if (shows(screen, "Toronto")) {
+      ++afterWarning;
+      EXPECT_TRUE(shows(screen, "GAME # 1 ") && shows(screen, "ATL AT CHC"));
+      EXPECT_TRUE(shows(screen, "Houston Astros ") && shows(screen, "at Toronto Blue Jays"));
+    }
+  }
+  EXPECT_GE(dayOrNight, 3);
+  EXPECT_GE(warnings, 1);
+  EXPECT_GE(afterWarning, 1);
+  Bytes games = GameBytesOf(1, 2, 0, 1), second = GameBytesOf(4, 26, 1, 1);
+  games.insert(games.end(), second.begin(), second.end());
+  EXPECT_EQ(FileBytes("BASESCH.D91"), games);
 }
 
 TEST_F(ScheduleScenario, DroppedGamesAndSameTeamTwiceStoreNothing) {
