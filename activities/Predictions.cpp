@@ -3,6 +3,7 @@
 #include "activities/SeasonDateList.h"
 #include "logic/NumberForms.h"
 #include "ui/Flow.h"
+#include "ui/MenuPointer.h"
 #include "ui/Printer.h"
 #include "ui/ReadLine.h"
 #include "ui/ScreenNames.h"
@@ -31,7 +32,8 @@ Output AskOutput(Console& console) {
     console.PrintAt("3) Return to menu ", kReturnItemRow, kMenuColumn, console.TextAttribute());
     console.DrawFrame(kFrameTop, kFrameLeft, kFrameBottom, kFrameRight, kDoubleLines, kKeepColours);
     console.PlaceCursor(kChoiceRow, kChoiceColumn);
-    double choice = ReadLineNumber(console, "Enter selection");
+    KeyedItems items(console, "123");
+    double choice = ReadLineNumber(console, "Enter selection", items);
     if (choice == 1) return Output::kScreen;
     if (choice == 2) return Output::kPrinter;
     if (choice == 3) throw LeaveActivity{};

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ui/Console.h"
+#include "ui/MenuPointer.h"
 
 namespace dugout {
 
@@ -25,6 +26,9 @@ std::optional<std::string> ReadLineTextOrEscape(Console& console, std::string_vi
 // A number answer; an answer that is not a number is refused with the bell, erased and typed
 // again in the same place. An empty answer is 0.
 double ReadLineNumber(Console& console, std::string_view prompt, int lastColumn = kScreenColumns);
+// The same at a menu of keyed items (ui/MenuPointer.h) on the screen: the item the pointer starts
+// answers with its key, in place of anything typed.
+double ReadLineNumber(Console& console, std::string_view prompt, KeyedItems& items);
 
 // A whole-number answer; a fraction or a non-number is refused like a non-number.
 long ReadLineWholeNumber(Console& console, std::string_view prompt,
