@@ -22,7 +22,7 @@ struct PointerEvent {
   // Bit number: 0 left, 1 right, 2 middle (ignored for motion); 3 and 4 are a notch of the wheel
   // up and down, which comes as a press alone.
   int button = 0;
-  int row = 1;     // cell under the pointer, 1-based, in the 80-column screen's coordinates
+  int row = 1;  // cell under the pointer, 1-based, in the 80-column screen's coordinates
   int column = 1;
 };
 

@@ -104,7 +104,7 @@ MenuResult MenuColumn(Console& console, std::span<const std::string> items,
       default:
         return {highlighted, -ScanCode(key)};
     }
-    if (highlighted != before) pointer.Clicks().Forget();
+    if (highlighted != before) pointer.Clicks().Moved(highlighted);
   }
 }
 

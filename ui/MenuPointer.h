@@ -44,11 +44,14 @@ class MenuClicks {
   void Hold(PointerCell at);
   // The release of a capture: on an item, a click. Gives the item it starts, else 0.
   int Release(PointerCell at, std::int64_t tick);
-  // A key moved the highlight: the next click is a first one.
-  void Forget() { clicks_.Forget(); }
+  // A key moved the highlight to item: the next click is a first one.
+  void Moved(int item) {
+    highlighted_ = item;
+    clicks_.Forget();
+  }
 
   bool Captured() const { return captured_; }
-  // The item the pointer highlighted last, 0 before it did.
+  // The item highlighted last, by the pointer or by a key; 0 before either did.
   int Highlighted() const { return highlighted_; }
 
  private:

@@ -281,7 +281,7 @@ void TermInputParser::X10Mouse() {
 }
 
 void TermInputParser::Pointer(int code, bool release, int x, int y) {
-  if (code & 128) return;  // buttons beyond the wheel
+  if (code & 128) return;                            // buttons beyond the wheel
   static constexpr int kButtonBit[] = {0, 2, 1, 0};  // reported left, middle, right, none
   static constexpr int kModifiers = 4 | 8 | 16;      // Shift, Meta, Control
   PointerEvent p;

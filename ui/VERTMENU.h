@@ -1,7 +1,7 @@
 // The pick list: a scrolling chooser in a double-line box with a drop shadow, worked with the
-// cursor keys, typed letters, the pointer and its wheel. Every choice of team, line, total, date or game goes
-// through it. While it runs it owns the keyboard and the pointer; when it ends, the screen under
-// the box is as it was.
+// cursor keys, typed letters, the pointer and its wheel. Every choice of team, line, total, date or
+// game goes through it. While it runs it owns the keyboard and the pointer; when it ends, the
+// screen under the box is as it was.
 #pragma once
 
 #include <cstdint>
