@@ -27,13 +27,12 @@ struct PointerPresses {
   int y = 0;
 };
 
-// The cell under a position in pointer units, rows and columns 1-based.
+// A cell the pointer is over, row and column 1-based.
 struct PointerCell {
   int row = 0;
   int column = 0;
   friend bool operator==(const PointerCell&, const PointerCell&) = default;
 };
-inline PointerCell CellAt(int x, int y);
 
 // Clicks on the items of a chooser, in clock ticks: a click less than kDoubleClickTicks after the
 // one before it makes a double click, which takes the item that first click left chosen.
@@ -111,6 +110,7 @@ class Pointer {
   Notches notches_;
 };
 
+// The cell under a position in pointer units.
 inline PointerCell CellAt(int x, int y) {
   return {y / Pointer::kUnitsPerCell + 1, x / Pointer::kUnitsPerCell + 1};
 }
