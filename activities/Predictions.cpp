@@ -3,6 +3,7 @@
 #include "activities/SeasonDateList.h"
 #include "logic/NumberForms.h"
 #include "ui/Flow.h"
+#include "ui/MenuPointer.h"
 #include "ui/Printer.h"
 #include "ui/ReadLine.h"
 #include "ui/Refusal.h"
@@ -33,7 +34,8 @@ Output AskOutput(Console& console) {
     console.DrawFrame(kFrameTop, kFrameLeft, kFrameBottom, kFrameRight, kDoubleLines, kKeepColours);
     console.PlaceCursor(kChoiceRow, kChoiceColumn);
     // Escape leaves as choice 3 does; Enter on nothing, like any number but the three, asks again.
-    const WholeNumberReply choice = ReadLineWholeNumberOrNot(console, "Enter selection");
+    KeyedItems items(console, "123");
+    const WholeNumberReply choice = ReadLineWholeNumberOrNot(console, "Enter selection", items);
     if (choice.end == LineEnd::kEscape) throw LeaveActivity{};
     if (choice.end == LineEnd::kNothing) continue;
     if (choice.number == 1) return Output::kScreen;

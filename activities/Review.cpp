@@ -14,6 +14,7 @@
 #include "logic/Units.h"
 #include "ui/Flow.h"
 #include "ui/Keys.h"
+#include "ui/MenuPointer.h"
 #include "ui/ReadLine.h"
 #include "ui/Refusal.h"
 #include "ui/SCRNDISP.h"
@@ -214,7 +215,7 @@ void RunReview(App& app) {
   app.season.OpenGameFile();
   console.ClearScreen();
   ShowLibraryScreen(console, app.library, screen::kReviewMenu);
-  const KeyText key = console.WaitKeyText();
+  const KeyText key = KeyedItems(console, "12345").WaitKey();
   switch (key.size() == 1 ? key[0] : '\0') {
     case '1':
       DateReview(app);

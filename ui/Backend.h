@@ -16,9 +16,13 @@ constexpr std::int64_t kForever = std::numeric_limits<std::int64_t>::max();
 
 struct PointerEvent {
   enum class Kind { kPress, kRelease, kMotion };
+  static constexpr int kWheelUp = 3;
+  static constexpr int kWheelDown = 4;
   Kind kind = Kind::kMotion;
-  int button = 0;  // bit number: 0 left, 1 right, 2 middle (ignored for motion)
-  int row = 1;     // cell under the pointer, 1-based, in the 80-column screen's coordinates
+  // Bit number: 0 left, 1 right, 2 middle (ignored for motion); 3 and 4 are a notch of the wheel
+  // up and down, which comes as a press alone.
+  int button = 0;
+  int row = 1;  // cell under the pointer, 1-based, in the 80-column screen's coordinates
   int column = 1;
 };
 

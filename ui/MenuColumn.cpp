@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "logic/NumberForms.h"
+#include "ui/MenuPointer.h"
 
 namespace dugout {
 
@@ -25,6 +26,19 @@ void DrawPage(Console& console, std::span<const std::string> items, const MenuLa
   }
 }
 
+// Where the items of the shown page lie, for the pointer: item pageStart + k covers slot k; the
+// items of other pages cover nothing.
+std::vector<ItemSpot> PageSpots(const MenuLayout& layout, int width, int count, int pageStart) {
+  std::vector<ItemSpot> spots(static_cast<std::size_t>(count));
+  const int perPage = layout.rowsPerColumn * layout.columns;
+  for (int k = 0; k < perPage && pageStart + k <= count; ++k) {
+    const int row = layout.topRow + k % layout.rowsPerColumn;
+    const int column = layout.leftColumn + (k / layout.rowsPerColumn) * (width + layout.gap);
+    spots[static_cast<std::size_t>(pageStart + k - 1)] = {row, column, row, column + width - 1};
+  }
+  return spots;
+}
+
 }  // namespace
 
 MenuResult MenuColumn(Console& console, std::span<const std::string> items,
@@ -39,10 +53,28 @@ MenuResult MenuColumn(Console& console, std::span<const std::string> items,
   int highlighted = std::clamp(layout.first, 1, std::max(count, 1));
   int pageStart = highlighted - (highlighted - 1) % perPage;
 
+  const int width = items.empty() ? 0 : static_cast<int>(items[0].size());
+  MenuPointer pointer(console, PageSpots(shown, width, count, pageStart));
+  int spotsStart = pageStart;
   while (true) {
     DrawPage(console, items, shown, pageStart, highlighted);
-    KeyText key = console.WaitKeyText();
+    if (pageStart != spotsStart) {
+      pointer.Clicks().SetSpots(PageSpots(shown, width, count, pageStart));
+      spotsStart = pageStart;
+    }
+    const MenuInput input = pointer.Next();
+    if (input.started != 0) {
+      // As Enter on the item the clicks chose.
+      DrawPage(console, items, shown, pageStart, input.started);
+      return {input.started, kEnter};
+    }
+    if (input.highlight != 0) {
+      highlighted = input.highlight;
+      continue;
+    }
+    const KeyText& key = input.key;
     if (!IsExtendedKey(key)) return {highlighted, static_cast<unsigned char>(key[0])};
+    const int before = highlighted;
     switch (ScanCode(key)) {
       case scan::kDown:
         if (highlighted < count) {
@@ -72,6 +104,7 @@ MenuResult MenuColumn(Console& console, std::span<const std::string> items,
       default:
         return {highlighted, -ScanCode(key)};
     }
+    if (highlighted != before) pointer.Clicks().Moved(highlighted);
   }
 }
 

@@ -1,5 +1,6 @@
-// The keyboard column menu: items laid out in columns, moved over with the cursor keys, ended by
-// any other key.
+// The column menu: items laid out in columns, moved over with the cursor keys, ended by any other
+// key. The pointer works it too (ui/MenuPointer.h): a click on an item highlights it, and a
+// second click on it, or a double click, ends the menu on it as Enter would.
 #pragma once
 
 #include <span>

@@ -5,10 +5,22 @@
 
 namespace dugout {
 
+int ItemClicks::Click(int item, std::int64_t tick) {
+  if (item_ != 0 && tick - tick_ < kDoubleClickTicks) {
+    const int first = item_;
+    item_ = 0;
+    return first;
+  }
+  item_ = item;
+  tick_ = tick;
+  return 0;
+}
+
 int Pointer::Reset(bool present, int rows) {
   present_ = present;
   visibility_ = -1;
   data_ = Data{};
+  notches_ = {};
   data_.bottom = rows;
   data_.x = 0;
   data_.y = 0;
@@ -34,6 +46,14 @@ void Pointer::OnEvent(const PointerEvent& event) {
   if (!present_) return;
   MoveTo(event.row, event.column);
   if (event.kind == PointerEvent::Kind::kMotion) return;
+  if (event.button == PointerEvent::kWheelUp || event.button == PointerEvent::kWheelDown) {
+    if (event.kind != PointerEvent::Kind::kPress) return;
+    auto index = static_cast<std::size_t>(event.button - PointerEvent::kWheelUp);
+    ++notches_.count[index];
+    notches_.x[index] = data_.x;
+    notches_.y[index] = data_.y;
+    return;
+  }
   if (event.button < 0 || event.button > 2) return;
   int bit = 1 << event.button;
   if (event.kind == PointerEvent::Kind::kPress) {
@@ -54,6 +74,13 @@ PointerState Pointer::State() const {
 PointerPresses Pointer::Presses(int button) {
   if (!present_) return {};
   // The query numbers buttons 1 left, 2 right, 3 middle; bits are 0 left, 1 right, 2 middle.
+  if (button == kWheelUpButton || button == kWheelDownButton) {
+    auto index = static_cast<std::size_t>(button - kWheelUpButton);
+    PointerPresses result{data_.buttons, notches_.count[index], notches_.x[index],
+                          notches_.y[index]};
+    notches_.count[index] = 0;
+    return result;
+  }
   if (button < 1 || button > 3) return {data_.buttons, 0, 0, 0};
   auto index = static_cast<std::size_t>(button - 1);
   PointerPresses result{data_.buttons, data_.pressCount[index], data_.pressX[index],

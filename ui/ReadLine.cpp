@@ -34,12 +34,23 @@ enum class EscapeKey { kRings, kEnds };
 
 // Reads keys until Enter (or Escape, when it ends the entry: then nullopt); echoes, edits, and
 // leaves the cursor after the answer (the line is not ended, so a refused answer can be erased in
-// place). Nothing is echoed past lastColumn, so the answer never leaves its field or wraps.
-std::optional<std::string> TypeAnswer(Console& console, int lastColumn, EscapeKey escape) {
+// place). Nothing is echoed past lastColumn, so the answer never leaves its field or wraps. An
+// item of the screen the pointer starts is the whole answer: its key replaces what was typed.
+std::optional<std::string> TypeAnswer(Console& console, int lastColumn, EscapeKey escape,
+                                      KeyedItems* items) {
   lastColumn = std::min(lastColumn, kScreenColumns);
   std::string typed;
   while (true) {
-    KeyText key = console.WaitKeyText();
+    const KeyedItems::Input input =
+        items != nullptr ? items->Next() : KeyedItems::Input{console.WaitKeyText()};
+    const KeyText& key = input.key;
+    if (input.started) {
+      const int start = console.CursorColumn() - static_cast<int>(typed.size());
+      console.PlaceCursor(0, start);
+      console.PrintAtCursor(std::string(typed.size(), ' '), console.TextAttribute());
+      console.PrintText(key);
+      return key;
+    }
     if (IsKey(key, kEnter)) return typed;
     if (escape == EscapeKey::kEnds && IsKey(key, kEscape)) return std::nullopt;
     if (IsKey(key, kBackspace)) {
@@ -78,7 +89,7 @@ std::optional<std::string> ReadText(Console& console, std::string_view prompt, i
                                     EscapeKey escape) {
   CursorShown shown(console);
   ShowPrompt(console, prompt);
-  std::optional<std::string> typed = TypeAnswer(console, lastColumn, escape);
+  std::optional<std::string> typed = TypeAnswer(console, lastColumn, escape, nullptr);
   if (!typed) return std::nullopt;
   console.EndLine();
   return TextAnswer(*typed);
@@ -120,14 +131,14 @@ namespace {
 // Asks until the answer passes, refusing each failed one with the bell and erasing it in place.
 template <typename Parse>
 auto ReadAnswer(Console& console, std::string_view prompt, int lastColumn, Parse parse,
-                EscapeKey escape = EscapeKey::kRings) {
+                EscapeKey escape = EscapeKey::kRings, KeyedItems* items = nullptr) {
   CursorShown shown(console);
   ShowPrompt(console, prompt);
   int row = console.CursorRow();
   int column = console.CursorColumn();
   while (true) {
     // Where Escape ends the entry, parse sees nullopt for it.
-    const std::optional<std::string> typed = TypeAnswer(console, lastColumn, escape);
+    const std::optional<std::string> typed = TypeAnswer(console, lastColumn, escape, items);
     if (auto value = parse(typed)) {
       console.EndLine();
       return *value;
@@ -136,6 +147,10 @@ auto ReadAnswer(Console& console, std::string_view prompt, int lastColumn, Parse
     console.PrintAt(std::string(typed->size(), ' '), row, column, console.TextAttribute());
     console.PlaceCursor(row, column);
   }
+}
+
+std::optional<double> TypedNumber(const std::optional<std::string>& typed) {
+  return NumberAnswer(*typed);
 }
 
 }  // namespace
@@ -147,8 +162,7 @@ std::optional<long> WholeNumberAnswer(std::string_view typed) {
 }
 
 double ReadLineNumber(Console& console, std::string_view prompt, int lastColumn) {
-  return ReadAnswer(console, prompt, lastColumn,
-                    [](const std::optional<std::string>& typed) { return NumberAnswer(*typed); });
+  return ReadAnswer(console, prompt, lastColumn, TypedNumber);
 }
 
 long ReadLineWholeNumber(Console& console, std::string_view prompt, int lastColumn) {
@@ -157,15 +171,26 @@ long ReadLineWholeNumber(Console& console, std::string_view prompt, int lastColu
   });
 }
 
+namespace {
+
+std::optional<WholeNumberReply> TypedWholeNumberOrNot(const std::optional<std::string>& typed) {
+  if (!typed) return WholeNumberReply{.end = LineEnd::kEscape};
+  if (Trim(*typed).empty()) return WholeNumberReply{.end = LineEnd::kNothing};
+  if (auto number = WholeNumberAnswer(*typed)) return WholeNumberReply{.number = *number};
+  return std::nullopt;
+}
+
+}  // namespace
+
 WholeNumberReply ReadLineWholeNumberOrNot(Console& console, std::string_view prompt,
                                           int lastColumn) {
-  auto parse = [](const std::optional<std::string>& typed) -> std::optional<WholeNumberReply> {
-    if (!typed) return WholeNumberReply{.end = LineEnd::kEscape};
-    if (Trim(*typed).empty()) return WholeNumberReply{.end = LineEnd::kNothing};
-    if (auto number = WholeNumberAnswer(*typed)) return WholeNumberReply{.number = *number};
-    return std::nullopt;
-  };
-  return ReadAnswer(console, prompt, lastColumn, parse, EscapeKey::kEnds);
+  return ReadAnswer(console, prompt, lastColumn, TypedWholeNumberOrNot, EscapeKey::kEnds);
+}
+
+WholeNumberReply ReadLineWholeNumberOrNot(Console& console, std::string_view prompt,
+                                          KeyedItems& items) {
+  return ReadAnswer(console, prompt, kScreenColumns, TypedWholeNumberOrNot, EscapeKey::kEnds,
+                    &items);
 }
 
 }  // namespace dugout

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "ui/Console.h"
+#include "ui/MenuPointer.h"
 
 namespace dugout {
 
@@ -41,6 +42,10 @@ struct WholeNumberReply {
 // come back as such instead of as 0 and the bell.
 WholeNumberReply ReadLineWholeNumberOrNot(Console& console, std::string_view prompt,
                                           int lastColumn = kScreenColumns);
+// The same at a menu of keyed items (ui/MenuPointer.h) on the screen: the item the pointer starts
+// answers with its key, in place of anything typed.
+WholeNumberReply ReadLineWholeNumberOrNot(Console& console, std::string_view prompt,
+                                          KeyedItems& items);
 
 // The answer rules on their own, for the callers above and for tests.
 std::string TextAnswer(std::string_view typed);

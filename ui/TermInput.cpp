@@ -281,16 +281,26 @@ void TermInputParser::X10Mouse() {
 }
 
 void TermInputParser::Pointer(int code, bool release, int x, int y) {
-  if (code & (64 | 128)) return;                     // wheel and extra buttons
+  if (code & 128) return;                            // buttons beyond the wheel
   static constexpr int kButtonBit[] = {0, 2, 1, 0};  // reported left, middle, right, none
+  static constexpr int kModifiers = 4 | 8 | 16;      // Shift, Meta, Control
   PointerEvent p;
-  if (code & 32) {
-    p.kind = PointerEvent::Kind::kMotion;
+  if (code & 64) {
+    // The wheel: 64 a notch up, 65 down. A notch is its press alone: a release some terminal
+    // might add would count it twice. Sideways notches (66, 67) and motion are no wheel of ours.
+    const int wheel = code & ~kModifiers;
+    if (release || (wheel != 64 && wheel != 65)) return;
+    p.kind = PointerEvent::Kind::kPress;
+    p.button = wheel == 64 ? PointerEvent::kWheelUp : PointerEvent::kWheelDown;
   } else {
-    p.kind = release ? PointerEvent::Kind::kRelease : PointerEvent::Kind::kPress;
-    if (!release) x10Pressed_ = code & 3;
+    if (code & 32) {
+      p.kind = PointerEvent::Kind::kMotion;
+    } else {
+      p.kind = release ? PointerEvent::Kind::kRelease : PointerEvent::Kind::kPress;
+      if (!release) x10Pressed_ = code & 3;
+    }
+    p.button = kButtonBit[code & 3];
   }
-  p.button = kButtonBit[code & 3];
   p.row = y;
   p.column = x;
   InputEvent e;

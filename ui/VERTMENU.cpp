@@ -1,6 +1,7 @@
 #include "ui/VERTMENU.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <span>
 
 namespace dugout {
@@ -19,7 +20,12 @@ constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 constexpr int kLeftBit = 1;
 
-constexpr int kDoubleClickTicks = 10;
+// A notch of the wheel moves the highlight as three presses of an arrow key would, but stops at
+// the first and the last item: the highlight is what Enter takes and always stays in view, so
+// scrolling the view is moving the choice; three is the notch of terminals and desktops alike;
+// and it works the same in a list that fits its box, where only the highlight can move.
+constexpr int kItemsPerNotch = 3;
+
 constexpr int kRepeatDelayTicks = 6;
 constexpr int kRepeatEveryTicks = 2;
 
@@ -27,15 +33,7 @@ bool IsLine(const std::string& item) {
   return !item.empty() && item[0] == kLine;
 }
 
-struct Spot {
-  int row = 0;
-  int column = 0;
-  friend bool operator==(const Spot&, const Spot&) = default;
-};
-
-Spot SpotOf(int x, int y) {
-  return {y / Pointer::kUnitsPerCell + 1, x / Pointer::kUnitsPerCell + 1};
-}
+using Spot = PointerCell;
 
 // Where a held button repeats a step.
 enum class Zone { kNone, kUpArrow, kDownArrow, kTopBorder, kBottomBorder };
@@ -87,6 +85,7 @@ class PickSession {
   void PageUp();
   void PageDown();
   void Search(unsigned char code);
+  void Wheel(int notches);
 
   bool PointerTurn(const std::string& saved);
   bool InsideBox(Spot at) const;
@@ -130,10 +129,8 @@ class PickSession {
   Spot lastSpot_;
   Zone zone_ = Zone::kNone;
   std::int64_t nextRepeat_ = 0;
-  // The last release on an item, for double clicks.
-  bool clicked_ = false;
-  std::int64_t clickTick_ = 0;
-  int clickChoice_ = 0;
+  // Releases on items, for double clicks.
+  ItemClicks clicks_;
 };
 
 int PickSession::NextSelectable(int from) const {
@@ -340,6 +337,17 @@ void PickSession::Search(unsigned char code) {
   }
 }
 
+// The notches of one turn add up, up against down.
+void PickSession::Wheel(int notches) {
+  int item = choice_;
+  for (int step = 0; step < std::abs(notches) * kItemsPerNotch; ++step) {
+    const int next = notches > 0 ? NextSelectable(item + 1) : PreviousSelectable(item - 1);
+    if (next == 0) break;
+    item = next;
+  }
+  if (item != choice_) SetChoice(item);
+}
+
 // --- Pointer -------------------------------------------------------------------------------------
 
 bool PickSession::InsideBox(Spot at) const {
@@ -359,6 +367,10 @@ Zone PickSession::ZoneAt(Spot at) const {
 
 // Returns whether presses were taken, so that the loop looks again before it sleeps.
 bool PickSession::PointerTurn(const std::string& saved) {
+  // The wheel first: a notch is acted on whatever the buttons do in the same turn.
+  const int down = console_.MousePresses(Pointer::kWheelDownButton).count;
+  const int up = console_.MousePresses(Pointer::kWheelUpButton).count;
+  if (n_ > 0 && down != up) Wheel(down - up);
   const PointerPresses right = console_.MousePresses(kRightButton);
   const PointerPresses left = console_.MousePresses(kLeftButton);
   PointerState now = console_.MouseState();
@@ -369,7 +381,7 @@ bool PickSession::PointerTurn(const std::string& saved) {
     return true;
   }
   if (left.count > 0) {
-    const Spot press = SpotOf(left.x, left.y);
+    const Spot press = CellAt(left.x, left.y);
     if (!InsideBox(press)) {
       // Put the device back as it was before this turn's events, then drop the press for good.
       if (!saved.empty()) console_.MouseRestoreState(saved);
@@ -389,14 +401,14 @@ bool PickSession::PointerTurn(const std::string& saved) {
     now = console_.MouseState();
   }
   if (captured_ && !ended_) {
-    const Spot at = SpotOf(now.x, now.y);
+    const Spot at = CellAt(now.x, now.y);
     if ((now.buttons & kLeftBit) != 0) {
       Hold(at);
     } else {
       Release(at);
     }
   }
-  return left.count > 0;
+  return left.count > 0 || down > 0 || up > 0;
 }
 
 void PickSession::Press(Spot at) {
@@ -461,13 +473,9 @@ void PickSession::Release(Spot at) {
       PageUp();
     }
   } else if (OnItemRow(at)) {
-    if (clicked_ && tick - clickTick_ < kDoubleClickTicks) {
-      if (Selectable(clickChoice_)) choice_ = clickChoice_;
+    if (const int first = clicks_.Click(choice_, tick); first != 0) {
+      if (Selectable(first)) choice_ = first;
       End(kEnter);
-    } else {
-      clicked_ = true;
-      clickTick_ = tick;
-      clickChoice_ = choice_;
     }
   }
   FreePointer();

@@ -1,7 +1,7 @@
 // The pick list: a scrolling chooser in a double-line box with a drop shadow, worked with the
-// cursor keys, typed letters and the pointer. Every choice of team, line, total, date or game goes
-// through it. While it runs it owns the keyboard and the pointer; when it ends, the screen under
-// the box is as it was.
+// cursor keys, typed letters, the pointer and its wheel. Every choice of team, line, total, date or
+// game goes through it. While it runs it owns the keyboard and the pointer; when it ends, the
+// screen under the box is as it was.
 #pragma once
 
 #include <cstdint>
@@ -50,10 +50,12 @@ int ThumbRow(const PickGeometry& geometry, int itemCount, int choice);
 // Shows items at the cursor, the box's top-left corner, with choice highlighted (out of range:
 // item 1), and runs until Enter or Escape (the right button counts as Escape). Visible items "-"
 // become lines in the caller's list when the box is first drawn. width is the item field's
-// width. Only pointer presses made while the list shows act on it. The text cursor is hidden
-// while it runs and stays hidden. An App-level wrapper would make this kit depend on the shell,
-// so callers pass and keep the shared choice themselves. A caller with a way out of its own names
-// the key (alsoEnds, none when empty) that ends the list as well.
+// width. A notch of the wheel, wherever the pointer is, moves the highlight three items as the
+// arrow keys would, but stops at the first and the last. Only pointer presses and notches made
+// while the list shows act on it. The text cursor is hidden while it runs and stays hidden. An
+// App-level wrapper would make this kit depend on the shell, so callers pass and keep the shared
+// choice themselves. A caller with a way out of its own names the key (alsoEnds, none when empty)
+// that ends the list as well.
 PickResult PickList(Console& console, std::vector<std::string>& items, int choice, int width,
                     int bottom, const ColourSet& colours, const KeyText& alsoEnds = {});
 

@@ -199,6 +199,29 @@ TEST_F(ConsoleTest, MousePressesCountsSinceTheLastQuery) {
   EXPECT_EQ(console.MousePresses(2).count, 1);
 }
 
+TEST_F(ConsoleTest, WheelNotchesArePressesOfButtonsFourAndFiveThatAreNeverHeld) {
+  console.MouseReset();
+  backend.Press(3, 5, PointerEvent::kWheelDown).Press(4, 6, PointerEvent::kWheelDown);
+  backend.Press(2, 2, PointerEvent::kWheelUp).Release(2, 2, PointerEvent::kWheelUp);
+  console.ReadKey();
+  std::string saved(static_cast<std::size_t>(console.MouseStateSize()), '\0');
+  ASSERT_EQ(console.MouseSaveState(saved), 0);
+  const PointerPresses down = console.MousePresses(5);
+  EXPECT_EQ(down.count, 2);
+  EXPECT_EQ(down.x, 5 * 8);
+  EXPECT_EQ(down.y, 3 * 8);
+  EXPECT_EQ(down.status, 0) << "no button is held";
+  EXPECT_EQ(console.MousePresses(4).count, 1) << "a notch is its press alone";
+  EXPECT_EQ(console.MousePresses(5).count, 0);
+  EXPECT_EQ(console.MousePresses(1).count, 0) << "a notch is no click";
+  console.MouseRestoreState(saved);
+  EXPECT_EQ(console.MousePresses(5).count, 0) << "a state put back brings no notch back";
+  backend.Press(2, 2, PointerEvent::kWheelUp);
+  console.ReadKey();
+  console.MouseForgetPresses();
+  EXPECT_EQ(console.MousePresses(4).count, 0) << "forgotten with the presses";
+}
+
 TEST_F(ConsoleTest, PointerVisibilityCountAndConfinement) {
   console.MouseReset();
   EXPECT_FALSE(console.PointerVisible());

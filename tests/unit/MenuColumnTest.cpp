@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ui/MenuColumn.h"
 #include "ui/ScriptedBackend.h"
 
@@ -81,6 +83,72 @@ TEST(MenuColumn, DrawsThePageWithTheHighlightAndBlanksTheEmptySlot) {
   EXPECT_EQ(console.RowText(17).substr(25, 30), std::string(30, ' '));
   EXPECT_EQ(CellAttr(console.At(17, 40)), 15);
   EXPECT_EQ(CellAttr(console.At(9, 56)), 7) << "nothing beyond the item width";
+}
+
+TEST(MenuColumn, AClickHighlightsAnItemAndASecondClickEndsTheMenuOnIt) {
+  struct Case {
+    const char* name;
+    std::function<void(ScriptedBackend&)> script;
+    int item;
+    int key;
+  };
+  const KeyText down = ExtendedKey(scan::kDown), enter(1, kEnter), escape(1, kEscape);
+  // Nine items on rows 8..16, columns 26..55; the tenth slot, row 17, is blank. Advance(0) lets
+  // the menu see a click before the key after it, as a key typed after a click would come.
+  const Case cases[] = {
+      {"a click highlights its item, and Enter takes it",
+       [&](ScriptedBackend& b) { b.Click(10, 30).Advance(0).Key(enter); }, 3, kEnter},
+      {"a second click on the item ends the menu as Enter",
+       [&](ScriptedBackend& b) { b.Click(10, 30).AdvanceTicks(100).Click(10, 55); }, 3, kEnter},
+      {"so does a double click", [&](ScriptedBackend& b) { b.Click(12, 26).Click(12, 26); }, 5,
+       kEnter},
+      {"a press held over a turn, then its release and a second click",
+       [&](ScriptedBackend& b) { b.Press(10, 30).Advance(0).Release(10, 30).Click(10, 30); }, 3,
+       kEnter},
+      {"the last item is one", [&](ScriptedBackend& b) { b.Click(16, 40).Click(16, 40); }, 9,
+       kEnter},
+      {"the arrows move on from where the click left the highlight",
+       [&](ScriptedBackend& b) { b.Click(10, 30).Advance(0).Key(down).Key(escape); }, 4, kEscape},
+      {"after an arrow moved the highlight, a click is a first one again",
+       [&](ScriptedBackend& b) {
+         b.Click(10, 30).Advance(0).Key(down).AdvanceTicks(100).Click(10, 30).Advance(0).Key(
+             escape);
+       },
+       3, kEscape},
+      {"the blank slot is no item",
+       [&](ScriptedBackend& b) {
+         b.Click(17, 30).AdvanceTicks(100).Click(17, 30).Advance(0).Key(enter);
+       },
+       1, kEnter},
+      {"a right click is nothing",
+       [&](ScriptedBackend& b) { b.Click(10, 30, 1).Advance(0).Key(enter); }, 1, kEnter},
+  };
+  for (const auto& c : cases) {
+    ScriptedBackend backend;
+    Console console(backend);
+    console.MouseReset();
+    c.script(backend);
+    auto items = NineItems();
+    MenuResult result = MenuColumn(console, items, kLayout);
+    EXPECT_EQ(result.item, c.item) << c.name;
+    EXPECT_EQ(result.key, c.key) << c.name;
+  }
+}
+
+TEST(MenuColumn, TheHighlightAClickMovesIsDrawnAndEarlierClicksAreNotTheMenus) {
+  ScriptedBackend backend;
+  Console console(backend);
+  console.MouseReset();
+  backend.Click(10, 30);
+  console.MouseState();  // a click at the screen before the menu
+  backend.AdvanceTicks(100).Click(10, 30).Advance(0).Key(KeyText(1, kEscape));
+  auto items = NineItems();
+  const MenuResult result = MenuColumn(console, items, kLayout);
+  EXPECT_EQ(result.item, 3);
+  EXPECT_EQ(result.key, kEscape) << "the menu's own click was its first";
+  EXPECT_EQ(CellAttr(console.At(10, 26)), 63);
+  EXPECT_EQ(CellAttr(console.At(10, 55)), 63);
+  EXPECT_EQ(CellAttr(console.At(8, 26)), 15);
 }
 
 TEST(MenuColumn, PagesMoveByRowsPerColumn) {

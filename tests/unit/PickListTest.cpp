@@ -669,6 +669,41 @@ TEST(PickList, PointerRules) {
   }
 }
 
+TEST(PickList, AWheelNotchMovesTheHighlightThreeItemsAndStopsAtTheEnds) {
+  struct Case {
+    const char* name;
+    List list;
+    int start;
+    int up;  // notches in one turn
+    int down;
+    int choice;
+    int firstShown;
+  };
+  const Case cases[] = {
+      {"a notch down moves three items", List::kNine, 1, 0, 1, 4, 1},
+      {"two notches move six", List::kNine, 1, 0, 2, 7, 1},
+      {"a notch up moves three back", List::kNine, 7, 1, 0, 4, 1},
+      {"it stops at the last item where the arrow keys would wrap", List::kNine, 8, 0, 1, 9, 1},
+      {"and at the first", List::kNine, 2, 1, 0, 1, 1},
+      {"a separator is not one of the three", List::kGames, 3, 0, 1, 7, 1},
+      // 50 lines, 20 rows shown.
+      {"the window follows the highlight down", List::kLines, 19, 0, 1, 22, 3},
+      {"and up", List::kLines, 50, 2, 0, 44, 31},
+      {"a notch up and one down in the same turn cancel", List::kLines, 19, 1, 1, 19, 1},
+  };
+  for (const auto& c : cases) {
+    PickRun run;
+    // Anywhere on the screen: the list owns the pointer while it runs.
+    for (int k = 0; k < c.up; ++k) run.backend.Press(24, 70, PointerEvent::kWheelUp);
+    for (int k = 0; k < c.down; ++k) run.backend.Press(1, 1, PointerEvent::kWheelDown);
+    run.Pause().Keys({kEscapeKey});
+    auto items = Make(c.list);
+    PickResult result = run.Run(items, c.start);
+    EXPECT_EQ(result.choice, c.choice) << c.name;
+    ExpectWindow(run, items, c.firstShown, c.choice, c.name);
+  }
+}
+
 TEST(PickList, ArrowRepeatsAtOnceThenAfterSixTicksThenEveryTwo) {
   // Item 1 of 50: the first step brings the choice to the last row (item 20), each further one
   // scrolls by one.
@@ -752,6 +787,12 @@ TEST(PickList, OnlyPressesMadeWhileTheListShowsActOnIt) {
       {"a left button held from before does not drag the highlight",
        [](PickRun& r) { r.backend.Press(6, 15); },
        [](PickRun& r) { r.backend.Move(8, 15).Release(8, 15); },
+       {kEnterKey},
+       3,
+       kEnter},
+      {"a notch of the wheel before does not move the highlight",
+       [](PickRun& r) { r.backend.Press(6, 15, PointerEvent::kWheelDown); },
+       [](PickRun&) {},
        {kEnterKey},
        3,
        kEnter},

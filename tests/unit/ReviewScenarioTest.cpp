@@ -2,6 +2,7 @@
 // scoreboard for night games, on the scripted terminal over season files written here.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,18 @@ class ReviewScenario : public InScratchFolder {
     console_ = std::make_unique<Console>(*backend_);
     backend_->RecordFrames(recordFrames);
     for (const KeyText& key : keys) backend_->Key(key);
+    App app{.console = *console_, .tables = FixedTables()};
+    app.library = library_;
+    RunReview(app);
+    EXPECT_TRUE(backend_->ScriptDone());
+  }
+
+  // The same with a pointer, over a script of keys and pointer events.
+  void RunScript(const std::function<void(ScriptedBackend&)>& script) {
+    backend_ = std::make_unique<ScriptedBackend>();
+    console_ = std::make_unique<Console>(*backend_);
+    console_->MouseReset();
+    script(*backend_);
     App app{.console = *console_, .tables = FixedTables()};
     app.library = library_;
     RunReview(app);
@@ -97,6 +110,25 @@ TEST_F(ReviewScenario, NightScoreboardCountsTheOverPushAsALossAndSkipsNoLineGame
   EXPECT_EQ(Row(21).substr(59, 13), " NIGHT GAMES ");
   EXPECT_EQ(Row(23).substr(14, 10), "04-08-1991");
   EXPECT_EQ(Row(23).substr(31, 10), "04-08-1991");
+}
+
+// The menu's items as its screen shows them: item 5, night games only, on row 16; item 1 on rows
+// 6 and 7. Advance(0) lets the menu see a click before the key after it, as in a terminal.
+TEST_F(ReviewScenario, AClickOnAMenuItemHighlightsItAndASecondClickChoosesIt) {
+  RunScript([](ScriptedBackend& b) {
+    b.Click(16, 20).AdvanceTicks(30).Click(16, 40).Advance(0).Type("\r");
+  });
+  EXPECT_EQ(Row(21).substr(59, 13), " NIGHT GAMES ");
+
+  // One click only highlights: the key typed after it chooses.
+  RunScript([](ScriptedBackend& b) { b.Click(16, 20).Advance(0).Type("4\r"); });
+  EXPECT_NE(Row(21).find(" DAY GAMES "), std::string::npos);
+
+  // The second row of a two-row item is that item's.
+  RunScript([](ScriptedBackend& b) {
+    b.Click(7, 12).AdvanceTicks(30).Click(6, 60).Advance(0).Type("\r\r");
+  });
+  EXPECT_EQ(Row(1).substr(0, 31), "BASEBALL review  of  04-08-1991") << "the date listing";
 }
 
 const KeyText kPageDown{'\0', static_cast<char>(scan::kPgDn)};

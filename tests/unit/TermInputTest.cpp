@@ -121,11 +121,18 @@ const Case kCases[] = {
     {"\x1b[1\r", "#13"},
     {"\x1b[1;\x1b[A", "x72"},
     {"\x1bO\x1b", "#27"},
-    // Pointer reports: buttons renumbered, motion, release, wheel dropped, modifiers ignored.
+    // Pointer reports: buttons renumbered, motion, release, modifiers ignored.
     {"\x1b[<0;10;5M\x1b[<0;10;5m", "press0@5,10 release0@5,10"},
     {"\x1b[<2;1;1M\x1b[<1;80;25M", "press1@1,1 press2@25,80"},
     {"\x1b[<32;11;6M\x1b[<34;12;7M", "motion0@6,11 motion1@7,12"},
-    {"\x1b[<64;3;3M\x1b[<65;3;3Ma", "a"},
+    // The wheel: a notch up is bit 3, down bit 4, a press alone whatever the modifiers; a release
+    // after it, sideways notches and buttons beyond the wheel are dropped.
+    {"\x1b[<64;3;4M\x1b[<65;5;6Ma", "press3@4,3 press4@6,5 a"},
+    {"\x1b[<80;3;4M\x1b[<77;3;4M", "press3@4,3 press4@4,3"},
+    {"\x1b[<64;3;4m\x1b[<66;3;4M\x1b[<67;3;4M\x1b[<96;3;4M\x1b[<128;3;4Mb", "b"},
+    // The pre-SGR encoding: a notch between a press and its release leaves the release to the
+    // button pressed.
+    {"\x1b[M\"!!\x1b[M`!!\x1b[Ma\"#\x1b[M#!!", "press1@1,1 press3@1,1 press4@3,2 release1@1,1"},
     {"\x1b[<4;2;3M\x1b[<24;2;3m", "press0@3,2 release0@3,2"},
     {"\x1b[<0;300;120M", "press0@120,300"},
     {"\x1b[<0;5Mj", "j"},
