@@ -1,0 +1,165 @@
+// The handicapping rules as data: one row a rule, read alike by the predictions, the rule trace,
+// the rule page and report, and the variants a backtest tries. Pure.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logic/Grading.h"
+
+namespace dugout {
+
+// The rules of both tables by one index: N1..N7 are 0..6, A1..A8 are 7..14.
+inline constexpr int kNationalRuleCount = 7;
+inline constexpr int kAmericanRuleCount = 8;
+inline constexpr int kRuleCount = kNationalRuleCount + kAmericanRuleCount;
+
+enum class RuleWhen : std::uint8_t { kDay, kNight };
+enum class RulePark : std::uint8_t { kGrass, kArtificial };
+
+// A strict bound, or none.
+struct Bound {
+  bool set = false;
+  float value = 0;
+  friend bool operator==(const Bound&, const Bound&) = default;
+};
+// Above one bound and below the other, each when set; all comparisons on the real values.
+struct StrictRange {
+  Bound above;
+  Bound below;
+  bool Holds(float x) const {
+    return (!above.set || x > above.value) && (!below.set || x < below.value);
+  }
+  friend bool operator==(const StrictRange&, const StrictRange&) = default;
+};
+
+// A set of totals, each a whole or half number of runs from 5 to 99 (every total a game can be
+// evaluated with that the line input or the import could give it), one bit a half run. A total
+// that is no such number is in no set, which is what an equality with each member would say.
+class TotalSet {
+ public:
+  static constexpr float kLeast = 5;
+  static constexpr float kMost = 99;
+  static constexpr bool Storable(float total) {
+    const float twice = total * 2;
+    return twice >= kLeast * 2 && twice <= kMost * 2 &&
+           twice == static_cast<float>(static_cast<int>(twice));
+  }
+  // Totals that are not Storable are left out.
+  constexpr TotalSet() = default;
+  constexpr TotalSet(std::initializer_list<float> totals) {
+    for (const float total : totals) Add(total);
+  }
+  constexpr void Add(float total) {
+    if (!Storable(total)) return;
+    const int bit = Bit(total);
+    words_[static_cast<std::size_t>(bit / 64)] |= std::uint64_t{1} << (bit % 64);
+  }
+  constexpr bool Contains(float total) const {
+    if (!Storable(total)) return false;
+    const int bit = Bit(total);
+    return (words_[static_cast<std::size_t>(bit / 64)] >> (bit % 64) & 1) != 0;
+  }
+  constexpr bool Empty() const { return words_[0] == 0 && words_[1] == 0 && words_[2] == 0; }
+  // The members, least first.
+  std::vector<float> Values() const;
+  friend bool operator==(const TotalSet&, const TotalSet&) = default;
+
+ private:
+  static constexpr int Bit(float total) {
+    return static_cast<int>(total * 2) - static_cast<int>(kLeast * 2);
+  }
+  std::array<std::uint64_t, 3> words_{};
+};
+
+// The totals a rule takes: within its strict range and, when listed, one of its set.
+struct TotalsTaken {
+  StrictRange range;
+  bool listed = false;
+  TotalSet set;
+  bool Holds(float total) const { return range.Holds(total) && (!listed || set.Contains(total)); }
+  friend bool operator==(const TotalsTaken&, const TotalsTaken&) = default;
+};
+
+// What a rule does to the plays the earlier rules left: the total play set to a value, moved by
+// one, or moved a half step (HalfStepUp, HalfStepDown), and the side play moved by a value.
+enum class TotalStep : std::uint8_t { kKeep, kSetTo, kBy, kHalfStepUp, kHalfStepDown };
+struct RuleAction {
+  TotalStep total = TotalStep::kKeep;
+  int totalValue = 0;  // what kSetTo sets and kBy adds
+  int sideBy = 0;
+  friend bool operator==(const RuleAction&, const RuleAction&) = default;
+};
+
+struct Rule {
+  const char* name;  // "N1".."N7", "A1".."A8"
+  League league;     // the home team's; a rule is of one table and stays there
+  // Its kind: day or night, the home park's surface. A day/night flag other than 1 (day) or 0
+  // (night) is of no kind.
+  RuleWhen when;
+  RulePark homePark;
+  StrictRange line;
+  TotalsTaken totals;
+  bool divisionsDiffer = false;  // needs the two teams' division flags to differ
+  bool awayParkGrass = false;    // needs the away team's own park to be grass
+  RuleAction action;
+  bool on = true;  // a rule switched off fires on no game
+  friend bool operator==(const Rule&, const Rule&) = default;
+};
+
+// The rules in index order, the National League's first: each table is applied in its order.
+// Beside them, which rules are of each kind, so that a game looks only at those of its own.
+class RuleTable {
+ public:
+  constexpr explicit RuleTable(const std::array<Rule, kRuleCount>& rules) : rules_(rules) {
+    for (int index = 0; index < kRuleCount; ++index) Place(index);
+  }
+  const Rule& operator[](int index) const { return rules_[static_cast<std::size_t>(index)]; }
+  const std::array<Rule, kRuleCount>& Rules() const { return rules_; }
+  void Change(int index, const Rule& rule) {
+    rules_[static_cast<std::size_t>(index)] = rule;
+    Place(index);
+  }
+  // The rules switched on of a league and kind, one bit a rule index.
+  std::uint16_t RulesOfKind(League league, RuleWhen when, RulePark park) const {
+    return kinds_[KindIndex(league, when, park)];
+  }
+  friend bool operator==(const RuleTable& a, const RuleTable& b) { return a.rules_ == b.rules_; }
+
+ private:
+  static constexpr std::size_t KindIndex(League league, RuleWhen when, RulePark park) {
+    return (league == League::kAmerican ? 4u : 0u) + (when == RuleWhen::kNight ? 2u : 0u) +
+           (park == RulePark::kArtificial ? 1u : 0u);
+  }
+  constexpr void Place(int index) {
+    const auto bit = static_cast<std::uint16_t>(1u << index);
+    for (std::uint16_t& kind : kinds_) kind = static_cast<std::uint16_t>(kind & ~bit);
+    const Rule& rule = rules_[static_cast<std::size_t>(index)];
+    if (rule.on) kinds_[KindIndex(rule.league, rule.when, rule.homePark)] |= bit;
+  }
+  std::array<Rule, kRuleCount> rules_;
+  std::array<std::uint16_t, 8> kinds_{};
+};
+
+// The tables as they stand.
+extern const RuleTable kStandingRules;
+
+// The rule index of a name ("N3" or "n3"), or -1.
+int RuleIndex(std::string_view name);
+
+// "day, grass", "night, turf" (the home park).
+const char* RuleKindText(const Rule& rule);
+
+// A rule's conditions as the tables word them, for one line: "night, turf; line above -175 and
+// below -140; totals 6.5 or 7.5", with "; divisions differ", "; away park grass" and "; off" as
+// they hold.
+std::string RuleConditionsText(const Rule& rule);
+
+// The shortest decimal form of a bound or total: "-175", "7.5".
+std::string RuleNumberText(float value);
+
+}  // namespace dugout
