@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 // Writes the two season files into the folder: 32,767 decided games, 40 a date, with lines,
@@ -24,3 +25,7 @@ std::vector<double> FreshProcessReads(const std::filesystem::path& folder, int r
 // The other side of it: `dugout_bench read-bytes-once FOLDER` and `dugout_bench read-once FOLDER`
 // print the milliseconds of that read.
 int ReadOnceCommand(const std::filesystem::path& folder, ReadKind kind);
+
+// Runs the command in the folder, its standard output to `output`; false when it fails.
+bool RunInFolder(const std::filesystem::path& folder, const std::vector<std::string>& command,
+                 const std::filesystem::path& output);

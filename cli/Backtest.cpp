@@ -144,19 +144,18 @@ int RunBacktest(std::span<const std::string> args, std::ostream& out, std::ostre
   try {
     StoredSeason season = StoredSeason::Read(".");
     const Tables& tables = FixedTables();
-    // Two tables' worth of tallies for each part: too large for the stack.
-    const auto beforeFigures = std::make_unique<BacktestFigures>();
+    // Two tables' worth of tallies a part: too large for the stack, and the part before the
+    // split date only when there is one.
     const auto fromFigures = std::make_unique<BacktestFigures>();
-    BacktestFigures& before = *beforeFigures;
-    BacktestFigures& from = *fromFigures;
-    season.VisitDates(1, season.LastDay(),
-                      [&](const IndexedDate& date, std::span<const GameRecord> games) {
-                        BacktestFigures& part =
-                            parsed.splitDay != 0 && date.day < parsed.splitDay ? before : from;
-                        for (const GameRecord& game : games) {
-                          CountBacktestGame(part, game, parsed.selection, tables, variant.rules);
-                        }
-                      });
+    const auto beforeFigures = parsed.splitDay != 0 ? std::make_unique<BacktestFigures>() : nullptr;
+    const BacktestVariant prepared(variant.rules);
+    season.VisitDates(
+        1, season.LastDay(), [&](const IndexedDate& date, std::span<const GameRecord> games) {
+          BacktestFigures& part = date.day < parsed.splitDay ? *beforeFigures : *fromFigures;
+          for (const GameRecord& game : games) {
+            CountBacktestGame(part, game, parsed.selection, tables, prepared);
+          }
+        });
     report.Put("Backtest of " + parsed.variant + ": " + parsed.selectionWords + ", " +
                std::to_string(variant.changes) + (variant.changes == 1 ? " change" : " changes") +
                " to the rule tables");
@@ -165,11 +164,11 @@ int RunBacktest(std::span<const std::string> args, std::ostream& out, std::ostre
     report.EndLine();
     if (parsed.splitDay != 0) {
       const std::string date = SeasonDayDate(parsed.splitDay);
-      WriteBacktest(report, before, "Games before " + date);
+      WriteBacktest(report, *beforeFigures, "Games before " + date);
       report.EndLine();
-      WriteBacktest(report, from, "Games from " + date + " on");
+      WriteBacktest(report, *fromFigures, "Games from " + date + " on");
     } else {
-      WriteBacktest(report, from, "The whole season");
+      WriteBacktest(report, *fromFigures, "The whole season");
     }
     report.EndLine();
     WriteBacktestNotes(report);

@@ -1,33 +1,120 @@
 #include "logic/Backtest.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <memory>
 
 #include "logic/NumberForms.h"
 #include "logic/PlayRules.h"
 
 namespace dugout {
 
+int PriceSlots::SlotOf(float price) {
+  if (!(price >= -kMostWholePrice && price <= kMostWholePrice) ||
+      price != static_cast<float>(static_cast<int>(price))) {
+    return -1;
+  }
+  std::int8_t& slot =
+      slotOfWhole_[static_cast<std::size_t>(static_cast<int>(price) + kMostWholePrice)];
+  if (slot < 0 && Slots() < kSlots) {
+    slot = static_cast<std::int8_t>(Slots());
+    prices_.push_back(price);
+  }
+  return slot;
+}
+
+void BacktestTally::Add(Grade grade, float price, int slot) {
+  if (grade == Grade::kNone) return;
+  if (grade == Grade::kPush) {
+    ++pushes;
+    return;
+  }
+  const bool won = grade == Grade::kWin;
+  ++(won ? wins : losses);
+  if (slot >= 0) {
+    ++(won ? winsAtSlot : lossesAtSlot)[static_cast<std::size_t>(slot)];
+    return;
+  }
+  auto found = std::find_if(atOtherPrice.begin(), atOtherPrice.end(),
+                            [&](const AtPrice& at) { return at.price == price; });
+  if (found == atOtherPrice.end()) found = atOtherPrice.insert(found, {price, 0, 0});
+  ++(won ? found->wins : found->losses);
+}
+
+void BacktestTally::Add(const BacktestTally& other) {
+  wins += other.wins;
+  losses += other.losses;
+  pushes += other.pushes;
+  for (std::size_t slot = 0; slot < winsAtSlot.size(); ++slot) {
+    winsAtSlot[slot] += other.winsAtSlot[slot];
+    lossesAtSlot[slot] += other.lossesAtSlot[slot];
+  }
+  for (const AtPrice& at : other.atOtherPrice) {
+    auto found = std::find_if(atOtherPrice.begin(), atOtherPrice.end(),
+                              [&](const AtPrice& mine) { return mine.price == at.price; });
+    if (found == atOtherPrice.end()) {
+      atOtherPrice.push_back(at);
+    } else {
+      found->wins += at.wins;
+      found->losses += at.losses;
+    }
+  }
+}
+
+UnitsTally BacktestTally::Units(const PriceSlots& slots) const {
+  UnitsTally units;
+  units.wins = wins;
+  units.losses = losses;
+  units.pushes = pushes;
+  for (int slot = 0; slot < slots.Slots(); ++slot) {
+    const int price = static_cast<int>(slots.Price(slot));
+    units.winsAtWholePrice[static_cast<std::size_t>(price + kMostWholePrice)] +=
+        winsAtSlot[static_cast<std::size_t>(slot)];
+  }
+  for (const AtPrice& at : atOtherPrice) {
+    if (at.wins != 0) units.winsAtOtherPrice.emplace_back(at.price, at.wins);
+  }
+  return units;
+}
+
+PricedRecord BacktestTally::Record(const PriceSlots& slots) const {
+  PricedRecord record;
+  for (int slot = 0; slot < slots.Slots(); ++slot) {
+    const auto k = static_cast<std::size_t>(slot);
+    record.Add(slots.Price(slot), winsAtSlot[k], lossesAtSlot[k]);
+  }
+  for (const AtPrice& at : atOtherPrice) record.Add(at.price, at.wins, at.losses);
+  return record;
+}
+
 namespace {
 
-void CountColumn(BacktestColumn& column, const RuledGame& ruled) {
+void CountColumn(BacktestColumn& column, PriceSlots& slots, const RuledGame& ruled) {
   for (int i = 0; i < ruled.graded.count; ++i) {
     const auto k = static_cast<std::size_t>(i);
     const CategoryPlay& play = ruled.graded.plays[k];
     const float price = ruled.prices[k];
-    column.categories[static_cast<std::size_t>(play.category - 1)].Add(play.grade, price);
-    column.all.Add(play.grade, price);
+    const int slot = slots.SlotOf(price);
+    column.categories[static_cast<std::size_t>(play.category - 1)].Add(play.grade, price, slot);
+    column.all.Add(play.grade, price, slot);
     const std::uint16_t changed = play.side ? ruled.trace.changedSide : ruled.trace.changedTotal;
     for (unsigned mask = changed; mask != 0; mask &= mask - 1) {
-      column.rules[static_cast<std::size_t>(std::countr_zero(mask))].Add(play.grade, price);
+      column.rules[static_cast<std::size_t>(std::countr_zero(mask))].Add(play.grade, price, slot);
     }
   }
+}
+
+void AddInto(BacktestColumn& to, const BacktestColumn& from) {
+  for (std::size_t k = 0; k < to.categories.size(); ++k) to.categories[k].Add(from.categories[k]);
+  to.all.Add(from.all);
+  for (std::size_t r = 0; r < to.rules.size(); ++r) to.rules[r].Add(from.rules[r]);
 }
 
 }  // namespace
 
 void CountBacktestGame(BacktestFigures& figures, const GameRecord& game, Selection selection,
-                       const Tables& tables, const RuleTable& variant) {
+                       const Tables& tables, const BacktestVariant& variant) {
   const RuledGame standing = RuleGame(game, selection, tables);
   if (standing.status == RuledGame::kOtherTime || standing.status == RuledGame::kUnknownTeam) {
     return;
@@ -38,8 +125,20 @@ void CountBacktestGame(BacktestFigures& figures, const GameRecord& game, Selecti
   }
   if (standing.status != RuledGame::kEvaluated) return;
   ++figures.gamesEvaluated;
-  CountColumn(figures.standing, standing);
-  CountColumn(figures.variant, RuleGame(game, selection, tables, variant));
+  const int kind = standing.facts.kind;
+  if (kind >= 0 && (variant.kindsChanged >> kind & 1) != 0) {
+    CountColumn(figures.standing, figures.slots, standing);
+    CountColumn(figures.variant, figures.slots,
+                RuleGameAgain(standing, game, selection, variant.rules));
+  } else {
+    CountColumn(figures.alike, figures.slots, standing);
+  }
+}
+
+BacktestColumn SideColumn(const BacktestFigures& figures, BacktestSide side) {
+  BacktestColumn column = side == BacktestSide::kStanding ? figures.standing : figures.variant;
+  AddInto(column, figures.alike);
+  return column;
 }
 
 void WriteVariantRules(CursorWriter& out, const RuleTable& variant) {
@@ -78,20 +177,21 @@ constexpr int kWidths[] = {6, 5, 5, 5, 9, 9, 9};
 constexpr const char* kHeads[] = {"Plays", "Won", "Lost", "Push", "Units", "Return", "Luck"};
 constexpr const char* kGap = "   ";
 
-std::string SideFields(const BacktestTally& tally) {
-  const UnitsTally& u = tally.units;
-  const std::string fields[] = {std::to_string(u.Plays()), std::to_string(u.wins),
-                                std::to_string(u.losses),  std::to_string(u.pushes),
-                                TenthsText(u.Won()),       TenthsText(u.ReturnPercent()) + "%",
-                                LuckText(tally.record)};
+std::string SideFields(const BacktestTally& tally, const PriceSlots& slots) {
+  const UnitsTally u = tally.Units(slots);
+  const std::string fields[] = {std::to_string(u.Plays()),    std::to_string(u.wins),
+                                std::to_string(u.losses),     std::to_string(u.pushes),
+                                TenthsText(u.Won()),          TenthsText(u.ReturnPercent()) + "%",
+                                LuckText(tally.Record(slots))};
   std::string text;
   for (std::size_t i = 0; i < std::size(kWidths); ++i) text += RightAligned(fields[i], kWidths[i]);
   return text;
 }
 
-void PutRow(CursorWriter& out, const std::string& name, const BacktestTally& standing,
-            const BacktestTally& variant) {
-  out.Put(LeftAligned(name, kNameWidth) + SideFields(standing) + kGap + SideFields(variant));
+void PutRow(CursorWriter& out, const std::string& name, const PriceSlots& slots,
+            const BacktestTally& standing, const BacktestTally& variant) {
+  out.Put(LeftAligned(name, kNameWidth) + SideFields(standing, slots) + kGap +
+          SideFields(variant, slots));
   out.EndLine();
 }
 
@@ -110,6 +210,11 @@ void PutHeads(CursorWriter& out, const char* first) {
 }  // namespace
 
 void WriteBacktest(CursorWriter& out, const BacktestFigures& figures, const std::string& heading) {
+  const BacktestColumn standingColumn = SideColumn(figures, BacktestSide::kStanding);
+  const BacktestColumn variantColumn = SideColumn(figures, BacktestSide::kVariant);
+  const BacktestColumn* standing = &standingColumn;
+  const BacktestColumn* variant = &variantColumn;
+  const PriceSlots& slots = figures.slots;
   out.Put(heading + " (" + std::to_string(figures.gamesEvaluated) + " games evaluated; " +
           std::to_string(figures.storedPlaysDiffer) +
           (figures.storedPlaysDiffer == 1 ? " game's" : " games'") +
@@ -120,11 +225,11 @@ void WriteBacktest(CursorWriter& out, const BacktestFigures& figures, const std:
   for (const LeagueName& league : kLeagueListOrder) {
     for (const int kind : kKindListOrder) {
       const auto k = static_cast<std::size_t>(CategoryOf(league.league, kind) - 1);
-      PutRow(out, std::string(league.name) + " " + KindName(kind), figures.standing.categories[k],
-             figures.variant.categories[k]);
+      PutRow(out, std::string(league.name) + " " + KindName(kind), slots, standing->categories[k],
+             variant->categories[k]);
     }
   }
-  PutRow(out, "All plays", figures.standing.all, figures.variant.all);
+  PutRow(out, "All plays", slots, standing->all, variant->all);
   out.EndLine();
   PutHeads(out, "Rule");
   for (int rule = 0; rule < kRuleCount; ++rule) {
@@ -132,7 +237,7 @@ void WriteBacktest(CursorWriter& out, const BacktestFigures& figures, const std:
     PutRow(out,
            std::string(RuleName(rule)) +
                (rule < kNationalRuleCount ? " National, " : " American, ") + RuleKindText(rule),
-           figures.standing.rules[r], figures.variant.rules[r]);
+           slots, standing->rules[r], variant->rules[r]);
   }
 }
 

@@ -3,38 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "logic/Units.h"
-
 namespace dugout {
 
-void PricedRecord::Add(Grade grade, float price) {
-  if (grade != Grade::kWin && grade != Grade::kLoss) return;
-  const bool won = grade == Grade::kWin;
-  ++(won ? wins_ : losses_);
-  if (price >= -kMostWhole && price <= kMostWhole &&
-      price == static_cast<float>(static_cast<int>(price))) {
-    auto& [w, l] = atWholePrice_[static_cast<std::size_t>(static_cast<int>(price) + kMostWhole)];
-    ++(won ? w : l);
-    return;
-  }
-  auto found = std::find_if(atOtherPrice_.begin(), atOtherPrice_.end(),
-                            [&](const AtPrice& at) { return at.price == price; });
-  if (found == atOtherPrice_.end()) found = atOtherPrice_.insert(found, {price, 0, 0});
-  ++(won ? found->wins : found->losses);
-}
-
-std::vector<PricedRecord::AtPrice> PricedRecord::Prices() const {
-  std::vector<AtPrice> prices = atOtherPrice_;
-  for (int i = 0; i < static_cast<int>(atWholePrice_.size()); ++i) {
-    const auto [w, l] = atWholePrice_[static_cast<std::size_t>(i)];
-    if (w != 0 || l != 0) prices.push_back({static_cast<float>(i - kMostWhole), w, l});
-  }
-  std::sort(prices.begin(), prices.end(),
-            [](const AtPrice& a, const AtPrice& b) { return a.price < b.price; });
-  return prices;
-}
-
 namespace {
+
+// What one unit wins at the price, as WinAtPrice has it, in a real: a price strictly between -100
+// and +100 (or no number) is even money.
+double WinOf(float price) {
+  if (!(price <= -100 || price >= 100)) return 1;
+  const double p = price;
+  return p > 0 ? p / 100 : 100 / -p;
+}
 
 // P(X >= wins) for X binomial over n plays of chance p: the first term in logarithms, each next
 // from the one before, until the rest no longer counts.
@@ -54,21 +33,27 @@ double BinomialTail(int wins, int n, double p) {
 
 }  // namespace
 
+void PricedRecord::Add(float price, int wins, int losses) {
+  if (wins + losses == 0) return;
+  const double w = WinOf(price);
+  if (wins_ + losses_ == 0) {
+    price_ = price;
+  } else if (w != WinOf(price_)) {
+    mixed_ = true;
+  }
+  wins_ += wins;
+  losses_ += losses;
+  unitsWon_ += w * wins - losses;
+  sumOfWins_ += w * (wins + losses);
+}
+
 std::optional<double> NoEdgeChancePercent(const PricedRecord& record) {
   const int n = record.Wins() + record.Losses();
   if (n == 0) return std::nullopt;
-  const std::vector<PricedRecord::AtPrice> prices = record.Prices();
-  if (prices.size() == 1) {
-    const double w = static_cast<double>(WinAtPrice(prices.front().price).Value());
-    return 100 * BinomialTail(record.Wins(), n, 1 / (w + 1));
+  if (record.OnePrice()) {
+    return 100 * BinomialTail(record.Wins(), n, 1 / (WinOf(record.Price()) + 1));
   }
-  double won = 0, spread = 0;
-  for (const PricedRecord::AtPrice& at : prices) {
-    const double w = static_cast<double>(WinAtPrice(at.price).Value());
-    won += w * at.wins - at.losses;
-    spread += w * (at.wins + at.losses);
-  }
-  return 100 * 0.5 * std::erfc(won / std::sqrt(spread) / std::sqrt(2.0));
+  return 100 * 0.5 * std::erfc(record.UnitsWon() / std::sqrt(record.SumOfWins()) / std::sqrt(2.0));
 }
 
 }  // namespace dugout

@@ -3,41 +3,41 @@
 // this file so that the luck arithmetic of the units pages can take its place. Pure.
 #pragma once
 
-#include <array>
 #include <optional>
-#include <utility>
-#include <vector>
 
 #include "logic/Grading.h"
 
 namespace dugout {
 
-// The plays of a group won and lost, by the price each was taken at; pushes are left out.
+// What the figure needs of a group's plays won and lost (pushes are left out).
 class PricedRecord {
  public:
-  void Add(Grade grade, float price);
+  void Add(Grade grade, float price) {
+    Add(price, grade == Grade::kWin ? 1 : 0, grade == Grade::kLoss ? 1 : 0);
+  }
+  // Plays won and lost at one price.
+  void Add(float price, int wins, int losses);
   int Wins() const { return wins_; }
   int Losses() const { return losses_; }
-
-  // Won and lost plays at each price taken, least price first.
-  struct AtPrice {
-    float price = 0;
-    int wins = 0;
-    int losses = 0;
-  };
-  std::vector<AtPrice> Prices() const;
+  // Whether every play was taken at one price (even money at -100 or +100 alike), and the first.
+  bool OnePrice() const { return !mixed_; }
+  float Price() const { return price_; }
+  // The sum of w over the plays won less the plays lost, and the sum of w over all of them (w what
+  // a play of one unit wins at its price).
+  double UnitsWon() const { return unitsWon_; }
+  double SumOfWins() const { return sumOfWins_; }
 
  private:
-  static constexpr int kMostWhole = 250;
   int wins_ = 0, losses_ = 0;
-  std::array<std::pair<int, int>, 2 * kMostWhole + 1> atWholePrice_{};  // wins, losses
-  std::vector<AtPrice> atOtherPrice_;
+  bool mixed_ = false;
+  float price_ = 0;
+  double unitsWon_ = 0, sumOfWins_ = 0;
 };
 
 // The chance in percent: for plays all at one price the exact one-sided binomial tail of the
-// wins at that price's break-even share; for mixed prices the upper normal tail at
-// z = (units won) / sqrt(sum of w r) over the plays (w what a play wins, r = 1 what it risks).
-// Nothing for a group with no play won or lost.
+// wins at that price's break-even share r / (w + r); for mixed prices the upper normal tail at
+// z = (units won) / sqrt(sum of w r) over the plays (r = 1, what a play risks). Nothing for a
+// group with no play won or lost.
 std::optional<double> NoEdgeChancePercent(const PricedRecord& record);
 
 }  // namespace dugout

@@ -19,30 +19,28 @@ int HalfStepDown(int totalPlay) {
   return totalPlay - 2 + (totalPlay & 1);
 }
 
-bool IsEvaluable(float line, float total) {
-  return total >= 5 && total <= 99 && line >= -250 && line <= 250;
-}
-
 namespace {
 
-void Apply(const RuleAction& action, Plays& plays) {
-  switch (action.total) {
-    case TotalStep::kKeep:
-      break;
-    case TotalStep::kSetTo:
-      plays.TotalPlay = action.totalValue;
-      break;
-    case TotalStep::kBy:
-      plays.TotalPlay += action.totalValue;
-      break;
-    case TotalStep::kHalfStepUp:
-      plays.TotalPlay = HalfStepUp(plays.TotalPlay);
-      break;
-    case TotalStep::kHalfStepDown:
-      plays.TotalPlay = HalfStepDown(plays.TotalPlay);
-      break;
-  }
-  plays.SidePlay += action.sideBy;
+// Each step as arithmetic on the total play p: keep * p + the action's value when it takes one +
+// half * (2 - (p & 1)), the last the half step to the even neighbour. A season's games meet the
+// rules in no order a branch could learn, so a rule is applied or not by a choice of values.
+struct StepTerms {
+  int keep;
+  int takesValue;
+  int half;
+};
+constexpr StepTerms kStepTerms[] = {
+    {1, 0, 0},   // kKeep
+    {0, 1, 0},   // kSetTo
+    {1, 1, 0},   // kBy
+    {1, 0, 1},   // kHalfStepUp
+    {1, 0, -1},  // kHalfStepDown
+};
+
+int SteppedTotal(const RuleAction& action, int totalPlay) {
+  const StepTerms& terms = kStepTerms[static_cast<std::size_t>(action.total)];
+  return terms.keep * totalPlay + terms.takesValue * action.totalValue +
+         terms.half * (2 - (totalPlay & 1));
 }
 
 }  // namespace
@@ -56,36 +54,48 @@ const char* RuleKindText(int rule) {
   return RuleKindText(kStandingRules[rule]);
 }
 
-Plays ComputePlays(const RuleTable& rules, float line, float total, int dayGame, int awayTeam,
-                   int homeTeam, const Tables& tables, RuleTrace* trace) {
-  if (trace != nullptr) *trace = {};
+GameFacts FactsOf(int dayGame, int awayTeam, int homeTeam, const Tables& tables) {
   const Team& away = tables.TeamNumber(awayTeam);
   const Team& home = tables.TeamNumber(homeTeam);
+  GameFacts facts{-1, away.division != home.division, away.surface == kGrass};
+  if (dayGame == 1 || dayGame == 0) {
+    facts.kind =
+        RuleTable::KindIndex(IsNationalLeague(homeTeam) ? League::kNational : League::kAmerican,
+                             dayGame == 1 ? RuleWhen::kDay : RuleWhen::kNight,
+                             home.surface == kGrass ? RulePark::kGrass : RulePark::kArtificial);
+  }
+  return facts;
+}
+
+Plays ComputePlays(const RuleTable& rules, float line, float total, const GameFacts& facts,
+                   RuleTrace* trace) {
   Plays plays;
-  // A day/night flag other than 1 or 0 matches neither kind of rule.
-  if (dayGame != 1 && dayGame != 0) return plays;
-  const RuleWhen when = dayGame == 1 ? RuleWhen::kDay : RuleWhen::kNight;
-  const RulePark park = home.surface == kGrass ? RulePark::kGrass : RulePark::kArtificial;
-  const League league = IsNationalLeague(homeTeam) ? League::kNational : League::kAmerican;
-  const bool divisionsDiffer = away.division != home.division;
-  const bool awayParkGrass = away.surface == kGrass;
-  for (unsigned kind = rules.RulesOfKind(league, when, park); kind != 0; kind &= kind - 1) {
-    const int index = std::countr_zero(kind);
-    const Rule& rule = rules[index];
-    if (!rule.line.Holds(line) || !rule.totals.Holds(total) ||
-        (rule.divisionsDiffer && !divisionsDiffer) || (rule.awayParkGrass && !awayParkGrass)) {
-      continue;
-    }
-    const Plays before = plays;
-    Apply(rule.action, plays);
-    if (trace != nullptr) {
-      const auto bit = static_cast<std::uint16_t>(1u << index);
-      trace->fired |= bit;
-      if (plays.TotalPlay != before.TotalPlay) trace->changedTotal |= bit;
-      if (plays.SidePlay != before.SidePlay) trace->changedSide |= bit;
+  RuleTrace seen;
+  if (facts.kind >= 0) {
+    const int totalKey = TotalSet::Key(total);
+    for (unsigned mask = rules.RulesOfKind(facts.kind); mask != 0; mask &= mask - 1) {
+      const int index = std::countr_zero(mask);
+      const Rule& rule = rules[index];
+      const bool holds = rule.line.Holds(line) & rule.totals.Holds(total, totalKey) &
+                         (!rule.divisionsDiffer | facts.divisionsDiffer) &
+                         (!rule.awayParkGrass | facts.awayParkGrass);
+      const Plays after{holds ? SteppedTotal(rule.action, plays.TotalPlay) : plays.TotalPlay,
+                        plays.SidePlay + (holds ? rule.action.sideBy : 0)};
+      seen.fired |= static_cast<std::uint16_t>(static_cast<unsigned>(holds) << index);
+      seen.changedTotal |= static_cast<std::uint16_t>(
+          static_cast<unsigned>(after.TotalPlay != plays.TotalPlay) << index);
+      seen.changedSide |= static_cast<std::uint16_t>(
+          static_cast<unsigned>(after.SidePlay != plays.SidePlay) << index);
+      plays = after;
     }
   }
+  if (trace != nullptr) *trace = seen;
   return plays;
+}
+
+Plays ComputePlays(const RuleTable& rules, float line, float total, int dayGame, int awayTeam,
+                   int homeTeam, const Tables& tables, RuleTrace* trace) {
+  return ComputePlays(rules, line, total, FactsOf(dayGame, awayTeam, homeTeam, tables), trace);
 }
 
 Plays ComputePlays(float line, float total, int dayGame, int awayTeam, int homeTeam,

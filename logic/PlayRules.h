@@ -23,7 +23,9 @@ int HalfStepUp(int totalPlay);
 int HalfStepDown(int totalPlay);
 
 // A game is evaluated only with a total of 5 to 99 and a line of -250 to 250, bounds included.
-bool IsEvaluable(float line, float total);
+inline bool IsEvaluable(float line, float total) {
+  return total >= 5 && total <= 99 && line >= -250 && line <= 250;
+}
 
 // "N1".."N7", "A1".."A8" (indexes as in RuleTable.h).
 const char* RuleName(int rule);
@@ -40,9 +42,21 @@ struct RuleTrace {
   std::uint16_t changedSide = 0;
 };
 
+// What the rules look at in a game besides its line and total: its kind (RuleTable::KindIndex:
+// the home team's league, day or night, and home park; -1 for a day/night flag other than 1 or
+// 0, which is of no kind) and the two teams' flags. Teams must be table numbers.
+struct GameFacts {
+  int kind = -1;
+  bool divisionsDiffer = false;
+  bool awayParkGrass = false;
+};
+GameFacts FactsOf(int dayGame, int awayTeam, int homeTeam, const Tables& tables);
+
 // The rules of the home team's league, applied in order; each rule sees what the earlier ones
-// left. Teams must be table numbers (1..26). With a trace, also says which rules fired and which
-// changed the plays. Without a table, the tables as they stand.
+// left. With a trace, also says which rules fired and which changed the plays. Without a table,
+// the tables as they stand.
+Plays ComputePlays(const RuleTable& rules, float line, float total, const GameFacts& facts,
+                   RuleTrace* trace = nullptr);
 Plays ComputePlays(const RuleTable& rules, float line, float total, int dayGame, int awayTeam,
                    int homeTeam, const Tables& tables, RuleTrace* trace = nullptr);
 Plays ComputePlays(float line, float total, int dayGame, int awayTeam, int homeTeam,

@@ -1,5 +1,6 @@
 #include "logic/RuleTable.h"
 
+#include <bit>
 #include <cctype>
 
 #include "logic/NumberForms.h"
@@ -80,6 +81,20 @@ constinit const RuleTable kStandingRules{std::array<Rule, kRuleCount>{{
     {"A8", kAL, kDay, kGrass, kAnyLine, TotalsOf({8.5f, 9.5f}), kDivisionsDiffer, kAnyAwayPark,
      kHalfDown},
 }}};
+
+std::uint8_t RuleTable::KindsThatDiffer(const RuleTable& other) const {
+  unsigned differ = 0;
+  for (int kind = 0; kind < kKinds; ++kind) {
+    const unsigned rules = RulesOfKind(kind);
+    bool same = rules == other.RulesOfKind(kind);
+    for (unsigned mask = rules; same && mask != 0; mask &= mask - 1) {
+      const int index = std::countr_zero(mask);
+      same = (*this)[index] == other[index];
+    }
+    if (!same) differ |= 1u << kind;
+  }
+  return static_cast<std::uint8_t>(differ);
+}
 
 std::vector<float> TotalSet::Values() const {
   std::vector<float> values;

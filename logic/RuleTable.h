@@ -28,11 +28,13 @@ struct Bound {
   friend bool operator==(const Bound&, const Bound&) = default;
 };
 // Above one bound and below the other, each when set; all comparisons on the real values.
+// The conditions are worked out whole, without a branch each: over a season's games they hold
+// and fail with no pattern a branch could learn, and the rule page counts every game.
 struct StrictRange {
   Bound above;
   Bound below;
   bool Holds(float x) const {
-    return (!above.set || x > above.value) && (!below.set || x < below.value);
+    return (!above.set | (x > above.value)) & (!below.set | (x < below.value));
   }
   friend bool operator==(const StrictRange&, const StrictRange&) = default;
 };
@@ -59,10 +61,20 @@ class TotalSet {
     const int bit = Bit(total);
     words_[static_cast<std::size_t>(bit / 64)] |= std::uint64_t{1} << (bit % 64);
   }
-  constexpr bool Contains(float total) const {
-    if (!Storable(total)) return false;
-    const int bit = Bit(total);
-    return (words_[static_cast<std::size_t>(bit / 64)] >> (bit % 64) & 1) != 0;
+  constexpr bool Contains(float total) const { return Contains(Key(total)); }
+  // A total's place in any set, worked out once for the rules of a game: -1 for a total that is
+  // in none.
+  static constexpr int Key(float total) {
+    const float twice = total * 2;
+    const bool inRange = (twice >= kLeast * 2) & (twice <= kMost * 2);
+    const float safe = inRange ? twice : kLeast * 2;  // no conversion of a value out of range
+    const int whole = static_cast<int>(safe);
+    return inRange & (static_cast<float>(whole) == safe) ? whole - static_cast<int>(kLeast * 2)
+                                                         : -1;
+  }
+  constexpr bool Contains(int key) const {
+    const int bit = key < 0 ? 0 : key;
+    return (key >= 0) & ((words_[static_cast<std::size_t>(bit / 64)] >> (bit % 64) & 1) != 0);
   }
   constexpr bool Empty() const { return words_[0] == 0 && words_[1] == 0 && words_[2] == 0; }
   // The members, least first.
@@ -81,7 +93,10 @@ struct TotalsTaken {
   StrictRange range;
   bool listed = false;
   TotalSet set;
-  bool Holds(float total) const { return range.Holds(total) && (!listed || set.Contains(total)); }
+  bool Holds(float total) const { return Holds(total, TotalSet::Key(total)); }
+  bool Holds(float total, int key) const {
+    return range.Holds(total) & (!listed | set.Contains(key));
+  }
   friend bool operator==(const TotalsTaken&, const TotalsTaken&) = default;
 };
 
@@ -124,25 +139,30 @@ class RuleTable {
     rules_[static_cast<std::size_t>(index)] = rule;
     Place(index);
   }
-  // The rules switched on of a league and kind, one bit a rule index.
-  std::uint16_t RulesOfKind(League league, RuleWhen when, RulePark park) const {
-    return kinds_[KindIndex(league, when, park)];
+  // The kinds of game, each league's by day or night and home park.
+  static constexpr int kKinds = 8;
+  static constexpr int KindIndex(League league, RuleWhen when, RulePark park) {
+    return (league == League::kAmerican ? 4 : 0) + (when == RuleWhen::kNight ? 2 : 0) +
+           (park == RulePark::kArtificial ? 1 : 0);
   }
+  // The rules switched on of a kind, one bit a rule index.
+  std::uint16_t RulesOfKind(int kind) const { return kinds_[static_cast<std::size_t>(kind)]; }
+  // The kinds, one bit a kind index, whose rules are not the same in the two tables: a game of any
+  // other kind gets the same plays and trace from both.
+  std::uint8_t KindsThatDiffer(const RuleTable& other) const;
   friend bool operator==(const RuleTable& a, const RuleTable& b) { return a.rules_ == b.rules_; }
 
  private:
-  static constexpr std::size_t KindIndex(League league, RuleWhen when, RulePark park) {
-    return (league == League::kAmerican ? 4u : 0u) + (when == RuleWhen::kNight ? 2u : 0u) +
-           (park == RulePark::kArtificial ? 1u : 0u);
-  }
   constexpr void Place(int index) {
     const auto bit = static_cast<std::uint16_t>(1u << index);
     for (std::uint16_t& kind : kinds_) kind = static_cast<std::uint16_t>(kind & ~bit);
     const Rule& rule = rules_[static_cast<std::size_t>(index)];
-    if (rule.on) kinds_[KindIndex(rule.league, rule.when, rule.homePark)] |= bit;
+    if (rule.on) {
+      kinds_[static_cast<std::size_t>(KindIndex(rule.league, rule.when, rule.homePark))] |= bit;
+    }
   }
   std::array<Rule, kRuleCount> rules_;
-  std::array<std::uint16_t, 8> kinds_{};
+  std::array<std::uint16_t, kKinds> kinds_{};
 };
 
 // The tables as they stand.

@@ -311,19 +311,11 @@ std::string GameUnitsText(const GameRecord& game) {
   return DecimalText(won, kGameUnitsPlaces);
 }
 
-RuledGame RuleGame(const GameRecord& game, Selection selection, const Tables& tables,
-                   const RuleTable& rules) {
-  RuledGame ruled;
-  if (selection == Selection::kDay && game.DayGame != 1) return ruled;
-  if (selection == Selection::kNight && game.DayGame != 0) return ruled;
-  ruled.status = RuledGame::kUnknownTeam;
-  if (!IsTeamNumber(game.AwayTeam) || !IsTeamNumber(game.HomeTeam)) return ruled;
-  ruled.status = RuledGame::kNotEvaluable;
-  if (!IsEvaluable(game.MoneyLine, game.Total)) return ruled;
-  ruled.status = RuledGame::kEvaluated;
-  ruled.plays = ComputePlays(rules, game.MoneyLine, game.Total, game.DayGame, game.AwayTeam,
-                             game.HomeTeam, tables, &ruled.trace);
-  if (ruled.trace.fired == 0) return ruled;  // no rule, no play
+namespace {
+
+// The plays ruled for the game, graded and priced.
+void GradeRuled(RuledGame& ruled, const GameRecord& game, Selection selection) {
+  if (ruled.trace.fired == 0) return;  // no rule, no play
   GameRecord made = game;
   made.TotalPlay = ruled.plays.TotalPlay;
   made.SidePlay = ruled.plays.SidePlay;
@@ -333,7 +325,35 @@ RuledGame RuleGame(const GameRecord& game, Selection selection, const Tables& ta
     ruled.prices[k] =
         ruled.graded.plays[k].side ? SidePrice(made.MoneyLine, made.SidePlay) : kTotalPrice;
   }
+}
+
+}  // namespace
+
+RuledGame RuleGame(const GameRecord& game, Selection selection, const Tables& tables,
+                   const RuleTable& rules) {
+  RuledGame ruled;
+  if (selection == Selection::kDay && game.DayGame != 1) return ruled;
+  if (selection == Selection::kNight && game.DayGame != 0) return ruled;
+  ruled.status = RuledGame::kUnknownTeam;
+  if (!IsTeamNumber(game.AwayTeam) || !IsTeamNumber(game.HomeTeam)) return ruled;
+  ruled.status = RuledGame::kNotEvaluable;
+  ruled.facts = FactsOf(game.DayGame, game.AwayTeam, game.HomeTeam, tables);
+  if (!IsEvaluable(game.MoneyLine, game.Total)) return ruled;
+  ruled.status = RuledGame::kEvaluated;
+  ruled.plays = ComputePlays(rules, game.MoneyLine, game.Total, ruled.facts, &ruled.trace);
+  GradeRuled(ruled, game, selection);
   return ruled;
+}
+
+RuledGame RuleGameAgain(const RuledGame& ruled, const GameRecord& game, Selection selection,
+                        const RuleTable& rules) {
+  RuledGame again;
+  again.status = ruled.status;
+  again.facts = ruled.facts;
+  if (ruled.status != RuledGame::kEvaluated) return again;
+  again.plays = ComputePlays(rules, game.MoneyLine, game.Total, ruled.facts, &again.trace);
+  GradeRuled(again, game, selection);
+  return again;
 }
 
 RuleFigures CountRules(std::span<const GameRecord> games, Selection selection, const Tables& tables,

@@ -80,13 +80,17 @@ std::string GameUnitsText(const GameRecord& game);
 // plays made are graded only when the scoreboard would count the game.
 struct RuledGame {
   enum Status { kOtherTime, kUnknownTeam, kNotEvaluable, kEvaluated } status = kOtherTime;
-  Plays plays;  // none unless evaluated
+  GameFacts facts;  // once the teams are known
+  Plays plays;      // none unless evaluated
   RuleTrace trace;
   CategoryPlays graded;
   std::array<float, 2> prices{};  // of each graded play: a side at its line, a total at -110
 };
 RuledGame RuleGame(const GameRecord& game, Selection selection, const Tables& tables,
                    const RuleTable& rules = kStandingRules);
+// The same game under other rules, from what ruling it once found.
+RuledGame RuleGameAgain(const RuledGame& ruled, const GameRecord& game, Selection selection,
+                        const RuleTable& rules);
 
 // Per rule (index as RuleName): games it fired on, and the plays it changed graded for money. The
 // rules are run again over every game of the selection they evaluate (team numbers in the table,
