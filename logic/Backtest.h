@@ -50,6 +50,7 @@ struct BacktestTally {
   struct AtPrice {
     float price;
     int wins, losses;
+    friend bool operator==(const AtPrice&, const AtPrice&) = default;
   };
   std::vector<AtPrice> atOtherPrice;
   void Add(Grade grade, float price, int slot);
@@ -57,6 +58,7 @@ struct BacktestTally {
   // The money figures' own tally of the same plays, and the luck figure's.
   UnitsTally Units(const PriceSlots& slots) const;
   PricedRecord Record(const PriceSlots& slots) const;
+  friend bool operator==(const BacktestTally&, const BacktestTally&) = default;
 };
 
 // One rule table's plays: by scoreboard category (index k - 1), all of them, and by rule (the
@@ -65,6 +67,7 @@ struct BacktestColumn {
   std::array<BacktestTally, kCategories> categories;
   BacktestTally all;
   std::array<BacktestTally, kRuleCount> rules;
+  friend bool operator==(const BacktestColumn&, const BacktestColumn&) = default;
 };
 
 // The count as it goes. A game of a kind whose rules the variant leaves as they stand gets the

@@ -46,19 +46,15 @@ class TotalSet {
  public:
   static constexpr float kLeast = 5;
   static constexpr float kMost = 99;
-  static constexpr bool Storable(float total) {
-    const float twice = total * 2;
-    return twice >= kLeast * 2 && twice <= kMost * 2 &&
-           twice == static_cast<float>(static_cast<int>(twice));
-  }
+  static constexpr bool Storable(float total) { return Key(total) >= 0; }
   // Totals that are not Storable are left out.
   constexpr TotalSet() = default;
   constexpr TotalSet(std::initializer_list<float> totals) {
     for (const float total : totals) Add(total);
   }
   constexpr void Add(float total) {
-    if (!Storable(total)) return;
-    const int bit = Bit(total);
+    const int bit = Key(total);
+    if (bit < 0) return;
     words_[static_cast<std::size_t>(bit / 64)] |= std::uint64_t{1} << (bit % 64);
   }
   constexpr bool Contains(float total) const { return Contains(Key(total)); }
@@ -82,9 +78,6 @@ class TotalSet {
   friend bool operator==(const TotalSet&, const TotalSet&) = default;
 
  private:
-  static constexpr int Bit(float total) {
-    return static_cast<int>(total * 2) - static_cast<int>(kLeast * 2);
-  }
   std::array<std::uint64_t, 3> words_{};
 };
 
