@@ -42,18 +42,13 @@ void BacktestBenchFigures(const std::string& binary) {
   std::ofstream(folder / "variant.txt") << kVariant;
   bool ok = true;
 
-  // Interleaved run by run, so that a busy moment of the machine falls on all of them alike.
-  std::vector<double> catRuns, backtestRuns, versionRuns;
-  for (int run = 0; run < 16; ++run) {
-    const auto one = [&](const std::vector<std::string>& command, std::vector<double>& into) {
-      const auto times =
-          SampleMillis([&] { ok = RunInFolder(folder, command, "/dev/null") && ok; }, 1);
-      if (run > 0) into.push_back(times.front());  // the first round warms the page cache
-    };
-    one({"cat", dugout::kDateIndexFileName, dugout::kGameFileName}, catRuns);
-    one({binary, "backtest", "variant.txt"}, backtestRuns);
-    one({binary, "--version"}, versionRuns);
-  }
+  const std::vector<std::vector<double>> runs =
+      InterleavedRuns(folder,
+                      {{"cat", dugout::kDateIndexFileName, dugout::kGameFileName},
+                       {binary, "backtest", "variant.txt"},
+                       {binary, "--version"}},
+                      16, ok);
+  const std::vector<double>&catRuns = runs[0], &backtestRuns = runs[1], &versionRuns = runs[2];
   const std::vector<double> freshReads = FreshProcessReads(folder, 15, ReadKind::kRawBytes);
 
   // In process: the whole backtest into memory, and the rules alone over the season's games.
@@ -90,11 +85,7 @@ void BacktestBenchFigures(const std::string& binary) {
       101);
   std::filesystem::remove_all(folder);
 
-  std::vector<double> floor;  // the program's own start and end, and the files' raw bytes
-  for (std::size_t i = 0; i < versionRuns.size(); ++i) {
-    floor.push_back(versionRuns[i] + (freshReads.empty() ? readRuns[i % readRuns.size()]
-                                                         : freshReads[i % freshReads.size()]));
-  }
+  const std::vector<double> floor = StartAndRawRead(versionRuns, freshReads, readRuns);
   std::printf(
       "backtest of %d game records through the binary: %.2f ms to /dev/null, %.2fx `dugout "
       "--version` plus a fresh raw read of the two season files (%.2f ms), %.2fx `cat` of them "

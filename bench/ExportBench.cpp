@@ -39,18 +39,13 @@ void ExportFigures(const std::string& binary) {
   const auto csv = folder / "out.csv";
   bool ok = true;
 
-  // Interleaved run by run, so that a busy moment of the machine falls on all of them alike.
-  std::vector<double> catRuns, exportRuns, versionRuns;
-  for (int run = 0; run < 16; ++run) {
-    const auto one = [&](const std::vector<std::string>& command, std::vector<double>& into) {
-      const auto times =
-          SampleMillis([&] { ok = RunInFolder(folder, command, "/dev/null") && ok; }, 1);
-      if (run > 0) into.push_back(times.front());  // the first round warms the page cache
-    };
-    one({"cat", dugout::kDateIndexFileName, dugout::kGameFileName}, catRuns);
-    one({binary, "export"}, exportRuns);
-    one({binary, "--version"}, versionRuns);
-  }
+  const std::vector<std::vector<double>> runs =
+      InterleavedRuns(folder,
+                      {{"cat", dugout::kDateIndexFileName, dugout::kGameFileName},
+                       {binary, "export"},
+                       {binary, "--version"}},
+                      16, ok);
+  const std::vector<double>&catRuns = runs[0], &exportRuns = runs[1], &versionRuns = runs[2];
   const double cat = Median(catRuns);
   const double exportNull = Median(exportRuns);
   const double exportFile = MedianMillis([&] {
@@ -105,10 +100,7 @@ void ExportFigures(const std::string& binary) {
   const std::vector<double> freshReads = FreshProcessReads(folder, 15, ReadKind::kRawBytes);
   std::filesystem::remove_all(folder);
 
-  std::vector<double> floor;  // the program's own start and end, and the files' raw bytes
-  for (std::size_t i = 0; i < versionRuns.size(); ++i)
-    floor.push_back(versionRuns[i] + (freshReads.empty() ? readRuns[i % readRuns.size()]
-                                                         : freshReads[i % freshReads.size()]));
+  const std::vector<double> floor = StartAndRawRead(versionRuns, freshReads, readRuns);
   const std::string figure =
       std::string("`dugout export` of ") + std::to_string(dugout::kMaxRecordNumber) +
       " records, start to exit (output to /dev/null)" + (ok ? "" : ", A RUN FAILED");

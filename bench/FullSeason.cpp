@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench/Timing.h"
 #include "logic/SeasonFiles.h"
 
 namespace {
@@ -144,4 +145,29 @@ bool RunInFolder(const std::filesystem::path& folder, const std::vector<std::str
   int status = 0;
   return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
          WEXITSTATUS(status) == 0;
+}
+
+std::vector<std::vector<double>> InterleavedRuns(
+    const std::filesystem::path& folder, const std::vector<std::vector<std::string>>& commands,
+    int rounds, bool& ok) {
+  std::vector<std::vector<double>> runs(commands.size());
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      const auto times = dugout::bench::SampleMillis(
+          [&] { ok = RunInFolder(folder, commands[i], "/dev/null") && ok; }, 1);
+      if (round > 0) runs[i].push_back(times.front());
+    }
+  }
+  return runs;
+}
+
+std::vector<double> StartAndRawRead(const std::vector<double>& versionRuns,
+                                    const std::vector<double>& freshReads,
+                                    const std::vector<double>& readRuns) {
+  std::vector<double> floor;
+  const std::vector<double>& reads = freshReads.empty() ? readRuns : freshReads;
+  for (std::size_t i = 0; i < versionRuns.size() && !reads.empty(); ++i) {
+    floor.push_back(versionRuns[i] + reads[i % reads.size()]);
+  }
+  return floor;
 }

@@ -93,13 +93,15 @@ std::optional<std::string> VariantFileText(const std::string& name, std::string&
           (errno != 0 ? std::string(": ") + std::strerror(errno) : "");
     return std::nullopt;
   }
-  std::string text(kMostVariantBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  std::string text;
+  char block[4096];
+  while (text.size() <= kMostVariantBytes && in.read(block, sizeof block).gcount() > 0) {
+    text.append(block, static_cast<std::size_t>(in.gcount()));
+  }
   if (in.bad()) {
     why = "cannot be read";
     return std::nullopt;
   }
-  text.resize(static_cast<std::size_t>(in.gcount()));
   if (text.size() > kMostVariantBytes) {
     why = "more than " + std::to_string(kMostVariantBytes) +
           " bytes: a variant is a few lines, one change a line";

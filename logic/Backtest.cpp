@@ -97,7 +97,6 @@ void CountColumn(BacktestColumn& column, PriceSlots& slots, const RuledGame& rul
     const float price = ruled.prices[k];
     const int slot = slots.SlotOf(price);
     column.categories[static_cast<std::size_t>(play.category - 1)].Add(play.grade, price, slot);
-    column.all.Add(play.grade, price, slot);
     const std::uint16_t changed = play.side ? ruled.trace.changedSide : ruled.trace.changedTotal;
     for (unsigned mask = changed; mask != 0; mask &= mask - 1) {
       column.rules[static_cast<std::size_t>(std::countr_zero(mask))].Add(play.grade, price, slot);
@@ -107,7 +106,6 @@ void CountColumn(BacktestColumn& column, PriceSlots& slots, const RuledGame& rul
 
 void AddInto(BacktestColumn& to, const BacktestColumn& from) {
   for (std::size_t k = 0; k < to.categories.size(); ++k) to.categories[k].Add(from.categories[k]);
-  to.all.Add(from.all);
   for (std::size_t r = 0; r < to.rules.size(); ++r) to.rules[r].Add(from.rules[r]);
 }
 
@@ -138,6 +136,10 @@ void CountBacktestGame(BacktestFigures& figures, const GameRecord& game, Selecti
 BacktestColumn SideColumn(const BacktestFigures& figures, BacktestSide side) {
   BacktestColumn column = side == BacktestSide::kStanding ? figures.standing : figures.variant;
   AddInto(column, figures.alike);
+  // Every play is of one category: all of them are the categories' sum, counted once here
+  // rather than once a play.
+  column.all = {};
+  for (const BacktestTally& category : column.categories) column.all.Add(category);
   return column;
 }
 

@@ -61,8 +61,8 @@ struct BacktestTally {
   friend bool operator==(const BacktestTally&, const BacktestTally&) = default;
 };
 
-// One rule table's plays: by scoreboard category (index k - 1), all of them, and by rule (the
-// plays each rule changed, as the rule figures count them).
+// One rule table's plays: by scoreboard category (index k - 1), all of them (once SideColumn has
+// summed them), and by rule (the plays each rule changed, as the rule figures count them).
 struct BacktestColumn {
   std::array<BacktestTally, kCategories> categories;
   BacktestTally all;

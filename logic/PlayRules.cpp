@@ -4,12 +4,6 @@
 
 namespace dugout {
 
-namespace {
-
-constexpr int kGrass = 1;
-
-}  // namespace
-
 // The sum ends in .5, so the even neighbour is 2 away from an even play and 1 from an odd one;
 // in integers, since the rule page counts the rules over every game.
 int HalfStepUp(int totalPlay) {
@@ -52,19 +46,6 @@ const char* RuleName(int rule) {
 const char* RuleKindText(int rule) {
   if (rule < 0 || rule >= kRuleCount) return "";
   return RuleKindText(kStandingRules[rule]);
-}
-
-GameFacts FactsOf(int dayGame, int awayTeam, int homeTeam, const Tables& tables) {
-  const Team& away = tables.TeamNumber(awayTeam);
-  const Team& home = tables.TeamNumber(homeTeam);
-  GameFacts facts{-1, away.division != home.division, away.surface == kGrass};
-  if (dayGame == 1 || dayGame == 0) {
-    facts.kind =
-        RuleTable::KindIndex(IsNationalLeague(homeTeam) ? League::kNational : League::kAmerican,
-                             dayGame == 1 ? RuleWhen::kDay : RuleWhen::kNight,
-                             home.surface == kGrass ? RulePark::kGrass : RulePark::kArtificial);
-  }
-  return facts;
 }
 
 Plays ComputePlays(const RuleTable& rules, float line, float total, const GameFacts& facts,

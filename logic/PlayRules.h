@@ -50,7 +50,19 @@ struct GameFacts {
   bool divisionsDiffer = false;
   bool awayParkGrass = false;
 };
-GameFacts FactsOf(int dayGame, int awayTeam, int homeTeam, const Tables& tables);
+inline GameFacts FactsOf(int dayGame, int awayTeam, int homeTeam, const Tables& tables) {
+  constexpr int kGrass = 1;
+  const Team& away = tables.TeamNumber(awayTeam);
+  const Team& home = tables.TeamNumber(homeTeam);
+  GameFacts facts{-1, away.division != home.division, away.surface == kGrass};
+  if (dayGame == 1 || dayGame == 0) {
+    facts.kind = RuleTable::KindIndex(
+        IsNationalLeague(homeTeam) ? League::kNational : League::kAmerican,
+        dayGame == 1 ? RuleWhen::kDay : RuleWhen::kNight,
+        home.surface == kGrass ? RulePark::kGrass : RulePark::kArtificial);
+  }
+  return facts;
+}
 
 // The rules of the home team's league, applied in order; each rule sees what the earlier ones
 // left. With a trace, also says which rules fired and which changed the plays. Without a table,

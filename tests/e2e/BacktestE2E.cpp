@@ -192,6 +192,9 @@ TEST_F(BacktestE2E, BadUsageAndBadLinesAreRefusedAndNothingRuns) {
       {"nothere.txt", 1,
        "dugout backtest: nothere.txt: cannot be read: No such file or directory\n"},
       {".", 1, "dugout backtest: .: a folder, not a file\n"},
+      {"/dev/zero", 1,
+       "dugout backtest: /dev/zero: more than 65536 bytes: a variant is a few lines, one change a "
+       "line\n"},
   };
   for (const auto& c : cases) {
     const Result run = Backtest(c.words);

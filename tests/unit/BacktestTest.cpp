@@ -8,6 +8,7 @@
 #include "logic/Backtest.h"
 #include "logic/RuleVariant.h"
 #include "logic/Units.h"
+#include "tests/unit/TestSupport.h"
 #include "ui/Printer.h"
 
 namespace dugout {
@@ -19,16 +20,7 @@ constexpr int N2 = 1, N3 = 2, N6 = 5, N7 = 6, A1 = 7, A3 = 9, A4 = 10, A5 = 11, 
 
 GameRecord Game(int away, int awayScore, int home, int homeScore, float line, float total,
                 int dayGame, int totalPlay = 0, int sidePlay = 0) {
-  return {.AwayTeam = away,
-          .AwayScore = awayScore,
-          .HomeTeam = home,
-          .HomeScore = homeScore,
-          .MoneyLine = line,
-          .Total = total,
-          .DayGame = dayGame,
-          .DayNumber = 1,
-          .TotalPlay = totalPlay,
-          .SidePlay = sidePlay};
+  return PlayedGame(away, home, awayScore, homeScore, line, total, totalPlay, sidePlay, dayGame);
 }
 
 // The season of the figures below, its first date's two games first.
@@ -230,6 +222,21 @@ TEST(Backtest, KindsTheVariantLeavesAloneGiveWhatWorkingThemOutGives) {
                 SideColumn(whole, BacktestSide::kVariant))
           << text;
       EXPECT_EQ(quick.gamesEvaluated, whole.gamesEvaluated);
+      // Each side's rules are those the rule figures count under its table.
+      for (const BacktestSide side : {BacktestSide::kStanding, BacktestSide::kVariant}) {
+        const RuleFigures figures =
+            CountRules(games, selection, FixedTables(),
+                       side == BacktestSide::kStanding ? kStandingRules : variant.rules);
+        const BacktestColumn column = SideColumn(quick, side);
+        for (int rule = 0; rule < kRuleCount; ++rule) {
+          const auto r = static_cast<std::size_t>(rule);
+          const UnitsTally got = column.rules[r].Units(quick.slots);
+          EXPECT_EQ(got.wins, figures.plays[r].wins) << text << " " << RuleName(rule);
+          EXPECT_EQ(got.losses, figures.plays[r].losses) << text << " " << RuleName(rule);
+          EXPECT_EQ(got.pushes, figures.plays[r].pushes) << text << " " << RuleName(rule);
+          EXPECT_EQ(got.Won(), figures.plays[r].Won()) << text << " " << RuleName(rule);
+        }
+      }
     }
   }
   EXPECT_EQ(ReadVariant("N3 off").rules.KindsThatDiffer(kStandingRules), 1 << 3)
