@@ -56,10 +56,10 @@ inline GameFacts FactsOf(int dayGame, int awayTeam, int homeTeam, const Tables& 
   const Team& home = tables.TeamNumber(homeTeam);
   GameFacts facts{-1, away.division != home.division, away.surface == kGrass};
   if (dayGame == 1 || dayGame == 0) {
-    facts.kind = RuleTable::KindIndex(
-        IsNationalLeague(homeTeam) ? League::kNational : League::kAmerican,
-        dayGame == 1 ? RuleWhen::kDay : RuleWhen::kNight,
-        home.surface == kGrass ? RulePark::kGrass : RulePark::kArtificial);
+    facts.kind =
+        RuleTable::KindIndex(IsNationalLeague(homeTeam) ? League::kNational : League::kAmerican,
+                             dayGame == 1 ? RuleWhen::kDay : RuleWhen::kNight,
+                             home.surface == kGrass ? RulePark::kGrass : RulePark::kArtificial);
   }
   return facts;
 }
