@@ -78,8 +78,8 @@ UnitsTally BacktestTally::Units(const PriceSlots& slots) const {
   return units;
 }
 
-PricedRecord BacktestTally::Record(const PriceSlots& slots) const {
-  PricedRecord record;
+NoEdgeRecord BacktestTally::Record(const PriceSlots& slots) const {
+  NoEdgeRecord record;
   for (int slot = 0; slot < slots.Slots(); ++slot) {
     const auto k = static_cast<std::size_t>(slot);
     record.Add(slots.Price(slot), winsAtSlot[k], lossesAtSlot[k]);
@@ -161,7 +161,7 @@ void WriteVariantRules(CursorWriter& out, const RuleTable& variant) {
   }
 }
 
-std::string LuckText(const PricedRecord& record) {
+std::string LuckText(const NoEdgeRecord& record) {
   const std::optional<double> chance = NoEdgeChancePercent(record);
   if (!chance) return "-";
   if (*chance < 0.005) return "<0.01%";

@@ -57,7 +57,7 @@ struct BacktestTally {
   void Add(const BacktestTally& other);
   // The money figures' own tally of the same plays, and the luck figure's.
   UnitsTally Units(const PriceSlots& slots) const;
-  PricedRecord Record(const PriceSlots& slots) const;
+  NoEdgeRecord Record(const PriceSlots& slots) const;
   friend bool operator==(const BacktestTally&, const BacktestTally&) = default;
 };
 
@@ -114,6 +114,6 @@ void WriteBacktestNotes(CursorWriter& out);
 
 // "21.37%" to two places; "<0.01%" and ">99.99%" for what is neither 0 nor 100 but would show
 // as one ("100.00%" is a record no bettor could miss: no play won); "-" with no play won or lost.
-std::string LuckText(const PricedRecord& record);
+std::string LuckText(const NoEdgeRecord& record);
 
 }  // namespace dugout

@@ -33,7 +33,7 @@ double BinomialTail(int wins, int n, double p) {
 
 }  // namespace
 
-void PricedRecord::Add(float price, int wins, int losses) {
+void NoEdgeRecord::Add(float price, int wins, int losses) {
   if (wins + losses == 0) return;
   const double w = WinOf(price);
   if (wins_ + losses_ == 0) {
@@ -47,7 +47,7 @@ void PricedRecord::Add(float price, int wins, int losses) {
   sumOfWins_ += w * (wins + losses);
 }
 
-std::optional<double> NoEdgeChancePercent(const PricedRecord& record) {
+std::optional<double> NoEdgeChancePercent(const NoEdgeRecord& record) {
   const int n = record.Wins() + record.Losses();
   if (n == 0) return std::nullopt;
   if (record.OnePrice()) {

@@ -10,7 +10,7 @@
 namespace dugout {
 
 // What the figure needs of a group's plays won and lost (pushes are left out).
-class PricedRecord {
+class NoEdgeRecord {
  public:
   void Add(Grade grade, float price) {
     Add(price, grade == Grade::kWin ? 1 : 0, grade == Grade::kLoss ? 1 : 0);
@@ -38,6 +38,6 @@ class PricedRecord {
 // wins at that price's break-even share r / (w + r); for mixed prices the upper normal tail at
 // z = (units won) / sqrt(sum of w r) over the plays (r = 1, what a play risks). Nothing for a
 // group with no play won or lost.
-std::optional<double> NoEdgeChancePercent(const PricedRecord& record);
+std::optional<double> NoEdgeChancePercent(const NoEdgeRecord& record);
 
 }  // namespace dugout

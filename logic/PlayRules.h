@@ -50,6 +50,7 @@ struct GameFacts {
   bool divisionsDiffer = false;
   bool awayParkGrass = false;
 };
+// Inline: the rule page and the backtest take it for every game of a season.
 inline GameFacts FactsOf(int dayGame, int awayTeam, int homeTeam, const Tables& tables) {
   constexpr int kGrass = 1;
   const Team& away = tables.TeamNumber(awayTeam);

@@ -285,15 +285,15 @@ TEST(Backtest, TwoPartsOfTheSeasonAddUpToTheWhole) {
 
 // The definitions' worked values.
 TEST(Backtest, LuckOfARecordWithoutAnEdge) {
-  PricedRecord sevenThree;
+  NoEdgeRecord sevenThree;
   sevenThree.Add(-110, 7, 3);
   EXPECT_EQ(LuckText(sevenThree), "21.37%");
-  PricedRecord sixtyForty;
+  NoEdgeRecord sixtyForty;
   sixtyForty.Add(-110, 60, 40);
   EXPECT_EQ(LuckText(sixtyForty), "7.66%");
   // Home at -160 won, visitor at +160 won, home at +110 lost: U = 1.225, sum 3.325, z = 0.6718,
   // 25.09% (25.1% to one place).
-  PricedRecord mixed;
+  NoEdgeRecord mixed;
   mixed.Add(Grade::kWin, -160);
   mixed.Add(Grade::kWin, 160);
   mixed.Add(Grade::kLoss, 110);
@@ -303,19 +303,19 @@ TEST(Backtest, LuckOfARecordWithoutAnEdge) {
   EXPECT_EQ(LuckText(mixed), "25.09%");
   EXPECT_EQ(mixed.Wins() + mixed.Losses(), 3) << "a push is left out";
   // Even money either way is one price; no play won is certain to be matched.
-  PricedRecord even;
+  NoEdgeRecord even;
   even.Add(-100, 1, 0);
   even.Add(100, 0, 1);
   EXPECT_TRUE(even.OnePrice());
   EXPECT_EQ(LuckText(even), "75.00%");
-  PricedRecord none;
+  NoEdgeRecord none;
   none.Add(-110, 0, 4);
   EXPECT_EQ(LuckText(none), "100.00%");
-  EXPECT_EQ(LuckText(PricedRecord()), "-");
-  PricedRecord lucky;
+  EXPECT_EQ(LuckText(NoEdgeRecord()), "-");
+  NoEdgeRecord lucky;
   lucky.Add(-110, 40, 0);
   EXPECT_EQ(LuckText(lucky), "<0.01%");
-  PricedRecord unlucky;
+  NoEdgeRecord unlucky;
   unlucky.Add(-110, 1, 40);
   EXPECT_EQ(LuckText(unlucky), ">99.99%");
 }
