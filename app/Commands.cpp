@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 
+#include "cli/Backtest.h"
 #include "cli/Check.h"
 #include "cli/Export.h"
 #include "cli/Import.h"
@@ -24,6 +25,7 @@ constexpr const char* kUsage =
     "       dugout report scoreboard [all|day|night] [--units] | rules [all|day|night]\n"
     "       dugout report risk [all|day|night] [--csv]\n"
     "       dugout report breakdown month|price|side [all|day|night]\n"
+    "       dugout backtest VARIANT [--split DATE] [all|day|night]\n"
     "       dugout check | repair [--drop-unindexed]\n"
     "       dugout demo DIR [--seed N]\n"
     "\n"
@@ -61,6 +63,14 @@ constexpr const char* kUsage =
     "               dugout report rules\n"
     "               dugout report risk night\n"
     "               dugout report breakdown price\n"
+    "  backtest   the season graded again with a changed rule table, beside the\n"
+    "             tables as they stand: each category, all plays and each rule.\n"
+    "             VARIANT is a file of changes, one a line, such as N3 off,\n"
+    "             N3 line -180 -140 (above the first, below the second; - for\n"
+    "             none), N3 totals 6.5 7.5 8 or N3 when night artificial; #\n"
+    "             starts a comment. --split shows the games before DATE and from\n"
+    "             it on apart\n"
+    "               dugout backtest tighter-n3.txt --split 07-01-1991 night\n"
     "  check      read both season files and the statistics files and list every\n"
     "             fault, one a line; exit 0 when all are sound\n"
     "  repair     mend what check finds: rebuild BASEDEX.D91 from the games' own day\n"
@@ -118,6 +128,9 @@ int RunCommand(std::span<const std::string> words, std::ostream& out, std::ostre
     // are read.
     if (command == "demo") return RunDemo(args, out, err);
     if (command == "import") return RunImport(args, out, err, standardInput);
+    // The backtest reads its variant before it takes the lock, so a bad line is told as such
+    // even while the folder is in use.
+    if (command == "backtest") return RunBacktest(args, out, err);
     if (command != "export" && command != "report" && command != "check" && command != "repair") {
       return UsageError(err, "unknown command '" + command + "'");
     }

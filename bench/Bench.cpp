@@ -13,7 +13,7 @@
 //   - import of a demo season through the binary against writing its two files once;
 //   - over a full-size season (32,767 games and an index that covers them): the scoreboard, its
 //     units and rule pages and the match-up history, each from its key to its frame's last byte,
-//     and `dugout export` from its start to its exit;
+//     `dugout export` and `dugout backtest` from their start to their exit;
 // and ends with a Markdown table of the figures a user meets, each beside its bound: start-up
 // beside `cat` of the same bytes, a key beside raw `cat` echoing the same bytes, the bytes of a
 // highlight move beside the least bytes that paint the cells it changes (bench/CellModel.h), the
@@ -21,6 +21,7 @@
 // export beside `cat` of the two files and beside `dugout --version` plus one read of them.
 // Run: build/dugout_bench [runs [binary]]   (prints figures; never fails on a slow machine).
 //      build/dugout_bench export [binary]   (the export figures alone).
+//      build/dugout_bench backtest [binary] (the backtest figures alone).
 //      build/dugout_bench import [binary]   (the import figures alone).
 // Another build's binary can be named to measure it on the same machine; the in-process figures are
 // always of the code the benchmark was built with.
@@ -53,6 +54,7 @@
 #include <vector>
 
 #include "app/DUGOUT.h"
+#include "bench/BacktestBench.h"
 #include "bench/CellModel.h"
 #include "bench/ExportBench.h"
 #include "bench/FullSeason.h"
@@ -766,6 +768,11 @@ int main(int argc, char** argv) {
     dugout::bench::PrintSummary();
     return 0;
   }
+  if (argc > 1 && std::strcmp(argv[1], "backtest") == 0) {
+    BacktestBenchFigures(argc > 2 ? argv[2] : DUGOUT_BINARY);
+    dugout::bench::PrintSummary();
+    return 0;
+  }
   if (argc > 1 && std::strcmp(argv[1], "import") == 0) {
     ImportFigures(argc > 2 ? argv[2] : DUGOUT_BINARY);
     return 0;
@@ -785,6 +792,7 @@ int main(int argc, char** argv) {
   RecordFileFigures();
   ReviewFigures();
   ExportFigures(Binary());
+  BacktestBenchFigures(Binary());
   ImportFigures(g_binary.c_str());
   dugout::bench::PrintSummary();
   return 0;

@@ -3,8 +3,6 @@
 // own, start-up included on both sides.
 #include "bench/ExportBench.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,24 +29,6 @@ double Median(std::vector<double> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// Runs the command in the folder with its standard output to `output`; false when it fails.
-bool RunIn(const std::filesystem::path& folder, const std::vector<std::string>& command,
-           const std::filesystem::path& output) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0 || ::chdir(folder.c_str()) != 0) ::_exit(127);
-    std::vector<char*> argv;
-    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    ::execvp(argv[0], argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
-}
-
 }  // namespace
 
 void ExportFigures(const std::string& binary) {
@@ -59,21 +39,17 @@ void ExportFigures(const std::string& binary) {
   const auto csv = folder / "out.csv";
   bool ok = true;
 
-  // Interleaved run by run, so that a busy moment of the machine falls on all of them alike.
-  std::vector<double> catRuns, exportRuns, versionRuns;
-  for (int run = 0; run < 16; ++run) {
-    const auto one = [&](const std::vector<std::string>& command, std::vector<double>& into) {
-      const auto times = SampleMillis([&] { ok = RunIn(folder, command, "/dev/null") && ok; }, 1);
-      if (run > 0) into.push_back(times.front());  // the first round warms the page cache
-    };
-    one({"cat", dugout::kDateIndexFileName, dugout::kGameFileName}, catRuns);
-    one({binary, "export"}, exportRuns);
-    one({binary, "--version"}, versionRuns);
-  }
+  const std::vector<std::vector<double>> runs =
+      InterleavedRuns(folder,
+                      {{"cat", dugout::kDateIndexFileName, dugout::kGameFileName},
+                       {binary, "export"},
+                       {binary, "--version"}},
+                      16, ok);
+  const std::vector<double>&catRuns = runs[0], &exportRuns = runs[1], &versionRuns = runs[2];
   const double cat = Median(catRuns);
   const double exportNull = Median(exportRuns);
   const double exportFile = MedianMillis([&] {
-    ok = RunIn(folder, {binary, "export"}, csv) && ok;
+    ok = RunInFolder(folder, {binary, "export"}, csv) && ok;
   });
   const auto rows = [&] {
     std::ifstream in(csv);
@@ -124,10 +100,7 @@ void ExportFigures(const std::string& binary) {
   const std::vector<double> freshReads = FreshProcessReads(folder, 15, ReadKind::kRawBytes);
   std::filesystem::remove_all(folder);
 
-  std::vector<double> floor;  // the program's own start and end, and the files' raw bytes
-  for (std::size_t i = 0; i < versionRuns.size(); ++i)
-    floor.push_back(versionRuns[i] + (freshReads.empty() ? readRuns[i % readRuns.size()]
-                                                         : freshReads[i % freshReads.size()]));
+  const std::vector<double> floor = StartAndRawRead(versionRuns, freshReads, readRuns);
   const std::string figure =
       std::string("`dugout export` of ") + std::to_string(dugout::kMaxRecordNumber) +
       " records, start to exit (output to /dev/null)" + (ok ? "" : ", A RUN FAILED");

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench/Timing.h"
 #include "logic/SeasonFiles.h"
 
 namespace {
@@ -126,4 +128,46 @@ std::vector<double> FreshProcessReads(const std::filesystem::path& folder, int r
     ::pclose(pipe);
   }
   return times;
+}
+
+bool RunInFolder(const std::filesystem::path& folder, const std::vector<std::string>& command,
+                 const std::filesystem::path& output) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0 || ::chdir(folder.c_str()) != 0) ::_exit(127);
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+std::vector<std::vector<double>> InterleavedRuns(
+    const std::filesystem::path& folder, const std::vector<std::vector<std::string>>& commands,
+    int rounds, bool& ok) {
+  std::vector<std::vector<double>> runs(commands.size());
+  for (int round = 0; round < rounds; ++round) {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      const auto times = dugout::bench::SampleMillis(
+          [&] { ok = RunInFolder(folder, commands[i], "/dev/null") && ok; }, 1);
+      if (round > 0) runs[i].push_back(times.front());
+    }
+  }
+  return runs;
+}
+
+std::vector<double> StartAndRawRead(const std::vector<double>& versionRuns,
+                                    const std::vector<double>& freshReads,
+                                    const std::vector<double>& readRuns) {
+  std::vector<double> floor;
+  const std::vector<double>& reads = freshReads.empty() ? readRuns : freshReads;
+  for (std::size_t i = 0; i < versionRuns.size() && !reads.empty(); ++i) {
+    floor.push_back(versionRuns[i] + reads[i % reads.size()]);
+  }
+  return floor;
 }

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 namespace dugout::bench {
-namespace {
 
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
@@ -12,6 +11,8 @@ double Median(std::vector<double> values) {
   const std::size_t n = values.size();
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
+
+namespace {
 
 // "3.41 (3.10–5.02, 40 runs)": the median, then the least and the most of the runs.
 std::string Figure(const std::vector<double>& values, const std::string& unit) {

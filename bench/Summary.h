@@ -19,6 +19,9 @@ std::vector<SummaryRow>& SummaryRows();
 inline void AddSummaryRow(SummaryRow row) {
   SummaryRows().push_back(std::move(row));
 }
+// The middle value, or the mean of the two middle ones; 0 for none.
+double Median(std::vector<double> values);
+
 // Markdown, so that it can be pasted as it is.
 void PrintSummary();
 

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <ostream>
+#include <stdexcept>
+
+#include "logic/DATE2DAY.h"
+#include "logic/StoredSeason.h"
+#include "logic/Tables.h"
 
 namespace dugout {
 
@@ -13,6 +18,18 @@ int UsageError(std::ostream& err, const std::string& line) {
 bool AsksForHelp(std::span<const std::string> args) {
   return std::any_of(args.begin(), args.end(),
                      [](const std::string& arg) { return arg == "--help" || arg == "-h"; });
+}
+
+int SeasonDayArgument(const std::string& option, const std::string& text) {
+  const int day = SeasonDayOfText(text);
+  if (day == 0) {
+    const bool isDate = DateToSerial(text) != kErrorSerial;
+    throw std::invalid_argument(option + " " + text + ": " +
+                                (isDate ? "not a date of the season (" + FixedTables().openingDay +
+                                              " to " + FixedTables().lastTypedDate + ")"
+                                        : std::string("not a date")));
+  }
+  return day;
 }
 
 int FlushOrRefuse(std::ostream& out, std::ostream& err, std::string_view command) {

@@ -124,18 +124,6 @@ struct Range {
   int to = 0;  // 0: the last day built
 };
 
-int DayArgument(const std::string& option, const std::string& text) {
-  const int day = SeasonDayOfText(text);
-  if (day == 0) {
-    const bool isDate = DateToSerial(text) != kErrorSerial;
-    BadUsage(option + " " + text + ": " +
-             (isDate ? "not a date of the season (" + FixedTables().openingDay + " to " +
-                           FixedTables().lastTypedDate + ")"
-                     : std::string("not a date")));
-  }
-  return day;
-}
-
 Range ParseRange(std::span<const std::string> args) {
   Range range;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -150,9 +138,9 @@ Range ParseRange(std::span<const std::string> args) {
       value = args[++i];
     }
     if (option == "--from") {
-      range.from = DayArgument(option, value);
+      range.from = SeasonDayArgument(option, value);
     } else if (option == "--to") {
-      range.to = DayArgument(option, value);
+      range.to = SeasonDayArgument(option, value);
     } else {
       BadUsage("unknown argument " + args[i] + "; " + kExportUsage);
     }

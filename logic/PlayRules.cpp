@@ -1,180 +1,87 @@
 #include "logic/PlayRules.h"
 
-#include <iterator>
-
-#include "logic/NumberForms.h"
+#include <bit>
 
 namespace dugout {
 
-namespace {
-
-constexpr int kGrass = 1;
-
-}  // namespace
-
+// The sum ends in .5, so the even neighbour is 2 away from an even play and 1 from an odd one;
+// in integers, since the rule page counts the rules over every game.
 int HalfStepUp(int totalPlay) {
-  return static_cast<int>(RoundHalfEven(totalPlay + 1.5));
+  return totalPlay + 2 - (totalPlay & 1);
 }
 int HalfStepDown(int totalPlay) {
-  return static_cast<int>(RoundHalfEven(totalPlay - 1.5));
-}
-
-bool IsEvaluable(float line, float total) {
-  return total >= 5 && total <= 99 && line >= -250 && line <= 250;
+  return totalPlay - 2 + (totalPlay & 1);
 }
 
 namespace {
 
-// What the rules look at, taken once from the game and the two teams.
-struct GameFacts {
-  float line;
-  float total;
-  bool divisionsDiffer;
-  bool awayParkGrass;
+// Each step as arithmetic on the total play p: keep * p + the action's value when it takes one +
+// half * (2 - (p & 1)), the last the half step to the even neighbour. A season's games meet the
+// rules in no order a branch could learn, so a rule is applied or not by a choice of values.
+struct StepTerms {
+  int keep;
+  int takesValue;
+  int half;
+};
+constexpr StepTerms kStepTerms[] = {
+    {1, 0, 0},   // kKeep
+    {0, 1, 0},   // kSetTo
+    {1, 1, 0},   // kBy
+    {1, 0, 1},   // kHalfStepUp
+    {1, 0, -1},  // kHalfStepDown
 };
 
-enum class When { kDay, kNight };
-enum class Park { kGrass, kArtificial };
-
-struct Rule {
-  When when;
-  Park homePark;
-  bool (*holds)(const GameFacts&);
-  void (*apply)(Plays&);
-};
-
-void Under(Plays& p) {
-  p.TotalPlay -= 1;
+int SteppedTotal(const RuleAction& action, int totalPlay) {
+  const StepTerms& terms = kStepTerms[static_cast<std::size_t>(action.total)];
+  return terms.keep * totalPlay + terms.takesValue * action.totalValue +
+         terms.half * (2 - (totalPlay & 1));
 }
-void Over(Plays& p) {
-  p.TotalPlay += 1;
-}
-void Up(Plays& p) {
-  p.TotalPlay = HalfStepUp(p.TotalPlay);
-}
-void Down(Plays& p) {
-  p.TotalPlay = HalfStepDown(p.TotalPlay);
-}
-
-// Home team 1..12. Comparisons are on the real values; the bounds are strict.
-constexpr Rule kNationalRules[] = {
-    // N1
-    {When::kDay, Park::kGrass,
-     [](const GameFacts& g) {
-       return g.divisionsDiffer && g.line > -150 && (g.total == 7 || g.total == 7.5f);
-     },
-     [](Plays& p) { p.TotalPlay = -1; }},
-    // N2
-    {When::kDay, Park::kArtificial,
-     [](const GameFacts& g) { return g.line < -100 && g.total < 7.5f; }, Up},
-    // N3
-    {When::kNight, Park::kArtificial,
-     [](const GameFacts& g) {
-       return g.line < -140 && g.line > -175 && (g.total == 6.5f || g.total == 7.5f);
-     },
-     Down},
-    // N4
-    {When::kNight, Park::kGrass,
-     [](const GameFacts& g) {
-       return g.line < -150 && g.line > -175 && (g.total == 6 || g.total == 6.5f);
-     },
-     Over},
-    // N5
-    {When::kNight, Park::kArtificial,
-     [](const GameFacts& g) { return g.awayParkGrass && g.line < -145 && g.line > -175; },
-     [](Plays& p) {
-       p.TotalPlay -= 1;
-       p.SidePlay -= 1;
-     }},
-    // N6
-    {When::kDay, Park::kArtificial,
-     [](const GameFacts& g) { return g.awayParkGrass && g.total == 7; }, Over},
-    // N7
-    {When::kDay, Park::kArtificial,
-     [](const GameFacts& g) { return g.awayParkGrass && g.line > -125; },
-     [](Plays& p) { p.SidePlay += 1; }},
-};
-
-// Home team 13..26; these never back a side. A3 and A6 are the same rule and both apply.
-constexpr Rule kAmericanRules[] = {
-    // A1
-    {When::kNight, Park::kArtificial,
-     [](const GameFacts& g) { return g.line > -145 && (g.total == 8 || g.total == 8.5f); }, Under},
-    // A2
-    {When::kNight, Park::kArtificial,
-     [](const GameFacts& g) { return g.line > -170 && g.line < -140 && g.total > 8.5f; }, Up},
-    // A3
-    {When::kNight, Park::kArtificial, [](const GameFacts& g) { return g.line > 100; }, Down},
-    // A4
-    {When::kNight, Park::kArtificial,
-     [](const GameFacts& g) { return g.line > 100 && g.total == 8.5f; }, Down},
-    // A5
-    {When::kNight, Park::kArtificial,
-     [](const GameFacts& g) { return g.line > -145 && g.divisionsDiffer; }, Down},
-    // A6
-    {When::kNight, Park::kArtificial, [](const GameFacts& g) { return g.line > 100; }, Down},
-    // A7
-    {When::kDay, Park::kGrass,
-     [](const GameFacts& g) { return g.total == 8.5f || g.total == 9.5f; }, Under},
-    // A8
-    {When::kDay, Park::kGrass,
-     [](const GameFacts& g) { return (g.total == 8.5f || g.total == 9.5f) && g.divisionsDiffer; },
-     Down},
-};
 
 }  // namespace
 
 const char* RuleName(int rule) {
-  static constexpr const char* kNames[kRuleCount] = {"N1", "N2", "N3", "N4", "N5", "N6", "N7", "A1",
-                                                     "A2", "A3", "A4", "A5", "A6", "A7", "A8"};
-  return rule >= 0 && rule < kRuleCount ? kNames[rule] : "";
+  return rule >= 0 && rule < kRuleCount ? kStandingRules[rule].name : "";
 }
 
 const char* RuleKindText(int rule) {
   if (rule < 0 || rule >= kRuleCount) return "";
-  const Rule& r =
-      rule < kNationalRuleCount ? kNationalRules[rule] : kAmericanRules[rule - kNationalRuleCount];
-  if (r.when == When::kDay) return r.homePark == Park::kGrass ? "day, grass" : "day, turf";
-  return r.homePark == Park::kGrass ? "night, grass" : "night, turf";
+  return RuleKindText(kStandingRules[rule]);
 }
 
-static_assert(std::size(kNationalRules) == kNationalRuleCount);
-static_assert(std::size(kAmericanRules) == kAmericanRuleCount);
+Plays ComputePlays(const RuleTable& rules, float line, float total, const GameFacts& facts,
+                   RuleTrace* trace) {
+  Plays plays;
+  RuleTrace seen;
+  if (facts.kind >= 0) {
+    const int totalKey = TotalSet::Key(total);
+    for (unsigned mask = rules.RulesOfKind(facts.kind); mask != 0; mask &= mask - 1) {
+      const int index = std::countr_zero(mask);
+      const Rule& rule = rules[index];
+      const bool holds = rule.line.Holds(line) & rule.totals.Holds(total, totalKey) &
+                         (!rule.divisionsDiffer | facts.divisionsDiffer) &
+                         (!rule.awayParkGrass | facts.awayParkGrass);
+      const Plays after{holds ? SteppedTotal(rule.action, plays.TotalPlay) : plays.TotalPlay,
+                        plays.SidePlay + (holds ? rule.action.sideBy : 0)};
+      seen.fired |= static_cast<std::uint16_t>(static_cast<unsigned>(holds) << index);
+      seen.changedTotal |= static_cast<std::uint16_t>(
+          static_cast<unsigned>(after.TotalPlay != plays.TotalPlay) << index);
+      seen.changedSide |= static_cast<std::uint16_t>(
+          static_cast<unsigned>(after.SidePlay != plays.SidePlay) << index);
+      plays = after;
+    }
+  }
+  if (trace != nullptr) *trace = seen;
+  return plays;
+}
+
+Plays ComputePlays(const RuleTable& rules, float line, float total, int dayGame, int awayTeam,
+                   int homeTeam, const Tables& tables, RuleTrace* trace) {
+  return ComputePlays(rules, line, total, FactsOf(dayGame, awayTeam, homeTeam, tables), trace);
+}
 
 Plays ComputePlays(float line, float total, int dayGame, int awayTeam, int homeTeam,
                    const Tables& tables, RuleTrace* trace) {
-  const Team& away = tables.TeamNumber(awayTeam);
-  const Team& home = tables.TeamNumber(homeTeam);
-  const GameFacts facts{line, total, away.division != home.division, away.surface == kGrass};
-  const Park park = home.surface == kGrass ? Park::kGrass : Park::kArtificial;
-
-  Plays plays;
-  auto applyAll = [&](const auto& rules, int firstIndex) {
-    int index = firstIndex;
-    for (const Rule& rule : rules) {
-      // A day/night flag other than 1 or 0 matches neither kind of rule.
-      bool gameMatches =
-          (rule.when == When::kDay && dayGame == 1) || (rule.when == When::kNight && dayGame == 0);
-      if (gameMatches && rule.homePark == park && rule.holds(facts)) {
-        const Plays before = plays;
-        rule.apply(plays);
-        if (trace != nullptr) {
-          const auto bit = static_cast<std::uint16_t>(1u << index);
-          trace->fired |= bit;
-          if (plays.TotalPlay != before.TotalPlay) trace->changedTotal |= bit;
-          if (plays.SidePlay != before.SidePlay) trace->changedSide |= bit;
-        }
-      }
-      ++index;
-    }
-  };
-  if (trace != nullptr) *trace = {};
-  if (IsNationalLeague(homeTeam)) {
-    applyAll(kNationalRules, 0);
-  } else {
-    applyAll(kAmericanRules, kNationalRuleCount);
-  }
-  return plays;
+  return ComputePlays(kStandingRules, line, total, dayGame, awayTeam, homeTeam, tables, trace);
 }
 
 std::string_view TotalPlayText(int totalPlay) {

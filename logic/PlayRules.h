@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "logic/RuleTable.h"
 #include "logic/Tables.h"
 
 namespace dugout {
@@ -22,29 +23,55 @@ int HalfStepUp(int totalPlay);
 int HalfStepDown(int totalPlay);
 
 // A game is evaluated only with a total of 5 to 99 and a line of -250 to 250, bounds included.
-bool IsEvaluable(float line, float total);
+inline bool IsEvaluable(float line, float total) {
+  return total >= 5 && total <= 99 && line >= -250 && line <= 250;
+}
 
-// The rules of both tables by one index: N1..N7 are 0..6, A1..A8 are 7..14.
-inline constexpr int kNationalRuleCount = 7;
-inline constexpr int kAmericanRuleCount = 8;
-inline constexpr int kRuleCount = kNationalRuleCount + kAmericanRuleCount;
-// "N1".."N7", "A1".."A8".
+// "N1".."N7", "A1".."A8" (indexes as in RuleTable.h).
 const char* RuleName(int rule);
-// The games a rule applies to, from its table: "day, grass", "night, turf" (the home park).
+// The games a rule of the tables as they stand applies to: "day, grass", "night, turf" (the home
+// park).
 const char* RuleKindText(int rule);
 
 // What the rules did for one game, one bit per rule index. A rule fired when the game is of its
-// kind (day or night, the home park's surface) and its condition held; it changed a play when the
-// play differs after it from before it (a rule may fire and leave a play as it was).
+// kind (day or night, the home park's surface), switched on, and its conditions held; it changed a
+// play when the play differs after it from before it (a rule may fire and leave a play as it was).
 struct RuleTrace {
   std::uint16_t fired = 0;
   std::uint16_t changedTotal = 0;
   std::uint16_t changedSide = 0;
 };
 
-// The rule table of the home team's league, applied in order; each rule sees what the earlier
-// ones left. Teams must be table numbers (1..26). With a trace, also says which rules fired and
-// which changed the plays.
+// What the rules look at in a game besides its line and total: its kind (RuleTable::KindIndex:
+// the home team's league, day or night, and home park; -1 for a day/night flag other than 1 or
+// 0, which is of no kind) and the two teams' flags. Teams must be table numbers.
+struct GameFacts {
+  int kind = -1;
+  bool divisionsDiffer = false;
+  bool awayParkGrass = false;
+};
+// Inline: the rule page and the backtest take it for every game of a season.
+inline GameFacts FactsOf(int dayGame, int awayTeam, int homeTeam, const Tables& tables) {
+  constexpr int kGrass = 1;
+  const Team& away = tables.TeamNumber(awayTeam);
+  const Team& home = tables.TeamNumber(homeTeam);
+  GameFacts facts{-1, away.division != home.division, away.surface == kGrass};
+  if (dayGame == 1 || dayGame == 0) {
+    facts.kind =
+        RuleTable::KindIndex(IsNationalLeague(homeTeam) ? League::kNational : League::kAmerican,
+                             dayGame == 1 ? RuleWhen::kDay : RuleWhen::kNight,
+                             home.surface == kGrass ? RulePark::kGrass : RulePark::kArtificial);
+  }
+  return facts;
+}
+
+// The rules of the home team's league, applied in order; each rule sees what the earlier ones
+// left. With a trace, also says which rules fired and which changed the plays. Without a table,
+// the tables as they stand.
+Plays ComputePlays(const RuleTable& rules, float line, float total, const GameFacts& facts,
+                   RuleTrace* trace = nullptr);
+Plays ComputePlays(const RuleTable& rules, float line, float total, int dayGame, int awayTeam,
+                   int homeTeam, const Tables& tables, RuleTrace* trace = nullptr);
 Plays ComputePlays(float line, float total, int dayGame, int awayTeam, int homeTeam,
                    const Tables& tables, RuleTrace* trace = nullptr);
 

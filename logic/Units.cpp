@@ -423,38 +423,72 @@ std::string GameUnitsText(const GameRecord& game) {
   return DecimalText(won, kGameUnitsPlaces);
 }
 
-RuleFigures CountRules(std::span<const GameRecord> games, Selection selection,
-                       const Tables& tables) {
+namespace {
+
+// The plays ruled for the game, graded and priced.
+void GradeRuled(RuledGame& ruled, const GameRecord& game, Selection selection) {
+  if (ruled.trace.fired == 0) return;  // no rule, no play
+  GameRecord made = game;
+  made.TotalPlay = ruled.plays.TotalPlay;
+  made.SidePlay = ruled.plays.SidePlay;
+  ruled.graded = ScoreboardPlays(made, selection);
+  for (int i = 0; i < ruled.graded.count; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    ruled.prices[k] =
+        ruled.graded.plays[k].side ? SidePrice(made.MoneyLine, made.SidePlay) : kTotalPrice;
+  }
+}
+
+}  // namespace
+
+RuledGame RuleGame(const GameRecord& game, Selection selection, const Tables& tables,
+                   const RuleTable& rules) {
+  RuledGame ruled;
+  if (selection == Selection::kDay && game.DayGame != 1) return ruled;
+  if (selection == Selection::kNight && game.DayGame != 0) return ruled;
+  ruled.status = RuledGame::kUnknownTeam;
+  if (!IsTeamNumber(game.AwayTeam) || !IsTeamNumber(game.HomeTeam)) return ruled;
+  ruled.status = RuledGame::kNotEvaluable;
+  ruled.facts = FactsOf(game.DayGame, game.AwayTeam, game.HomeTeam, tables);
+  if (!IsEvaluable(game.MoneyLine, game.Total)) return ruled;
+  ruled.status = RuledGame::kEvaluated;
+  ruled.plays = ComputePlays(rules, game.MoneyLine, game.Total, ruled.facts, &ruled.trace);
+  GradeRuled(ruled, game, selection);
+  return ruled;
+}
+
+RuledGame RuleGameAgain(const RuledGame& ruled, const GameRecord& game, Selection selection,
+                        const RuleTable& rules) {
+  RuledGame again;
+  again.status = ruled.status;
+  again.facts = ruled.facts;
+  if (ruled.status != RuledGame::kEvaluated) return again;
+  again.plays = ComputePlays(rules, game.MoneyLine, game.Total, ruled.facts, &again.trace);
+  GradeRuled(again, game, selection);
+  return again;
+}
+
+RuleFigures CountRules(std::span<const GameRecord> games, Selection selection, const Tables& tables,
+                       const RuleTable& rules) {
   RuleFigures figures;
-  for (const GameRecord& game : games) CountRulesGame(figures, game, selection, tables);
+  for (const GameRecord& game : games) CountRulesGame(figures, game, selection, tables, rules);
   return figures;
 }
 
 void CountRulesGame(RuleFigures& figures, const GameRecord& game, Selection selection,
-                    const Tables& tables) {
-  if (selection == Selection::kDay && game.DayGame != 1) return;
-  if (selection == Selection::kNight && game.DayGame != 0) return;
-  if (!IsTeamNumber(game.AwayTeam) || !IsTeamNumber(game.HomeTeam)) return;
-  if (!IsEvaluable(game.MoneyLine, game.Total)) return;
+                    const Tables& tables, const RuleTable& rules) {
+  const RuledGame ruled = RuleGame(game, selection, tables, rules);
+  if (ruled.status != RuledGame::kEvaluated) return;
   ++figures.gamesEvaluated;
-  RuleTrace trace;
-  const Plays plays = ComputePlays(game.MoneyLine, game.Total, game.DayGame, game.AwayTeam,
-                                   game.HomeTeam, tables, &trace);
-  if (trace.fired == 0) return;
-  for (unsigned mask = trace.fired; mask != 0; mask &= mask - 1) {
+  for (unsigned mask = ruled.trace.fired; mask != 0; mask &= mask - 1) {
     ++figures.fired[static_cast<std::size_t>(std::countr_zero(mask))];
   }
-  // The plays the rules made, graded as the scoreboard grades stored plays.
-  GameRecord made = game;
-  made.TotalPlay = plays.TotalPlay;
-  made.SidePlay = plays.SidePlay;
-  const CategoryPlays counted = ScoreboardPlays(made, selection);
-  for (int i = 0; i < counted.count; ++i) {
-    const CategoryPlay& play = counted.plays[static_cast<std::size_t>(i)];
-    const std::uint16_t changed = play.side ? trace.changedSide : trace.changedTotal;
-    const float price = play.side ? SidePrice(made.MoneyLine, made.SidePlay) : kTotalPrice;
+  for (int i = 0; i < ruled.graded.count; ++i) {
+    const CategoryPlay& play = ruled.graded.plays[static_cast<std::size_t>(i)];
+    const std::uint16_t changed = play.side ? ruled.trace.changedSide : ruled.trace.changedTotal;
     for (unsigned mask = changed; mask != 0; mask &= mask - 1) {
-      figures.plays[static_cast<std::size_t>(std::countr_zero(mask))].Add(play.grade, price);
+      figures.plays[static_cast<std::size_t>(std::countr_zero(mask))].Add(
+          play.grade, ruled.prices[static_cast<std::size_t>(i)]);
     }
   }
 }

@@ -116,6 +116,23 @@ UnitsBoard CountUnitsBoard(std::span<const GameRecord> games, Selection selectio
 inline constexpr int kGameUnitsPlaces = 2;
 std::string GameUnitsText(const GameRecord& game);
 
+// The plays a rule table gives one game, graded as the scoreboard grades stored plays. A game of
+// the selection with two teams of the table and a line and total in bounds is evaluated; the
+// plays made are graded only when the scoreboard would count the game.
+struct RuledGame {
+  enum Status { kOtherTime, kUnknownTeam, kNotEvaluable, kEvaluated } status = kOtherTime;
+  GameFacts facts;  // once the teams are known
+  Plays plays;      // none unless evaluated
+  RuleTrace trace;
+  CategoryPlays graded;
+  std::array<float, 2> prices{};  // of each graded play: a side at its line, a total at -110
+};
+RuledGame RuleGame(const GameRecord& game, Selection selection, const Tables& tables,
+                   const RuleTable& rules = kStandingRules);
+// The same game under other rules, from what ruling it once found.
+RuledGame RuleGameAgain(const RuledGame& ruled, const GameRecord& game, Selection selection,
+                        const RuleTable& rules);
+
 // Per rule (index as RuleName): games it fired on, and the plays it changed graded for money. The
 // rules are run again over every game of the selection they evaluate (team numbers in the table,
 // line and total in bounds); the plays they make are graded only for games the scoreboard would
@@ -125,11 +142,11 @@ struct RuleFigures {
   std::array<UnitsTally, kRuleCount> plays{};
   int gamesEvaluated = 0;
 };
-RuleFigures CountRules(std::span<const GameRecord> games, Selection selection,
-                       const Tables& tables);
+RuleFigures CountRules(std::span<const GameRecord> games, Selection selection, const Tables& tables,
+                       const RuleTable& rules = kStandingRules);
 // One game more for figures, as CountRules counts each.
 void CountRulesGame(RuleFigures& figures, const GameRecord& game, Selection selection,
-                    const Tables& tables);
+                    const Tables& tables, const RuleTable& rules = kStandingRules);
 
 // The lines of a units table, in the columns of the units page: the heading, naming the table's
 // first two columns ("Category", "Plays"), one line a tally with its first count (its plays, or the
