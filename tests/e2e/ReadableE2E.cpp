@@ -22,22 +22,6 @@ void Step(TmuxSession& tmux, const std::string& keys, const std::string& expecte
   ASSERT_TRUE(tmux.WaitForText(expected)) << "waiting for " << expected << "\n" << tmux.Screen();
 }
 
-// The text at a 1-based row and column of the plain capture, counting characters, not bytes.
-std::string TextAt(const TmuxSession& tmux, int row, int column, int length) {
-  const auto rows = tmux.Rows();
-  if (row > static_cast<int>(rows.size())) return {};
-  const std::string& line = rows[static_cast<std::size_t>(row - 1)];
-  std::string text;
-  int at = 1;
-  for (std::size_t i = 0; i < line.size(); ++at) {
-    std::size_t next = i + 1;
-    while (next < line.size() && (static_cast<unsigned char>(line[next]) & 0xC0) == 0x80) ++next;
-    if (at >= column && at < column + length) text += line.substr(i, next - i);
-    i = next;
-  }
-  return text;
-}
-
 // A game record: away, its runs, home, its runs, line, total, day flag, day number, plays.
 Bytes GameRecord(int away, int awayRuns, int home, int homeRuns, int line, double total,
                  int dayGame, int day, int totalPlay = 0, int sidePlay = 0) {

@@ -15,22 +15,6 @@ namespace {
 
 const std::string kData = std::string("DUGOUT_DATA=") + DUGOUT_SHARE_DIR;
 
-// The text at a 1-based row and column of the plain capture, counting characters, not bytes.
-std::string TextAt(const TmuxSession& tmux, int row, int column, int length) {
-  const auto rows = tmux.Rows();
-  if (row > static_cast<int>(rows.size())) return {};
-  const std::string& line = rows[static_cast<std::size_t>(row - 1)];
-  std::string text;
-  int at = 1;
-  for (std::size_t i = 0; i < line.size(); ++at) {
-    std::size_t next = i + 1;
-    while (next < line.size() && (static_cast<unsigned char>(line[next]) & 0xC0) == 0x80) ++next;
-    if (at >= column && at < column + length) text += line.substr(i, next - i);
-    i = next;
-  }
-  return text;
-}
-
 // A shipped figure, not a zero: "##.#" with a digit before the point that is not a lone 0.
 bool IsFigure(const std::string& text) {
   return std::regex_match(text, std::regex(R"( [1-9]\.\d|[1-9]\d\.\d)"));

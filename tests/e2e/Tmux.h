@@ -260,4 +260,23 @@ inline void ExpectTerminalRestored(const TmuxSession& tmux) {
                                                      << tmux.Screen();
 }
 
+// The text at a 1-based row and column of a plain capture (TmuxSession::Rows), counting cells,
+// not bytes.
+inline std::string TextAt(const std::vector<std::string>& rows, int row, int column, int length) {
+  if (row < 1 || row > static_cast<int>(rows.size())) return {};
+  const std::string& line = rows[static_cast<std::size_t>(row - 1)];
+  std::string text;
+  int at = 1;
+  for (std::size_t i = 0; i < line.size(); ++at) {
+    std::size_t next = i + 1;
+    while (next < line.size() && (static_cast<unsigned char>(line[next]) & 0xC0) == 0x80) ++next;
+    if (at >= column && at < column + length) text += line.substr(i, next - i);
+    i = next;
+  }
+  return text;
+}
+inline std::string TextAt(const TmuxSession& tmux, int row, int column, int length) {
+  return TextAt(tmux.Rows(), row, column, length);
+}
+
 }  // namespace dugout::e2e

@@ -628,23 +628,6 @@ void WriteStatistics(const fs::path& folder) {
 // ---------------------------------------------------------------------------------------------
 // Driving the screens.
 
-// The text at a 1-based row and column of the plain capture, counting cells, not bytes.
-std::string TextAt(const std::vector<std::string>& rows, int row, int column, int length) {
-  if (row > static_cast<int>(rows.size())) return {};
-  const std::string& line = rows[static_cast<std::size_t>(row - 1)];
-  std::string text;
-  int at = 1;
-  for (std::size_t i = 0; i < line.size(); ++at) {
-    std::size_t next = i + 1;
-    while (next < line.size() && (static_cast<unsigned char>(line[next]) & 0xC0) == 0x80) ++next;
-    if (at >= column && at < column + length) text += line.substr(i, next - i);
-    i = next;
-  }
-  if (static_cast<int>(text.size()) < length && at <= column + length)
-    text.resize(static_cast<std::size_t>(length), ' ');  // the capture drops trailing blanks
-  return text;
-}
-
 // A list item by its number: to the top, then down.
 std::string Item(int number) {
   std::string keys = "Home";
