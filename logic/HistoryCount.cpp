@@ -63,8 +63,8 @@ std::string HistorySummaryRow(const std::string& pair, int overs, int unders, in
     return zoned.Row() + counts;
   }
   // Away from the pair by two blanks at least, the counts' own first one among them.
-  const std::string closed =
-      " " + std::to_string(overs) + " Over " + std::to_string(unders) + " Under";
+  std::string closed = " ";
+  closed += std::to_string(overs) + " Over " + std::to_string(unders) + " Under";
   for (const std::string& tail : {counts, closed}) {
     const int blanks = width - static_cast<int>(title.size() + tail.size());
     if (blanks >= 1) return title + Blanks(blanks) + tail;

@@ -127,8 +127,14 @@ const char* RuleKindText(const Rule& rule) {
 std::string RuleNumberText(float value) {
   std::string text = NumberText(value);
   if (text.front() == ' ') text.erase(0, 1);
-  if (text.front() == '.') text.insert(0, "0");
-  if (text.starts_with("-.")) text.insert(1, "0");
+  // A leading zero before a bare point, built by appending (an insert at the front here sets off
+  // a false overlap warning of the compiler's optimiser).
+  const bool negative = text.starts_with('-');
+  if (text.size() > (negative ? 1u : 0u) && text[negative ? 1 : 0] == '.') {
+    std::string zeroed = negative ? "-0" : "0";
+    zeroed.append(text, negative ? 1 : 0);
+    return zeroed;
+  }
   return text;
 }
 

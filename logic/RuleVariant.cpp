@@ -249,9 +249,20 @@ std::string VariantText(const RuleTable& variant, const RuleTable& base) {
     if (now.totals != was.totals) {
       const TotalsTaken& totals = now.totals;
       std::string words = "totals";
-      if (totals.range.above.set) words += " above " + RuleNumberText(totals.range.above.value);
-      if (totals.range.below.set) words += " below " + RuleNumberText(totals.range.below.value);
-      for (const float total : totals.set.Values()) words += " " + RuleNumberText(total);
+      // Appended a piece at a time: a text added to a temporary sets off a false overlap warning
+      // of the compiler's optimiser.
+      if (totals.range.above.set) {
+        words += " above ";
+        words += RuleNumberText(totals.range.above.value);
+      }
+      if (totals.range.below.set) {
+        words += " below ";
+        words += RuleNumberText(totals.range.below.value);
+      }
+      for (const float total : totals.set.Values()) {
+        words += ' ';
+        words += RuleNumberText(total);
+      }
       if (totals.listed && totals.set.Empty()) {
         // A listed set with nothing in it and a range cannot both be said; none takes no total
         // whatever the range.

@@ -394,7 +394,9 @@ bool WholePriceUnitsText(const GameRecord& game, const CategoryPlays& counted, s
   char digits[32];
   char* end = digits;
   if (scaled < 0 && hundredths != 0) *end++ = '-';
-  end = std::to_chars(end, digits + sizeof digits, hundredths / 100).ptr;
+  const auto whole = std::to_chars(end, digits + sizeof digits, hundredths / 100);
+  if (whole.ec != std::errc() || digits + sizeof digits - whole.ptr < 3) return false;
+  end = whole.ptr;
   *end++ = '.';
   *end++ = static_cast<char>('0' + hundredths % 100 / 10);
   *end++ = static_cast<char>('0' + hundredths % 10);

@@ -222,9 +222,10 @@ TEST_F(MatchupScenario, TheSummaryIsPrintedThenShown) {
   EXPECT_EQ(Text(22, 42, 6), "Grass ");
   EXPECT_EQ(AttrAt(16, 42), 31);
   // Where it went, on the summary's free row, inside the panel.
-  EXPECT_EQ(console_->RowText(23), "\xBA" + std::string(28, ' ') + "\xB3 " +
-                                       "The match-up summary went to printed.txt" +
-                                       std::string(8, ' ') + "\xBA");
+  const std::string row23 = std::string("\xBA") + std::string(28, ' ') +
+                            "\xB3 The match-up summary went to printed.txt" + std::string(8, ' ') +
+                            "\xBA";
+  EXPECT_EQ(console_->RowText(23), row23);
   EXPECT_EQ(AttrAt(23, 32), 31);
   std::ifstream printed(folder_ / "printed.txt");
   const std::string text((std::istreambuf_iterator<char>(printed)), {});
