@@ -23,7 +23,8 @@ void Take(TermInputParser& parser, Pointer& pointer) {
         FUZZ_CHECK(event->key.size() == 1 || IsExtendedKey(event->key));
         break;
       case InputEvent::Kind::kPointer:
-        FUZZ_CHECK(event->pointer.button >= 0 && event->pointer.button <= 2);
+        // A button (0 left, 1 right, 2 middle) or a notch of the wheel.
+        FUZZ_CHECK(event->pointer.button >= 0 && event->pointer.button <= PointerEvent::kWheelDown);
         pointer.OnEvent(event->pointer);
         break;
       case InputEvent::Kind::kQuit:
@@ -31,7 +32,7 @@ void Take(TermInputParser& parser, Pointer& pointer) {
     }
   }
   pointer.State();
-  for (int button = 1; button <= 3; ++button) pointer.Presses(button);
+  for (int button = 1; button <= Pointer::kWheelDownButton; ++button) pointer.Presses(button);
 }
 
 }  // namespace
