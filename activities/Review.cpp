@@ -43,7 +43,7 @@ struct FigureField {
 };
 constexpr FigureField kCountField{24, 5}, kWonField{31, 5}, kLostField{37, 5}, kPushField{43, 5},
     kUnitsField{50, 9}, kReturnField{62, 9};
-constexpr int kAmericanUnitsFirstRow = 7, kNationalUnitsFirstRow = 14;
+constexpr int kAmericanUnitsFirstRow = 7, kNationalUnitsFirstRow = 14, kAllPlaysRow = 20;
 constexpr int kFirstRuleRow = 6;
 constexpr int kEvaluatedRow = 21;
 constexpr FigureField kEvaluatedField{20, 5};
@@ -100,6 +100,7 @@ void ShowUnits(Console& console, const UnitsBoard& board) {
     PrintTally(console, kAmericanUnitsFirstRow + i, american.Plays(), american);
     PrintTally(console, kNationalUnitsFirstRow + i, national.Plays(), national);
   }
+  PrintTally(console, kAllPlaysRow, board.allPlays.Plays(), board.allPlays);
 }
 
 void ShowRules(Console& console, const RuleFigures& figures) {

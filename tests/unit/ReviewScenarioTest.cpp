@@ -143,6 +143,9 @@ TEST_F(ReviewScenario, ScoreboardPagesShowUnitsAndRuleFigures) {
   EXPECT_EQ(Row(14).substr(23, 47), "    2      1     0     1        0.9       90.9%");
   EXPECT_EQ(Row(18).substr(23, 47), "    1      1     0     0        1.1      110.0%");
   EXPECT_EQ(Row(7).substr(23, 47), "    0      0     0     0        0.0        0.0%");
+  // All plays: the three above, 10/11 + 11/10 = 221/110 units on 2 risked, a return of 100.45%.
+  EXPECT_EQ(Row(20).substr(0, 70),
+            "\xBA All plays                3      2     0     1        2.0      100.5%");
   EXPECT_EQ(Row(21).substr(59, 13), " DAY & NIGHT ");
   EXPECT_NE(Row(25).find("PgDn rules"), std::string::npos);
 
