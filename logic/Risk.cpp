@@ -73,9 +73,13 @@ void CountRiskDate(SeasonRisk& risk, int day, std::span<const GameRecord> games,
 namespace {
 
 // Code page 437: the bars' blocks and the scale's line.
-constexpr char kFullBlock = static_cast<char>(219), kLowerHalf = static_cast<char>(220),
-               kUpperHalf = static_cast<char>(223), kScaleLine = static_cast<char>(179),
-               kScaleMark = static_cast<char>(180);
+struct ChartGlyphs {
+  char full, lowerHalf, upperHalf, scaleLine, scaleMark;
+};
+constexpr ChartGlyphs kBlockGlyphs{static_cast<char>(219), static_cast<char>(220),
+                                   static_cast<char>(223), static_cast<char>(179),
+                                   static_cast<char>(180)};
+constexpr ChartGlyphs kAsciiGlyphs{'#', '.', '\'', '|', '+'};
 constexpr int kScaleWidth = 9;  // the values at the chart's left and a blank, then its line
 
 std::string WithoutTrailingBlanks(std::string text) {
@@ -85,7 +89,8 @@ std::string WithoutTrailingBlanks(std::string text) {
 
 }  // namespace
 
-std::vector<std::string> RiskChart(const SeasonRisk& risk, int width, int height) {
+std::vector<std::string> RiskChart(const SeasonRisk& risk, int width, int height, bool blocks) {
+  const ChartGlyphs& glyph = blocks ? kBlockGlyphs : kAsciiGlyphs;
   const int barsWidth = width - kScaleWidth - 1;
   if (risk.dates.empty() || height < 1 || barsWidth < 1) return {};
   const int dates = static_cast<int>(risk.dates.size());
@@ -124,14 +129,14 @@ std::vector<std::string> RiskChart(const SeasonRisk& risk, int width, int height
       label = TenthsText(Units{});
     }
     std::string line = RightAligned(label, kScaleWidth - 1) + ' ';
-    line += label.empty() ? kScaleLine : kScaleMark;
+    line += label.empty() ? glyph.scaleLine : glyph.scaleMark;
     const int lowerHalf = halves - 2 * (row + 1);
     for (const Units& value : shown) {
       const int end = halfRows(value);
       const int from = std::min(zero, end), to = std::max(zero, end);
       const bool lower = from <= lowerHalf && lowerHalf < to;
       const bool upper = from <= lowerHalf + 1 && lowerHalf + 1 < to;
-      line += lower && upper ? kFullBlock : lower ? kLowerHalf : upper ? kUpperHalf : ' ';
+      line += lower && upper ? glyph.full : lower ? glyph.lowerHalf : upper ? glyph.upperHalf : ' ';
     }
     lines.push_back(WithoutTrailingBlanks(line));
   }
@@ -149,22 +154,17 @@ namespace {
 
 constexpr int kFigureLabelWidth = 20, kFigureWidth = 7;
 
-void PutFigure(CursorWriter& out, const char* label, const std::string& figure,
-               const std::string& rest) {
-  out.Put(LeftAligned(label, kFigureLabelWidth) + RightAligned(figure, kFigureWidth) + rest);
-  out.EndLine();
+std::string Figure(const char* label, const std::string& figure, const std::string& rest) {
+  return LeftAligned(label, kFigureLabelWidth) + RightAligned(figure, kFigureWidth) + rest;
 }
 
-void PutRun(CursorWriter& out, const char* label, const PlayRun& run) {
-  if (run.plays == 0) {
-    PutFigure(out, label, "none", "");
-    return;
-  }
+std::string RunFigure(const char* label, const PlayRun& run) {
+  if (run.plays == 0) return Figure(label, "none", "");
   const std::string plays = run.plays == 1 ? " play, " : " plays, ";
-  PutFigure(out, label, std::to_string(run.plays),
-            plays + (run.firstDay == run.lastDay
-                         ? "on " + SeasonDayDate(run.firstDay)
-                         : SeasonDayDate(run.firstDay) + " to " + SeasonDayDate(run.lastDay)));
+  return Figure(label, std::to_string(run.plays),
+                plays + (run.firstDay == run.lastDay
+                             ? "on " + SeasonDayDate(run.firstDay)
+                             : SeasonDayDate(run.firstDay) + " to " + SeasonDayDate(run.lastDay)));
 }
 
 void PutLine(CursorWriter& out, const std::string& text) {
@@ -173,6 +173,31 @@ void PutLine(CursorWriter& out, const std::string& text) {
 }
 
 }  // namespace
+
+std::vector<std::string> RiskFigureLines(const SeasonRisk& risk) {
+  if (risk.dates.empty()) return {};
+  std::vector<std::string> lines;
+  lines.push_back(Figure("Units won", TenthsText(risk.plays.Won()),
+                         ", return " + TenthsText(risk.plays.ReturnPercent()) + "%"));
+  const Fall& fall = risk.largestFall;
+  if (Above(fall.amount, Units{})) {
+    lines.push_back(
+        Figure("Largest fall", TenthsText(fall.amount),
+               " from " + TenthsText(fall.high) +
+                   (fall.highDay == 0 ? " at the start" : " on " + SeasonDayDate(fall.highDay)) +
+                   " to " + TenthsText(fall.low) + " on " + SeasonDayDate(fall.lowDay)));
+  } else {
+    lines.push_back(Figure("Largest fall", "none", ": the running units never fell"));
+  }
+  lines.push_back(RunFigure("Longest winning run", risk.longestWinning));
+  lines.push_back(RunFigure("Longest losing run", risk.longestLosing));
+  for (const auto& [label, index] :
+       {std::pair{"Best date", risk.bestDate}, std::pair{"Worst date", risk.worstDate}}) {
+    const DateUnits& date = risk.dates[static_cast<std::size_t>(index)];
+    lines.push_back(Figure(label, TenthsText(date.won), " on " + SeasonDayDate(date.day)));
+  }
+  return lines;
+}
 
 void WriteRiskReport(CursorWriter& out, const SeasonRisk& risk, const std::string& title,
                      bool utf8) {
@@ -191,24 +216,7 @@ void WriteRiskReport(CursorWriter& out, const SeasonRisk& risk, const std::strin
     PutLine(out, Cp437Text(line, utf8));
   }
   out.EndLine();
-  PutFigure(out, "Units won", TenthsText(risk.plays.Won()),
-            ", return " + TenthsText(risk.plays.ReturnPercent()) + "%");
-  const Fall& fall = risk.largestFall;
-  if (Above(fall.amount, Units{})) {
-    PutFigure(out, "Largest fall", TenthsText(fall.amount),
-              " from " + TenthsText(fall.high) +
-                  (fall.highDay == 0 ? " at the start" : " on " + SeasonDayDate(fall.highDay)) +
-                  " to " + TenthsText(fall.low) + " on " + SeasonDayDate(fall.lowDay));
-  } else {
-    PutFigure(out, "Largest fall", "none", ": the running units never fell");
-  }
-  PutRun(out, "Longest winning run", risk.longestWinning);
-  PutRun(out, "Longest losing run", risk.longestLosing);
-  for (const auto& [label, index] :
-       {std::pair{"Best date", risk.bestDate}, std::pair{"Worst date", risk.worstDate}}) {
-    const DateUnits& date = risk.dates[static_cast<std::size_t>(index)];
-    PutFigure(out, label, TenthsText(date.won), " on " + SeasonDayDate(date.day));
-  }
+  for (const std::string& line : RiskFigureLines(risk)) PutLine(out, line);
   out.EndLine();
   WriteMoneyNotes(out);
   PutLine(out, "A push neither ends nor extends a run. Runs go in date and record order, a game's");
