@@ -30,9 +30,10 @@ bool Above(const Units& a, const Units& b) {
 void CountRiskDate(SeasonRisk& risk, int day, std::span<const GameRecord> games,
                    Selection selection) {
   // Summed a win at a time: a date has few plays, and a tally's table of every price would cost
-  // more to clear and to read than they take to add.
+  // more to clear and to read than they take to add. Only the wins at the totals' price, about
+  // half of them, are counted and added at once.
   UnitsSum won;
-  int plays = 0, losses = 0;
+  int plays = 0, losses = 0, winsAtTotalPrice = 0;
   for (const GameRecord& game : games) {
     const CategoryPlays counted = ScoreboardPlays(game, selection);
     for (int i = 0; i < counted.count; ++i) {
@@ -41,7 +42,11 @@ void CountRiskDate(SeasonRisk& risk, int day, std::span<const GameRecord> games,
       risk.plays.Add(play.grade, price);
       ++plays;
       if (play.grade == Grade::kWin) {
-        won.Add(WinAtPrice(price));
+        if (price == kTotalPrice) {
+          ++winsAtTotalPrice;
+        } else {
+          won.Add(WinAtPrice(price));
+        }
         Extend(risk.winningNow, risk.longestWinning, day);
         risk.losingNow = {};
       } else if (play.grade == Grade::kLoss) {
@@ -52,21 +57,37 @@ void CountRiskDate(SeasonRisk& risk, int day, std::span<const GameRecord> games,
     }
   }
   if (plays == 0) return;
+  won.Add(WinAtPrice(kTotalPrice), winsAtTotalPrice);
   won.Add(UnitsFraction(-losses, 1));
   const Units dateWon = won.Total();
   const Units running = risk.dates.empty() ? dateWon : risk.dates.back().running + dateWon;
   risk.dates.push_back({day, dateWon, running});
   const int index = static_cast<int>(risk.dates.size()) - 1;
-  auto wonOn = [&](int at) { return risk.dates[static_cast<std::size_t>(at)].won; };
-  if (risk.bestDate < 0 || Above(dateWon, wonOn(risk.bestDate))) risk.bestDate = index;
-  if (risk.worstDate < 0 || Above(wonOn(risk.worstDate), dateWon)) risk.worstDate = index;
-  if (Above(running, risk.high)) {
+  // Each sum is turned into a real once: the conversion of a large exact sum costs more than the
+  // comparisons it serves.
+  const long double dateValue = dateWon.Value(), runningValue = running.Value();
+  if (risk.bestDate < 0 || dateValue > risk.bestValue) {
+    risk.bestDate = index;
+    risk.bestValue = dateValue;
+  }
+  if (risk.worstDate < 0 || risk.worstValue > dateValue) {
+    risk.worstDate = index;
+    risk.worstValue = dateValue;
+  }
+  if (runningValue > risk.highValue) {
     risk.high = running;
     risk.highDay = day;
+    risk.highValue = runningValue;
   }
-  const Units fall = risk.high + running * -1;
-  if (Above(fall, risk.largestFall.amount)) {
-    risk.largestFall = {fall, risk.highDay, day, risk.high, running};
+  // The exact fall only where it may be the largest: a drop short of it by more than the reals'
+  // error cannot be.
+  const long double near = 1e-12L * (std::fabs(risk.highValue) + std::fabs(runningValue) + 1);
+  if (risk.highValue - runningValue + near > risk.fallValue) {
+    const Units fall = risk.high + running * -1;
+    if (fall.Value() > risk.fallValue) {
+      risk.largestFall = {fall, risk.highDay, day, risk.high, running};
+      risk.fallValue = fall.Value();
+    }
   }
 }
 

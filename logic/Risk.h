@@ -50,6 +50,8 @@ struct SeasonRisk {
   PlayRun winningNow, losingNow;
   Units high;
   int highDay = 0;
+  // As reals, for comparing: the high, the best and worst dates' units and the largest fall.
+  long double highValue = 0, bestValue = 0, worstValue = 0, fallValue = 0;
 };
 
 // Counts one date's games, dates given in day order; a date without a play counted leaves no
