@@ -6,6 +6,7 @@
 
 #include "activities/MatchupHistory.h"
 #include "activities/SeasonDateList.h"
+#include "activities/WhatIf.h"
 #include "logic/DATE2DAY.h"
 #include "logic/MessageLines.h"
 #include "logic/NumberForms.h"
@@ -296,12 +297,16 @@ void SeasonScoreboard(App& app, Selection selection) {
     // Other keys leave the page as it is.
     const KeyText pageDown{'\0', static_cast<char>(scan::kPgDn)};
     const KeyText pageUp{'\0', static_cast<char>(scan::kPgUp)};
+    const bool whatIf = page == BoardPage::kRules;
     KeyText key;
     do {
       key = console.WaitKeyText();
     } while (key != KeyText(1, kEnter) && key != KeyText(1, kEscape) &&
-             !(key == pageDown && page != kLastPage) && !(key == pageUp && page != kFirstPage));
-    if (key == pageDown) {
+             !(key == pageDown && page != kLastPage) && !(key == pageUp && page != kFirstPage) &&
+             !(whatIf && (key == "w" || key == "W")));
+    if (key == "w" || key == "W") {
+      RunWhatIf(app, season, selection);
+    } else if (key == pageDown) {
       page = NextPage(page, 1);
     } else if (key == pageUp) {
       page = NextPage(page, -1);

@@ -47,6 +47,7 @@ inline constexpr const char* kScoreboardRules = "scorerul";
 inline constexpr const char* kPlaysLuck = "realplay";
 inline constexpr const char* kRulesLuck = "realrule";
 inline constexpr const char* kSeasonRisk = "scorersk";
+inline constexpr const char* kWhatIf = "whatif";
 // Corrections.
 inline constexpr const char* kCorrectionDates = "over28";
 // Match-up history: the two team picks.
@@ -66,7 +67,7 @@ inline constexpr std::array kAll = {
     kReviewDates,       kCounting,        kScoreboard,
     kScoreboardUnits,   kScoreboardRules, kHistoryFirstTeam,
     kHistorySecondTeam, kCorrectionDates, kPlaysLuck,
-    kRulesLuck,         kSeasonRisk,
+    kRulesLuck,         kSeasonRisk,      kWhatIf,
 };
 
 }  // namespace dugout::screen

@@ -216,6 +216,38 @@ TEST_F(ReviewScenario, LuckAndRiskPagesFollowTheRulePage) {
   EXPECT_EQ(Row(23).substr(14, 10), "04-08-1991");
 }
 
+// What if, from the rule page: N7 switched off takes back the home side it made on the day
+// game, a loss of one unit; N1's bound moved up by five cents; W writes the variant for the
+// backtest; Escape forgets it, back on the rule page with its figures as they were.
+TEST_F(ReviewScenario, WhatIfRegradesTheSeasonAndWritesTheVariant) {
+  const KeyText down = ExtendedKey(scan::kDown), right = ExtendedKey(scan::kRight);
+  Run({"3", kPageDown, kPageDown, "w", right, down, down, down, down, down, down, " ", "W",
+       std::string(1, kEscape), kEnterKey},
+      true);
+  std::vector<std::string> frame;
+  for (const std::vector<Cell>& cells : backend_->Frames()) {
+    std::vector<std::string> rows;
+    for (std::size_t r = 0; r + kScreenColumns <= cells.size(); r += kScreenColumns) {
+      std::string row;
+      for (std::size_t c = 0; c < kScreenColumns; ++c)
+        row += static_cast<char>(CellChar(cells[r + c]));
+      rows.push_back(row);
+    }
+    if (rows.size() >= 23 && rows[0].find(" what if ") != std::string::npos) frame = rows;
+  }
+  ASSERT_GE(frame.size(), 23u);
+  // N1 above -145 now (from -150); N7 off, marked, its losing play gone from the variant.
+  EXPECT_EQ(frame[5].substr(1, 23), " N1   on   -145      - ");
+  EXPECT_EQ(frame[11].substr(1, 65),
+            ">N7  off   -125      -      1     -1.0       0      0.0       1.0");
+  EXPECT_EQ(frame[20].substr(58, 8), "     1.0");
+  EXPECT_EQ(frame[21].substr(2, 40), "VARIANT written: dugout backtest VARIANT");
+  EXPECT_EQ(FileText("VARIANT"), "N1 line -145 -\nN7 off\n");
+  // Escape: the rule page again, N7 as the tables stand.
+  EXPECT_NE(Row(1).find(" rule figures "), std::string::npos) << Row(1);
+  EXPECT_EQ(Row(12).substr(23, 47), "    1      0     1     0       -1.0     -100.0%");
+}
+
 // Records past the last date's games, decided and with plays, as a stopped or refused import
 // leaves them: no date names them, so no page counts them. Each would change a figure above: an
 // over won on 10 runs against 8 with the visitor's side won (CHC at CIN), and an American League
