@@ -512,6 +512,7 @@ void WriteFigures(const Scratch& scratch) {
 
 constexpr const char* kPageDown = "\x1b[6~";
 constexpr const char* kPageUp = "\x1b[5~";
+constexpr const char* kRight = "\x1b[C";
 
 // One key (or keys) of a route through the screens; a named step is timed, from the key to the
 // last byte of the frame it answers with.
@@ -583,6 +584,9 @@ void ScreenFigures(const Scratch& scratch, int runs) {
                           {"3", "scoreboard"},
                           {kPageDown, "units"},
                           {kPageDown, "rules"},
+                          {"w", "what if"},
+                          {kRight, "what-if bound"},
+                          {"\x1b", ""},
                           {kPageDown, "luck of the plays"},
                           {kPageDown, "luck of the rules"},
                           {kPageDown, "risk"},
@@ -625,6 +629,8 @@ void ScreenFigures(const Scratch& scratch, int runs) {
   AddSummaryRow({"scoreboard's risk page (PgDn from the rules' luck)" + records, board["risk"],
                  "ms", "the season scoreboard's own time (key 3 of the review menu)",
                  board["scoreboard"], "2x"});
+  AddSummaryRow({"what-if page, a bound moved (Right)" + records, board["what-if bound"], "ms",
+                 "50 ms", std::vector<double>(1, 50.0), "1x"});
   AddSummaryRow({"match-up history (Enter on the second team)" + records, history["history"], "ms",
                  boundText, bound, "2x"});
   if (sink == 0) std::printf("(nothing read)\n");

@@ -34,6 +34,13 @@ std::string WithoutFrame(std::string row) {
   return row;
 }
 
+// The words of a row between its frames.
+std::vector<std::string> RowWords(const std::string& row) {
+  std::vector<std::string> words = Words(WithoutFrame(row));
+  if (!words.empty()) words.erase(words.begin());
+  return words;
+}
+
 // The last six words of a report line or a row, the luck figures.
 std::vector<std::string> LuckFigures(const std::string& line) {
   const std::vector<std::string> words = Words(WithoutFrame(line));
@@ -62,6 +69,17 @@ std::string FromColumn3(const std::string& row) {
   return text;
 }
 
+// The program started in the demo season's folder, on the scoreboard of all games.
+void ToScoreboard(TmuxSession& tmux, const std::string& environment) {
+  tmux.Line("cd season");
+  tmux.StartProgram("", environment + " DUGOUT_DATA=" + DUGOUT_SHARE_DIR);
+  ASSERT_TRUE(tmux.WaitForText("Team Stat Review")) << tmux.Screen();
+  tmux.Keys("Down Down Down Down Down Down Enter");
+  ASSERT_TRUE(tmux.WaitForText("Season scoreboard, night games only")) << tmux.Screen();
+  tmux.Keys("3");
+  ASSERT_TRUE(tmux.WaitForText("PgDn units and rules")) << tmux.Screen();
+}
+
 class WorkbenchE2E : public ::testing::TestWithParam<std::tuple<const char*, int>> {};
 
 TEST_P(WorkbenchE2E, LuckAndRiskPagesShowTheReportsFigures) {
@@ -88,13 +106,7 @@ TEST_P(WorkbenchE2E, LuckAndRiskPagesShowTheReportsFigures) {
   ASSERT_EQ(plays.size(), 13u);
   ASSERT_EQ(rules.size(), 15u);
 
-  tmux.Line("cd season");
-  tmux.StartProgram("", environment + " DUGOUT_DATA=" + DUGOUT_SHARE_DIR);
-  ASSERT_TRUE(tmux.WaitForText("Team Stat Review")) << tmux.Screen();
-  tmux.Keys("Down Down Down Down Down Down Enter");
-  ASSERT_TRUE(tmux.WaitForText("Season scoreboard, night games only")) << tmux.Screen();
-  tmux.Keys("3");
-  ASSERT_TRUE(tmux.WaitForText("PgDn units and rules")) << tmux.Screen();
+  ASSERT_NO_FATAL_FAILURE(ToScoreboard(tmux, environment));
   const auto lastRow = [&] { return tmux.Rows()[static_cast<std::size_t>(height - 1)]; };
 
   // The plays' luck: the rows of the units page, the report's in its order, all plays last.
@@ -156,6 +168,65 @@ TEST_P(WorkbenchE2E, LuckAndRiskPagesShowTheReportsFigures) {
   ASSERT_TRUE(tmux.WaitForText("PgDn risk")) << tmux.Screen();
   tmux.Keys("Escape");
   ASSERT_TRUE(tmux.WaitForText("Team Stat Review")) << tmux.Screen();
+}
+
+// What if, from the rule page: N3 switched off and N5's lower bound moved up by five cents, the
+// season graded again with each; W writes the variant for `dugout backtest`; Escape forgets it
+// and the rule page is as it was.
+TEST_P(WorkbenchE2E, WhatIfRegradesAndWritesTheVariant) {
+  const std::string environment = std::get<0>(GetParam());
+  const int height = std::get<1>(GetParam());
+  TmuxSession tmux("whatif-" + std::to_string(height) + "-" +
+                       (environment.empty()                               ? "colour"
+                        : environment.find("LANG=C") != std::string::npos ? "ascii"
+                                                                          : "nocolor"),
+                   80, height);
+  const std::string binary = DUGOUT_BINARY;
+  ASSERT_EQ(e2e::Run("cd " + Quote(tmux.Folder().string()) + " && " + binary +
+                     " demo season >/dev/null; echo $?"),
+            "0\n");
+  const std::filesystem::path season = tmux.Folder() / "season";
+  const Bytes before = ReadFile(season / "BASESCH.D91");
+  ASSERT_NO_FATAL_FAILURE(ToScoreboard(tmux, environment));
+  tmux.Keys("NPage NPage");
+  ASSERT_TRUE(tmux.WaitForText("W what if")) << tmux.Screen();
+  const std::string rulePage = tmux.Rows()[7];  // N3
+  tmux.Keys("w");
+  ASSERT_TRUE(tmux.WaitForText("what if")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitForText("All plays")) << tmux.Screen();
+  std::vector<std::string> rows = tmux.Rows();
+  // As the tables stand, both sides alike.
+  const std::vector<std::string> n3 = RowWords(rows[7]);
+  ASSERT_EQ(n3.size(), 9u) << rows[7];
+  EXPECT_EQ(n3[1], "on");
+  EXPECT_EQ(n3[4], n3[6]);
+  EXPECT_EQ(n3[5], n3[7]);
+  EXPECT_EQ(n3[8], "0.0");
+
+  tmux.Keys("Down Down Space");
+  ASSERT_TRUE(tmux.WaitForText("N3  off")) << tmux.Screen();
+  tmux.Keys("Down Down Right");
+  ASSERT_TRUE(tmux.WaitForText("N5   on   -170")) << tmux.Screen();
+  rows = tmux.Rows();
+  const std::vector<std::string> off = RowWords(rows[7]);
+  ASSERT_EQ(off.size(), 9u) << rows[7];
+  // Off, it makes no play; the change is what its plays had won, turned round.
+  EXPECT_EQ(off[6], "0");
+  EXPECT_EQ(off[7], "0.0");
+  EXPECT_EQ(off[8], off[5].starts_with("-") ? off[5].substr(1) : "-" + off[5]) << rows[7];
+  EXPECT_NE(rows[9].find(">N5"), std::string::npos) << tmux.Screen();
+
+  tmux.Keys("W");
+  ASSERT_TRUE(tmux.WaitForText("VARIANT written: dugout backtest VARIANT")) << tmux.Screen();
+  const Bytes variant = ReadFile(season / "VARIANT");
+  EXPECT_EQ(std::string(variant.begin(), variant.end()), "N3 off\nN5 line -170 -145\n");
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitForText("W what if")) << tmux.Screen();
+  EXPECT_EQ(tmux.Rows()[7], rulePage) << tmux.Screen();
+  tmux.Keys("Escape");
+  ASSERT_TRUE(tmux.WaitForText("Team Stat Review")) << tmux.Screen();
+  // The stored plays untouched.
+  EXPECT_EQ(ReadFile(season / "BASESCH.D91"), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, WorkbenchE2E,
