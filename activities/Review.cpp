@@ -6,10 +6,12 @@
 
 #include "activities/MatchupHistory.h"
 #include "activities/SeasonDateList.h"
+#include "activities/WhatIf.h"
 #include "logic/DATE2DAY.h"
 #include "logic/MessageLines.h"
 #include "logic/NumberForms.h"
 #include "logic/PlayRules.h"
+#include "logic/Risk.h"
 #include "logic/SeasonGames.h"
 #include "logic/Units.h"
 #include "ui/Flow.h"
@@ -43,12 +45,44 @@ struct FigureField {
 };
 constexpr FigureField kCountField{24, 5}, kWonField{31, 5}, kLostField{37, 5}, kPushField{43, 5},
     kUnitsField{50, 9}, kReturnField{62, 9};
-constexpr int kAmericanUnitsFirstRow = 7, kNationalUnitsFirstRow = 14;
+constexpr int kAmericanUnitsFirstRow = 7, kNationalUnitsFirstRow = 14, kAllPlaysRow = 20;
 constexpr int kFirstRuleRow = 6;
 constexpr int kEvaluatedRow = 21;
 constexpr FigureField kEvaluatedField{20, 5};
 
-enum class BoardPage { kWinsLosses, kUnits, kRules };
+// The luck pages' columns, those of the text reports' "Is it real?" tables.
+constexpr FigureField kLuckPlaysField{31, 5}, kLuckShareField{37, 6}, kLuckBreakEvenField{44, 10},
+    kLuckChanceField{55, 7}, kLuckZField{63, 6}, kLuckRangeField{70, 10};
+constexpr int kAllPlaysLuckRow = 20, kStandsOutRow = 23, kNoteColumn = 3;
+// The risk page: the chart, then its figures, from the note column.
+constexpr int kRiskChartRow = 2, kRiskChartRows = 10, kRiskFiguresRow = 15;
+constexpr int kRiskChartColumns = 77;
+
+// In the order PgDn goes through them.
+enum class BoardPage { kWinsLosses, kUnits, kRules, kLuckOfPlays, kLuckOfRules, kRisk };
+constexpr BoardPage kFirstPage = BoardPage::kWinsLosses, kLastPage = BoardPage::kRisk;
+
+BoardPage NextPage(BoardPage page, int step) {
+  return static_cast<BoardPage>(static_cast<int>(page) + step);
+}
+
+const char* PageScreen(BoardPage page) {
+  switch (page) {
+    case BoardPage::kWinsLosses:
+      return screen::kScoreboard;
+    case BoardPage::kUnits:
+      return screen::kScoreboardUnits;
+    case BoardPage::kRules:
+      return screen::kScoreboardRules;
+    case BoardPage::kLuckOfPlays:
+      return screen::kPlaysLuck;
+    case BoardPage::kLuckOfRules:
+      return screen::kRulesLuck;
+    case BoardPage::kRisk:
+      break;
+  }
+  return screen::kSeasonRisk;
+}
 
 // Right-aligned in the field; a value too wide for it shows as stars rather than run into the
 // next field.
@@ -100,6 +134,64 @@ void ShowUnits(Console& console, const UnitsBoard& board) {
     PrintTally(console, kAmericanUnitsFirstRow + i, american.Plays(), american);
     PrintTally(console, kNationalUnitsFirstRow + i, national.Plays(), national);
   }
+  PrintTally(console, kAllPlaysRow, board.allPlays.Plays(), board.allPlays);
+}
+
+void PrintLuck(Console& console, int row, const UnitsTally& tally) {
+  const LuckCells cells = LuckCellsOf(tally);
+  PrintField(console, row, kLuckPlaysField, cells.plays);
+  PrintField(console, row, kLuckShareField, cells.winShare);
+  PrintField(console, row, kLuckBreakEvenField, cells.breakEven);
+  PrintField(console, row, kLuckChanceField, cells.chance);
+  PrintField(console, row, kLuckZField, cells.z);
+  PrintField(console, row, kLuckRangeField, cells.range);
+}
+
+void ShowLuckOfPlays(Console& console, const UnitsBoard& board) {
+  for (int i = 0; i < kKindsPerLeague; ++i) {
+    const int kind = kKindListOrder[i];
+    PrintLuck(console, kAmericanUnitsFirstRow + i,
+              board[static_cast<std::size_t>(CategoryOf(League::kAmerican, kind) - 1)]);
+    PrintLuck(console, kNationalUnitsFirstRow + i,
+              board[static_cast<std::size_t>(CategoryOf(League::kNational, kind) - 1)]);
+  }
+  PrintLuck(console, kAllPlaysLuckRow, board.allPlays);
+}
+
+void ShowLuckOfRules(Console& console, const RuleFigures& figures) {
+  for (int rule = 0; rule < kRuleCount; ++rule) {
+    PrintLuck(console, kFirstRuleRow + rule, figures.plays[static_cast<std::size_t>(rule)]);
+  }
+  console.PrintAt("With " + std::to_string(kRuleCount) +
+                      " rules, a rule needs a chance below about " + StandsOutText() +
+                      " to stand out.",
+                  kStandsOutRow, kNoteColumn, console.TextAttribute());
+}
+
+// The chart in blocks where the terminal shows each of them, else in plain ASCII: a likeness of a
+// half block drawn whole would show a bar half a row off.
+bool ShowsChartBlocks(Console& console) {
+  for (const unsigned char code : kRiskChartBlocks) {
+    if (!console.Device().ShowsGlyph(code)) return false;
+  }
+  return true;
+}
+
+void ShowRisk(Console& console, const SeasonRisk& risk) {
+  if (risk.dates.empty()) {
+    console.PrintAt("No play of these games is graded yet.", kRiskChartRow, kNoteColumn,
+                    console.TextAttribute());
+    return;
+  }
+  int row = kRiskChartRow;
+  for (const std::string& line :
+       RiskChart(risk, kRiskChartColumns, kRiskChartRows, ShowsChartBlocks(console))) {
+    console.PrintAt(line, row++, kNoteColumn, console.TextAttribute());
+  }
+  row = kRiskFiguresRow;
+  for (const std::string& line : RiskFigureLines(risk)) {
+    console.PrintAt(line, row++, kNoteColumn, console.TextAttribute());
+  }
 }
 
 void ShowRules(Console& console, const RuleFigures& figures) {
@@ -149,19 +241,26 @@ void SeasonScoreboard(App& app, Selection selection) {
   std::optional<RuleFigures> rules;
   const std::string endDate = SeasonDayDate(seasonEnd);
 
-  BoardPage page = BoardPage::kWinsLosses;
-  while (true) {
-    switch (page) {
-      case BoardPage::kWinsLosses:
-        ShowLibraryScreen(console, app.library, screen::kScoreboard);
-        break;
-      case BoardPage::kUnits:
-        ShowLibraryScreen(console, app.library, screen::kScoreboardUnits);
-        break;
-      case BoardPage::kRules:
-        ShowLibraryScreen(console, app.library, screen::kScoreboardRules);
-        break;
+  std::optional<SeasonRisk> risk;
+  auto unitsBoard = [&]() -> const UnitsBoard& {
+    if (!units) {
+      units.emplace();
+      season.VisitGames([&](const GameRecord& game) { CountUnits(*units, game, selection); });
     }
+    return *units;
+  };
+  auto ruleFigures = [&]() -> const RuleFigures& {
+    if (!rules) {
+      rules.emplace();
+      season.VisitGames(
+          [&](const GameRecord& game) { CountRulesGame(*rules, game, selection, app.tables); });
+    }
+    return *rules;
+  };
+
+  BoardPage page = kFirstPage;
+  while (true) {
+    ShowLibraryScreen(console, app.library, PageScreen(page));
     console.SetTextAttribute(attr::kBright);
     switch (page) {
       case BoardPage::kWinsLosses:
@@ -170,19 +269,26 @@ void SeasonScoreboard(App& app, Selection selection) {
         console.PrintAt(endDate, kDatesRow, kEndDateColumn, console.TextAttribute());
         break;
       case BoardPage::kUnits:
-        if (!units) {
-          units.emplace();
-          season.VisitGames([&](const GameRecord& game) { CountUnits(*units, game, selection); });
-        }
-        ShowUnits(console, *units);
+        ShowUnits(console, unitsBoard());
         break;
       case BoardPage::kRules:
-        if (!rules) {
-          rules.emplace();
-          season.VisitGames(
-              [&](const GameRecord& game) { CountRulesGame(*rules, game, selection, app.tables); });
+        ShowRules(console, ruleFigures());
+        break;
+      case BoardPage::kLuckOfPlays:
+        ShowLuckOfPlays(console, unitsBoard());
+        break;
+      case BoardPage::kLuckOfRules:
+        ShowLuckOfRules(console, ruleFigures());
+        break;
+      case BoardPage::kRisk:
+        if (!risk) {
+          risk.emplace();
+          season.VisitDates(1, season.LastDay(),
+                            [&](const IndexedDate& date, std::span<const GameRecord> games) {
+                              CountRiskDate(*risk, date.day, games, selection);
+                            });
         }
-        ShowRules(console, *rules);
+        ShowRisk(console, *risk);
         break;
     }
     console.PrintAt(title, kTitleRow, kTitleColumn, console.TextAttribute());
@@ -191,16 +297,19 @@ void SeasonScoreboard(App& app, Selection selection) {
     // Other keys leave the page as it is.
     const KeyText pageDown{'\0', static_cast<char>(scan::kPgDn)};
     const KeyText pageUp{'\0', static_cast<char>(scan::kPgUp)};
+    const bool whatIf = page == BoardPage::kRules;
     KeyText key;
     do {
       key = console.WaitKeyText();
     } while (key != KeyText(1, kEnter) && key != KeyText(1, kEscape) &&
-             !(key == pageDown && page != BoardPage::kRules) &&
-             !(key == pageUp && page != BoardPage::kWinsLosses));
-    if (key == pageDown) {
-      page = page == BoardPage::kWinsLosses ? BoardPage::kUnits : BoardPage::kRules;
+             !(key == pageDown && page != kLastPage) && !(key == pageUp && page != kFirstPage) &&
+             !(whatIf && (key == "w" || key == "W")));
+    if (key == "w" || key == "W") {
+      RunWhatIf(app, season, selection);
+    } else if (key == pageDown) {
+      page = NextPage(page, 1);
     } else if (key == pageUp) {
-      page = page == BoardPage::kRules ? BoardPage::kUnits : BoardPage::kWinsLosses;
+      page = NextPage(page, -1);
     } else {
       break;
     }

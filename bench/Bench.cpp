@@ -12,8 +12,8 @@
 //   - reading a full-size index and game file whole against one read per record;
 //   - import of a demo season through the binary against writing its two files once;
 //   - over a full-size season (32,767 games and an index that covers them): the scoreboard, its
-//     units and rule pages and the match-up history, each from its key to its frame's last byte,
-//     `dugout export` and `dugout backtest` from their start to their exit;
+//     units, rule and risk pages and the match-up history, each from its key to its frame's last
+//     byte, `dugout export` and `dugout backtest` from their start to their exit;
 // and ends with a Markdown table of the figures a user meets, each beside its bound: start-up
 // beside `cat` of the same bytes, a key beside raw `cat` echoing the same bytes, the bytes of a
 // highlight move beside the least bytes that paint the cells it changes (bench/CellModel.h), the
@@ -512,6 +512,7 @@ void WriteFigures(const Scratch& scratch) {
 
 constexpr const char* kPageDown = "\x1b[6~";
 constexpr const char* kPageUp = "\x1b[5~";
+constexpr const char* kRight = "\x1b[C";
 
 // One key (or keys) of a route through the screens; a named step is timed, from the key to the
 // last byte of the frame it answers with.
@@ -583,8 +584,12 @@ void ScreenFigures(const Scratch& scratch, int runs) {
                           {"3", "scoreboard"},
                           {kPageDown, "units"},
                           {kPageDown, "rules"},
-                          {kPageUp, ""},
-                          {kPageUp, ""},
+                          {"w", "what if"},
+                          {kRight, "what-if bound"},
+                          {"\x1b", ""},
+                          {kPageDown, "luck of the plays"},
+                          {kPageDown, "luck of the rules"},
+                          {kPageDown, "risk"},
                           {"\x1b", ""}},
                          kLeaveMenu, runs, failed);
   auto history = WalkRoute(folder,
@@ -621,6 +626,11 @@ void ScreenFigures(const Scratch& scratch, int runs) {
       {"scoreboard's units page (PgDn)" + records, board["units"], "ms", boundText, bound, "2x"});
   AddSummaryRow(
       {"scoreboard's rule page (PgDn)" + records, board["rules"], "ms", boundText, bound, "2x"});
+  AddSummaryRow({"scoreboard's risk page (PgDn from the rules' luck)" + records, board["risk"],
+                 "ms", "the season scoreboard's own time (key 3 of the review menu)",
+                 board["scoreboard"], "2x"});
+  AddSummaryRow({"what-if page, a bound moved (Right)" + records, board["what-if bound"], "ms",
+                 "50 ms", std::vector<double>(1, 50.0), "1x"});
   AddSummaryRow({"match-up history (Enter on the second team)" + records, history["history"], "ms",
                  boundText, bound, "2x"});
   if (sink == 0) std::printf("(nothing read)\n");

@@ -30,9 +30,10 @@ bool Above(const Units& a, const Units& b) {
 void CountRiskDate(SeasonRisk& risk, int day, std::span<const GameRecord> games,
                    Selection selection) {
   // Summed a win at a time: a date has few plays, and a tally's table of every price would cost
-  // more to clear and to read than they take to add.
+  // more to clear and to read than they take to add. Only the wins at the totals' price, about
+  // half of them, are counted and added at once.
   UnitsSum won;
-  int plays = 0, losses = 0;
+  int plays = 0, losses = 0, winsAtTotalPrice = 0;
   for (const GameRecord& game : games) {
     const CategoryPlays counted = ScoreboardPlays(game, selection);
     for (int i = 0; i < counted.count; ++i) {
@@ -41,7 +42,11 @@ void CountRiskDate(SeasonRisk& risk, int day, std::span<const GameRecord> games,
       risk.plays.Add(play.grade, price);
       ++plays;
       if (play.grade == Grade::kWin) {
-        won.Add(WinAtPrice(price));
+        if (price == kTotalPrice) {
+          ++winsAtTotalPrice;
+        } else {
+          won.Add(WinAtPrice(price));
+        }
         Extend(risk.winningNow, risk.longestWinning, day);
         risk.losingNow = {};
       } else if (play.grade == Grade::kLoss) {
@@ -52,30 +57,50 @@ void CountRiskDate(SeasonRisk& risk, int day, std::span<const GameRecord> games,
     }
   }
   if (plays == 0) return;
+  won.Add(WinAtPrice(kTotalPrice), winsAtTotalPrice);
   won.Add(UnitsFraction(-losses, 1));
   const Units dateWon = won.Total();
   const Units running = risk.dates.empty() ? dateWon : risk.dates.back().running + dateWon;
   risk.dates.push_back({day, dateWon, running});
   const int index = static_cast<int>(risk.dates.size()) - 1;
-  auto wonOn = [&](int at) { return risk.dates[static_cast<std::size_t>(at)].won; };
-  if (risk.bestDate < 0 || Above(dateWon, wonOn(risk.bestDate))) risk.bestDate = index;
-  if (risk.worstDate < 0 || Above(wonOn(risk.worstDate), dateWon)) risk.worstDate = index;
-  if (Above(running, risk.high)) {
+  // Each sum is turned into a real once: the conversion of a large exact sum costs more than the
+  // comparisons it serves.
+  const long double dateValue = dateWon.Value(), runningValue = running.Value();
+  if (risk.bestDate < 0 || dateValue > risk.bestValue) {
+    risk.bestDate = index;
+    risk.bestValue = dateValue;
+  }
+  if (risk.worstDate < 0 || risk.worstValue > dateValue) {
+    risk.worstDate = index;
+    risk.worstValue = dateValue;
+  }
+  if (runningValue > risk.highValue) {
     risk.high = running;
     risk.highDay = day;
+    risk.highValue = runningValue;
   }
-  const Units fall = risk.high + running * -1;
-  if (Above(fall, risk.largestFall.amount)) {
-    risk.largestFall = {fall, risk.highDay, day, risk.high, running};
+  // The exact fall only where it may be the largest: a drop short of it by more than the reals'
+  // error cannot be.
+  const long double near = 1e-12L * (std::fabs(risk.highValue) + std::fabs(runningValue) + 1);
+  if (risk.highValue - runningValue + near > risk.fallValue) {
+    const Units fall = risk.high + running * -1;
+    if (fall.Value() > risk.fallValue) {
+      risk.largestFall = {fall, risk.highDay, day, risk.high, running};
+      risk.fallValue = fall.Value();
+    }
   }
 }
 
 namespace {
 
 // Code page 437: the bars' blocks and the scale's line.
-constexpr char kFullBlock = static_cast<char>(219), kLowerHalf = static_cast<char>(220),
-               kUpperHalf = static_cast<char>(223), kScaleLine = static_cast<char>(179),
-               kScaleMark = static_cast<char>(180);
+struct ChartGlyphs {
+  char full, lowerHalf, upperHalf, scaleLine, scaleMark;
+};
+constexpr ChartGlyphs kBlockGlyphs{static_cast<char>(219), static_cast<char>(220),
+                                   static_cast<char>(223), static_cast<char>(179),
+                                   static_cast<char>(180)};
+constexpr ChartGlyphs kAsciiGlyphs{'#', '.', '\'', '|', '+'};
 constexpr int kScaleWidth = 9;  // the values at the chart's left and a blank, then its line
 
 std::string WithoutTrailingBlanks(std::string text) {
@@ -85,7 +110,8 @@ std::string WithoutTrailingBlanks(std::string text) {
 
 }  // namespace
 
-std::vector<std::string> RiskChart(const SeasonRisk& risk, int width, int height) {
+std::vector<std::string> RiskChart(const SeasonRisk& risk, int width, int height, bool blocks) {
+  const ChartGlyphs& glyph = blocks ? kBlockGlyphs : kAsciiGlyphs;
   const int barsWidth = width - kScaleWidth - 1;
   if (risk.dates.empty() || height < 1 || barsWidth < 1) return {};
   const int dates = static_cast<int>(risk.dates.size());
@@ -124,14 +150,14 @@ std::vector<std::string> RiskChart(const SeasonRisk& risk, int width, int height
       label = TenthsText(Units{});
     }
     std::string line = RightAligned(label, kScaleWidth - 1) + ' ';
-    line += label.empty() ? kScaleLine : kScaleMark;
+    line += label.empty() ? glyph.scaleLine : glyph.scaleMark;
     const int lowerHalf = halves - 2 * (row + 1);
     for (const Units& value : shown) {
       const int end = halfRows(value);
       const int from = std::min(zero, end), to = std::max(zero, end);
       const bool lower = from <= lowerHalf && lowerHalf < to;
       const bool upper = from <= lowerHalf + 1 && lowerHalf + 1 < to;
-      line += lower && upper ? kFullBlock : lower ? kLowerHalf : upper ? kUpperHalf : ' ';
+      line += lower && upper ? glyph.full : lower ? glyph.lowerHalf : upper ? glyph.upperHalf : ' ';
     }
     lines.push_back(WithoutTrailingBlanks(line));
   }
@@ -149,22 +175,17 @@ namespace {
 
 constexpr int kFigureLabelWidth = 20, kFigureWidth = 7;
 
-void PutFigure(CursorWriter& out, const char* label, const std::string& figure,
-               const std::string& rest) {
-  out.Put(LeftAligned(label, kFigureLabelWidth) + RightAligned(figure, kFigureWidth) + rest);
-  out.EndLine();
+std::string Figure(const char* label, const std::string& figure, const std::string& rest) {
+  return LeftAligned(label, kFigureLabelWidth) + RightAligned(figure, kFigureWidth) + rest;
 }
 
-void PutRun(CursorWriter& out, const char* label, const PlayRun& run) {
-  if (run.plays == 0) {
-    PutFigure(out, label, "none", "");
-    return;
-  }
+std::string RunFigure(const char* label, const PlayRun& run) {
+  if (run.plays == 0) return Figure(label, "none", "");
   const std::string plays = run.plays == 1 ? " play, " : " plays, ";
-  PutFigure(out, label, std::to_string(run.plays),
-            plays + (run.firstDay == run.lastDay
-                         ? "on " + SeasonDayDate(run.firstDay)
-                         : SeasonDayDate(run.firstDay) + " to " + SeasonDayDate(run.lastDay)));
+  return Figure(label, std::to_string(run.plays),
+                plays + (run.firstDay == run.lastDay
+                             ? "on " + SeasonDayDate(run.firstDay)
+                             : SeasonDayDate(run.firstDay) + " to " + SeasonDayDate(run.lastDay)));
 }
 
 void PutLine(CursorWriter& out, const std::string& text) {
@@ -173,6 +194,31 @@ void PutLine(CursorWriter& out, const std::string& text) {
 }
 
 }  // namespace
+
+std::vector<std::string> RiskFigureLines(const SeasonRisk& risk) {
+  if (risk.dates.empty()) return {};
+  std::vector<std::string> lines;
+  lines.push_back(Figure("Units won", TenthsText(risk.plays.Won()),
+                         ", return " + TenthsText(risk.plays.ReturnPercent()) + "%"));
+  const Fall& fall = risk.largestFall;
+  if (Above(fall.amount, Units{})) {
+    lines.push_back(
+        Figure("Largest fall", TenthsText(fall.amount),
+               " from " + TenthsText(fall.high) +
+                   (fall.highDay == 0 ? " at the start" : " on " + SeasonDayDate(fall.highDay)) +
+                   " to " + TenthsText(fall.low) + " on " + SeasonDayDate(fall.lowDay)));
+  } else {
+    lines.push_back(Figure("Largest fall", "none", ": the running units never fell"));
+  }
+  lines.push_back(RunFigure("Longest winning run", risk.longestWinning));
+  lines.push_back(RunFigure("Longest losing run", risk.longestLosing));
+  for (const auto& [label, index] :
+       {std::pair{"Best date", risk.bestDate}, std::pair{"Worst date", risk.worstDate}}) {
+    const DateUnits& date = risk.dates[static_cast<std::size_t>(index)];
+    lines.push_back(Figure(label, TenthsText(date.won), " on " + SeasonDayDate(date.day)));
+  }
+  return lines;
+}
 
 void WriteRiskReport(CursorWriter& out, const SeasonRisk& risk, const std::string& title,
                      bool utf8) {
@@ -191,24 +237,7 @@ void WriteRiskReport(CursorWriter& out, const SeasonRisk& risk, const std::strin
     PutLine(out, Cp437Text(line, utf8));
   }
   out.EndLine();
-  PutFigure(out, "Units won", TenthsText(risk.plays.Won()),
-            ", return " + TenthsText(risk.plays.ReturnPercent()) + "%");
-  const Fall& fall = risk.largestFall;
-  if (Above(fall.amount, Units{})) {
-    PutFigure(out, "Largest fall", TenthsText(fall.amount),
-              " from " + TenthsText(fall.high) +
-                  (fall.highDay == 0 ? " at the start" : " on " + SeasonDayDate(fall.highDay)) +
-                  " to " + TenthsText(fall.low) + " on " + SeasonDayDate(fall.lowDay));
-  } else {
-    PutFigure(out, "Largest fall", "none", ": the running units never fell");
-  }
-  PutRun(out, "Longest winning run", risk.longestWinning);
-  PutRun(out, "Longest losing run", risk.longestLosing);
-  for (const auto& [label, index] :
-       {std::pair{"Best date", risk.bestDate}, std::pair{"Worst date", risk.worstDate}}) {
-    const DateUnits& date = risk.dates[static_cast<std::size_t>(index)];
-    PutFigure(out, label, TenthsText(date.won), " on " + SeasonDayDate(date.day));
-  }
+  for (const std::string& line : RiskFigureLines(risk)) PutLine(out, line);
   out.EndLine();
   WriteMoneyNotes(out);
   PutLine(out, "A push neither ends nor extends a run. Runs go in date and record order, a game's");

@@ -50,6 +50,8 @@ struct SeasonRisk {
   PlayRun winningNow, losingNow;
   Units high;
   int highDay = 0;
+  // As reals, for comparing: the high, the best and worst dates' units and the largest fall.
+  long double highValue = 0, bestValue = 0, worstValue = 0, fallValue = 0;
 };
 
 // Counts one date's games, dates given in day order; a date without a play counted leaves no
@@ -61,9 +63,18 @@ void CountRiskDate(SeasonRisk& risk, int day, std::span<const GameRecord> games,
 // `height` rows of bars from the zero line (a full block a row, half blocks for half a row) with
 // the scale at their left, then the first and last dates under the bars. Dates beyond the bars'
 // width share a column, which shows the running units at the last of them. No lines without a
-// date.
-std::vector<std::string> RiskChart(const SeasonRisk& risk, int width, int height);
+// date. Without blocks (a terminal that shows none) the chart is plain ASCII: '#' a full cell,
+// '.' a lower half, '\'' an upper half, the scale '|' with '+' at its values.
+std::vector<std::string> RiskChart(const SeasonRisk& risk, int width, int height,
+                                   bool blocks = true);
+// The block codes the chart draws with, for asking whether a terminal shows them.
+inline constexpr unsigned char kRiskChartBlocks[] = {219, 220, 223};
 inline constexpr int kRiskChartWidth = 79, kRiskChartHeight = 12;
+
+// The figures under the chart, a line each: the units won and the return, the largest fall with
+// its dates, the longest winning and losing runs, the best and the worst date. None without a
+// date.
+std::vector<std::string> RiskFigureLines(const SeasonRisk& risk);
 
 // The risk as a text report: the chart (through the glyphs the terminal can show: utf8 or ASCII),
 // then each figure on a line with its dates.

@@ -547,19 +547,15 @@ std::string WithoutPercent(std::string text) {
 }
 
 void WriteLuckLine(CursorWriter& out, std::string_view name, const UnitsTally& tally) {
-  const LuckFigures luck = LuckOf(tally);
+  const LuckCells cells = LuckCellsOf(tally);
   PrintAtColumn(out, kNameColumn);
   out.Put(name);
-  PutInColumn(out, kLuckPlays, std::to_string(luck.plays));
-  const bool none = luck.plays == 0;
-  PutInColumn(out, kLuckShare, none ? "-" : ShareText(luck.winShare, 1));
-  PutInColumn(out, kLuckBreakEven, none ? "-" : ShareText(luck.breakEven, 2));
-  PutInColumn(out, kLuckChance, none ? "-" : ShareText(luck.chance, 2));
-  PutInColumn(out, kLuckZ, none ? "-" : luck.onePrice ? "exact" : ZText(luck.z));
-  PutInColumn(out, kLuckRange,
-              none ? "-"
-                   : WithoutPercent(ShareText(luck.wilsonLow, 1)) + "-" +
-                         WithoutPercent(ShareText(luck.wilsonHigh, 1)));
+  PutInColumn(out, kLuckPlays, cells.plays);
+  PutInColumn(out, kLuckShare, cells.winShare);
+  PutInColumn(out, kLuckBreakEven, cells.breakEven);
+  PutInColumn(out, kLuckChance, cells.chance);
+  PutInColumn(out, kLuckZ, cells.z);
+  PutInColumn(out, kLuckRange, cells.range);
   out.EndLine();
 }
 
@@ -608,6 +604,23 @@ std::string CategoryLabel(const LeagueName& league, int kind) {
 constexpr const char* kAllPlaysLabel = "All plays";
 
 }  // namespace
+
+LuckCells LuckCellsOf(const UnitsTally& tally) {
+  const LuckFigures luck = LuckOf(tally);
+  if (luck.plays == 0) return {"0", "-", "-", "-", "-", "-"};
+  return {std::to_string(luck.plays),
+          ShareText(luck.winShare, 1),
+          ShareText(luck.breakEven, 2),
+          ShareText(luck.chance, 2),
+          luck.onePrice ? "exact" : ZText(luck.z),
+          WithoutPercent(ShareText(luck.wilsonLow, 1)) + "-" +
+              WithoutPercent(ShareText(luck.wilsonHigh, 1))};
+}
+
+std::string StandsOutText() {
+  return ShareText(StandsOutBelow(kRuleCount), 1) + " (" + ShareText(kLuckLevel, 0) + " / " +
+         std::to_string(kRuleCount) + ")";
+}
 
 void WriteTallyHeads(CursorWriter& out, const char* first, const char* count) {
   out.Put(first);
@@ -691,9 +704,7 @@ void WriteRulesReport(CursorWriter& out, const RuleFigures& figures, const std::
   out.EndLine();
   WriteLuckNotes(out);
   out.Put("With " + std::to_string(kRuleCount) +
-          " rules looked at, a rule's chance must be below about " +
-          ShareText(StandsOutBelow(kRuleCount), 1) + " (" + ShareText(kLuckLevel, 0) + " / " +
-          std::to_string(kRuleCount) + ")");
+          " rules looked at, a rule's chance must be below about " + StandsOutText());
   out.EndLine();
   out.Put("before its record stands out from luck.");
   out.EndLine();

@@ -155,6 +155,18 @@ void WriteTallyHeads(CursorWriter& out, const char* first, const char* count);
 void WriteTallyLine(CursorWriter& out, std::string_view name, int count, const UnitsTally& tally);
 void WriteMoneyNotes(CursorWriter& out);
 
+// A group's luck figures (LuckOf) as the reports and the screens show them: the plays won and
+// lost, the win share and the break-even share in percent, the chance with no edge, z ("exact"
+// where the chance is the binomial tail) and the 95% range as "39.7-89.2"; "-" for each figure of
+// a group without a play won or lost.
+struct LuckCells {
+  std::string plays, winShare, breakEven, chance, z, range;
+};
+LuckCells LuckCellsOf(const UnitsTally& tally);
+// How low a rule's chance must be, with every rule looked at, before its record stands out from
+// luck: "0.3% (5% / 15)".
+std::string StandsOutText();
+
 // The text reports: one line a category or rule, with a heading and the rules they follow, the
 // categories' ending with all their plays together. Then a second table, "Is it real?", of each
 // one's luck figures (LuckOf), with what they mean and, for the rules, how low a chance must be

@@ -69,6 +69,13 @@ class Backend {
   virtual int DisplayKind() = 0;
 
   virtual bool PointerPresent() = 0;
+
+  // Whether the terminal shows the code page 437 code as its own glyph, not a likeness (a block
+  // drawn as '#', half blocks as whole ones): a picture that needs the glyph asks first.
+  virtual bool ShowsGlyph(std::uint8_t code) {
+    (void)code;
+    return true;
+  }
 };
 
 }  // namespace dugout

@@ -224,6 +224,7 @@ struct Glyph {
   std::string text = " ";
   bool lineDrawing = false;  // from the alternate character set
   bool space = true;
+  bool own = false;  // the code's own glyph, not a likeness of it
 };
 
 // What the terminal's pen holds, as far as the bytes sent tell.
@@ -566,6 +567,7 @@ void CursesBackend::Impl::ChooseGlyphs() {
       // A glyph the locale thinks wide or unprintable would shift the rest of the row.
       if (wcwidth(wc) == 1) {
         AppendUtf8(g.text, static_cast<char32_t>(wc));
+        g.own = true;
       } else {
         g.text = std::string(1, AsciiStandIn(c));
       }
@@ -957,6 +959,11 @@ int CursesBackend::DisplayKind() {
 
 bool CursesBackend::PointerPresent() {
   return impl_->pointer;
+}
+
+bool CursesBackend::ShowsGlyph(std::uint8_t code) {
+  // Printable ASCII is itself everywhere.
+  return (code >= 32 && code < 127) || impl_->glyphs[code].own;
 }
 
 std::string CursesBackend::Impl::FrameAsText() const {

@@ -44,6 +44,7 @@ class CursesBackend : public Backend {
   void Bell() override;
   int DisplayKind() override;
   bool PointerPresent() override;
+  bool ShowsGlyph(std::uint8_t code) override;
 
  private:
   struct Impl;

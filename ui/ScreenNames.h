@@ -43,6 +43,11 @@ inline constexpr const char* kCounting = "moment1";
 inline constexpr const char* kScoreboard = "scorebrd";
 inline constexpr const char* kScoreboardUnits = "scoreunt";
 inline constexpr const char* kScoreboardRules = "scorerul";
+// Is it real?, of the kinds of play and of the rules, and the season's risk.
+inline constexpr const char* kPlaysLuck = "realplay";
+inline constexpr const char* kRulesLuck = "realrule";
+inline constexpr const char* kSeasonRisk = "scorersk";
+inline constexpr const char* kWhatIf = "whatif";
 // Corrections.
 inline constexpr const char* kCorrectionDates = "over28";
 // Match-up history: the two team picks.
@@ -61,7 +66,8 @@ inline constexpr std::array kAll = {
     kSummaryPrint,      kSummary,         kReviewMenu,
     kReviewDates,       kCounting,        kScoreboard,
     kScoreboardUnits,   kScoreboardRules, kHistoryFirstTeam,
-    kHistorySecondTeam, kCorrectionDates,
+    kHistorySecondTeam, kCorrectionDates, kPlaysLuck,
+    kRulesLuck,         kSeasonRisk,      kWhatIf,
 };
 
 }  // namespace dugout::screen

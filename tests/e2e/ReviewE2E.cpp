@@ -84,6 +84,10 @@ TEST_P(ScoreboardPagesE2E, PagesThroughUnitsAndRules) {
       << tmux.Screen();
   EXPECT_EQ(rows[17].substr(25, 47), "    1      1     0     0        1.1      110.0%")
       << tmux.Screen();
+  // All plays: the two above together.
+  EXPECT_EQ(rows[19].substr(0, 72),
+            "\xE2\x95\x91 All plays                2      1     0     1        1.1      110.0%")
+      << tmux.Screen();
   EXPECT_NE(rows[20].find("NIGHT GAMES"), std::string::npos) << tmux.Screen();
   // The values stand out from their labels: some attribute is switched on between a label and
   // its figures, in colour and in monochrome alike.

@@ -143,13 +143,16 @@ TEST_F(ReviewScenario, ScoreboardPagesShowUnitsAndRuleFigures) {
   EXPECT_EQ(Row(14).substr(23, 47), "    2      1     0     1        0.9       90.9%");
   EXPECT_EQ(Row(18).substr(23, 47), "    1      1     0     0        1.1      110.0%");
   EXPECT_EQ(Row(7).substr(23, 47), "    0      0     0     0        0.0        0.0%");
+  // All plays: the three above, 10/11 + 11/10 = 221/110 units on 2 risked, a return of 100.45%.
+  EXPECT_EQ(Row(20).substr(0, 70),
+            "\xBA All plays                3      2     0     1        2.0      100.5%");
   EXPECT_EQ(Row(21).substr(59, 13), " DAY & NIGHT ");
   EXPECT_NE(Row(25).find("PgDn rules"), std::string::npos);
 
   // The rules run again: N7 backs the home side of the day game, which lost; the unscored NYY at
   // MIN fires five rules that no result grades; four games are evaluated (not the record with a
   // team outside the table).
-  Run({"3", kPageDown, kPageDown, kPageDown, std::string(1, kEscape)});
+  Run({"3", kPageDown, kPageDown, std::string(1, kEscape)});
   EXPECT_EQ(Row(12).substr(0, 70),
             "\xBA N7  day, turf            1      0     1     0       -1.0     -100.0%");
   EXPECT_EQ(Row(13).substr(23, 47), "    1      0     0     0        0.0        0.0%");
@@ -159,6 +162,90 @@ TEST_F(ReviewScenario, ScoreboardPagesShowUnitsAndRuleFigures) {
   Run({"3", kPageDown, kPageDown, kPageUp, kPageUp, kPageUp, std::string(1, kEscape)});
   EXPECT_EQ(Row(9).substr(52, 11), "   1      1");
   EXPECT_EQ(Row(23).substr(14, 10), "04-08-1991");
+}
+
+TEST_F(ReviewScenario, LuckAndRiskPagesFollowTheRulePage) {
+  const std::vector<KeyText> toLuck = {"3", kPageDown, kPageDown, kPageDown};
+  // The plays' luck: the National League over won 1 of the 1 it risked at -110 (its push left
+  // out): break-even 1/2.1, the exact tail P(X >= 1) = p, Wilson 1 of 1 from 1/4.8416 = 20.7% to
+  // 100%. The visitor's side at +110: p = 1/2.1. All plays, 2 of 2 at mixed prices: the mean of
+  // the two p is 50%, z = (10/11 + 11/10) / sqrt(10/11 + 11/10) = 1.417, its upper tail 7.82%;
+  // Wilson 2 of 2 from 2/5.8416 = 34.2%.
+  std::vector<KeyText> keys = toLuck;
+  keys.push_back(kEnterKey);
+  Run(keys);
+  EXPECT_NE(Row(1).find(" is it real? \xFA plays "), std::string::npos) << Row(1);
+  EXPECT_EQ(Row(14).substr(30, 49), "    1 100.0%     52.38%  52.38%  exact 20.7-100.0");
+  EXPECT_EQ(Row(18).substr(30, 49), "    1 100.0%     47.62%  47.62%  exact 20.7-100.0");
+  EXPECT_EQ(Row(20).substr(0, 79),
+            "\xBA All plays                       2 100.0%     50.00%   7.82%   1.42 34.2-100.0");
+  EXPECT_EQ(Row(7).substr(30, 49), "    0      -          -       -      -          -");
+  EXPECT_EQ(Row(21).substr(59, 13), " DAY & NIGHT ");
+
+  // The rules' luck: N7's home side lost at -110, so every bettor does at least as well.
+  keys = toLuck;
+  keys.insert(keys.end(), {kPageDown, std::string(1, kEscape)});
+  Run(keys);
+  EXPECT_EQ(Row(12).substr(0, 79),
+            "\xBA N7  day, turf                   1   0.0%     52.38% 100.00%  exact   0.0-79.3");
+  EXPECT_EQ(Row(23).substr(0, 79),
+            "\xBA With 15 rules, a rule needs a chance below about 0.3% (5% / 15) to stand out.");
+
+  // The risk: one date, the two won plays in a row around the push, nothing lost.
+  keys = toLuck;
+  keys.insert(keys.end(), {kPageDown, kPageDown, kPageDown, kEnterKey});
+  Run(keys);
+  EXPECT_NE(Row(1).find(" season risk "), std::string::npos) << Row(1) << ": the last page";
+  EXPECT_EQ(Row(2).substr(2, 37), "Running units won, one column a date:");
+  EXPECT_EQ(Row(13).substr(2, 20), "          04-08-1991");
+  for (const auto& [row, text] : {
+           std::pair{15, "Units won               2.0, return 100.5%"},
+           std::pair{16, "Largest fall           none: the running units never fell"},
+           std::pair{17, "Longest winning run       2 plays, on 04-08-1991"},
+           std::pair{18, "Longest losing run     none"},
+           std::pair{19, "Best date               2.0 on 04-08-1991"},
+           std::pair{20, "Worst date              2.0 on 04-08-1991"},
+       }) {
+    EXPECT_EQ(Row(row).substr(2, std::string(text).size() + 1), std::string(text) + " ") << row;
+  }
+  // PgUp goes back through every page to the first.
+  keys = toLuck;
+  keys.insert(keys.end(), {kPageDown, kPageDown, kPageUp, kPageUp, kPageUp, kPageUp, kPageUp,
+                           kPageUp, kEnterKey});
+  Run(keys);
+  EXPECT_EQ(Row(23).substr(14, 10), "04-08-1991");
+}
+
+// What if, from the rule page: N7 switched off takes back the home side it made on the day
+// game, a loss of one unit; N1's bound moved up by five cents; W writes the variant for the
+// backtest; Escape forgets it, back on the rule page with its figures as they were.
+TEST_F(ReviewScenario, WhatIfRegradesTheSeasonAndWritesTheVariant) {
+  const KeyText down = ExtendedKey(scan::kDown), right = ExtendedKey(scan::kRight);
+  Run({"3", kPageDown, kPageDown, "w", right, down, down, down, down, down, down, " ", "W",
+       std::string(1, kEscape), kEnterKey},
+      true);
+  std::vector<std::string> frame;
+  for (const std::vector<Cell>& cells : backend_->Frames()) {
+    std::vector<std::string> rows;
+    for (std::size_t r = 0; r + kScreenColumns <= cells.size(); r += kScreenColumns) {
+      std::string row;
+      for (std::size_t c = 0; c < kScreenColumns; ++c)
+        row += static_cast<char>(CellChar(cells[r + c]));
+      rows.push_back(row);
+    }
+    if (rows.size() >= 23 && rows[0].find(" what if ") != std::string::npos) frame = rows;
+  }
+  ASSERT_GE(frame.size(), 23u);
+  // N1 above -145 now (from -150); N7 off, marked, its losing play gone from the variant.
+  EXPECT_EQ(frame[5].substr(1, 23), " N1   on   -145      - ");
+  EXPECT_EQ(frame[11].substr(1, 65),
+            ">N7  off   -125      -      1     -1.0       0      0.0       1.0");
+  EXPECT_EQ(frame[20].substr(58, 8), "     1.0");
+  EXPECT_EQ(frame[21].substr(2, 40), "VARIANT written: dugout backtest VARIANT");
+  EXPECT_EQ(FileText("VARIANT"), "N1 line -145 -\nN7 off\n");
+  // Escape: the rule page again, N7 as the tables stand.
+  EXPECT_NE(Row(1).find(" rule figures "), std::string::npos) << Row(1);
+  EXPECT_EQ(Row(12).substr(23, 47), "    1      0     1     0       -1.0     -100.0%");
 }
 
 // Records past the last date's games, decided and with plays, as a stopped or refused import

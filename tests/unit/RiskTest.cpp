@@ -160,6 +160,15 @@ TEST(Risk, ChartBarsFromTheZeroLineInHalfRows) {
   EXPECT_EQ(shared[1], "     0.5 " + kMark + " " + kFull);
   EXPECT_EQ(shared[2], "    -0.4 " + kMark + kFull);
   EXPECT_TRUE(RiskChart(RiskOf({{kNotScored}}), 79, 12).empty());
+
+  // Without blocks, the same cells in ASCII: a half row is still half, '.' below and '\'' above.
+  const std::vector<std::string> ascii = RiskChart(RiskOf(ThreeDates()), 79, 12, false);
+  ASSERT_EQ(ascii.size(), chart.size());
+  EXPECT_EQ(ascii[1], "     1.6 +#");
+  EXPECT_EQ(ascii[7], "         |# .");
+  EXPECT_EQ(ascii[10], "     0.0 +'.'");
+  EXPECT_EQ(ascii[11], "         | #");
+  EXPECT_EQ(ascii[13], chart[13]);
 }
 
 TEST(Risk, ReportGivesEachFigureWithItsDates) {
