@@ -94,7 +94,8 @@ TEST(TeamStatsE2E, ReviewsANationalAndAnAmericanLeagueTeam) {
   EXPECT_TRUE(IsFigure(TextAt(tmux, 21, 46, 4))) << tmux.Screen();  // night, block 3
 
   tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitForText("Team Match-ups")) << tmux.Screen();
+  // The match-up screens carry "Team Match-ups" in their titles: the menu is known by its own.
+  ASSERT_TRUE(tmux.WaitForText("Main menu")) << tmux.Screen();
   tmux.Keys("Right Enter");
   ASSERT_TRUE(tmux.WaitForText("status=0")) << tmux.Screen();
 }
@@ -148,7 +149,8 @@ TEST(TeamStatsE2E, AMatchUpThroughToThePrintedSummary) {
       << text;
 
   tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitForText("Team Match-ups")) << tmux.Screen();
+  // The match-up screens carry "Team Match-ups" in their titles: the menu is known by its own.
+  ASSERT_TRUE(tmux.WaitForText("Main menu")) << tmux.Screen();
   tmux.Keys("Right Enter");
   ASSERT_TRUE(tmux.WaitForText("status=0")) << tmux.Screen();
 }
@@ -182,7 +184,7 @@ TEST(TeamStatsE2E, ADamagedFileIsNamedAboveTheReviewInColourAndWithout) {
       EXPECT_EQ(plain.count("7"), 0u) << tmux.ScreenWithColours();
     }
     tmux.Keys("Escape");
-    ASSERT_TRUE(tmux.WaitForText("Team Match-ups")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitForText("Main menu")) << tmux.Screen();
     tmux.Keys("Right Enter");
     ASSERT_TRUE(tmux.WaitForText("status=0")) << tmux.Screen();
   }
@@ -217,7 +219,8 @@ TEST(TeamStatsE2E, InMonochromeTheHighlightAndStrongMeansStandOut) {
   EXPECT_EQ(plain, (std::set<std::string>{"1", "7"})) << tmux.ScreenWithColours();
   EXPECT_EQ(strong, (std::set<std::string>{"1", "4", "7"})) << tmux.ScreenWithColours();
   tmux.Keys("Escape");
-  ASSERT_TRUE(tmux.WaitForText("Team Match-ups")) << tmux.Screen();
+  // The match-up screens carry "Team Match-ups" in their titles: the menu is known by its own.
+  ASSERT_TRUE(tmux.WaitForText("Main menu")) << tmux.Screen();
   tmux.Keys("Right Enter");
   ASSERT_TRUE(tmux.WaitForText("status=0")) << tmux.Screen();
   for (const char* name : {"ball1.dat", "ball2.dat", "ball3.dat"})
