@@ -17,6 +17,18 @@
 namespace dugout {
 namespace {
 
+// A frame's characters, a row a string.
+std::vector<std::string> FrameRows(const std::vector<Cell>& cells) {
+  std::vector<std::string> rows;
+  for (std::size_t r = 0; r + kScreenColumns <= cells.size(); r += kScreenColumns) {
+    std::string row;
+    for (std::size_t c = 0; c < kScreenColumns; ++c)
+      row += static_cast<char>(CellChar(cells[r + c]));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 const KeyText kEnterKey(1, kEnter);
 
 class ReviewScenario : public InScratchFolder {
@@ -226,13 +238,7 @@ TEST_F(ReviewScenario, WhatIfRegradesTheSeasonAndWritesTheVariant) {
       true);
   std::vector<std::string> frame;
   for (const std::vector<Cell>& cells : backend_->Frames()) {
-    std::vector<std::string> rows;
-    for (std::size_t r = 0; r + kScreenColumns <= cells.size(); r += kScreenColumns) {
-      std::string row;
-      for (std::size_t c = 0; c < kScreenColumns; ++c)
-        row += static_cast<char>(CellChar(cells[r + c]));
-      rows.push_back(row);
-    }
+    const std::vector<std::string> rows = FrameRows(cells);
     if (rows.size() >= 23 && rows[0].find(" what if ") != std::string::npos) frame = rows;
   }
   ASSERT_GE(frame.size(), 23u);
@@ -296,13 +302,7 @@ TEST_F(ReviewScenario, HistoryListsThePairsGamesWithTheOverUnderLine) {
   // The last frame shown with the list up (the screen is cleared once it ends).
   std::vector<std::string> frame;
   for (const std::vector<Cell>& cells : backend_->Frames()) {
-    std::vector<std::string> rows;
-    for (std::size_t r = 0; r + kScreenColumns <= cells.size(); r += kScreenColumns) {
-      std::string row;
-      for (std::size_t c = 0; c < kScreenColumns; ++c)
-        row += static_cast<char>(CellChar(cells[r + c]));
-      rows.push_back(row);
-    }
+    const std::vector<std::string> rows = FrameRows(cells);
     if (rows.size() >= 23 && rows[17].starts_with("1991 match-up")) frame = rows;
   }
   ASSERT_GE(frame.size(), 23u);
