@@ -350,30 +350,30 @@ UnitsBoard CountUnitsBoard(std::span<const GameRecord> games, Selection selectio
 
 namespace {
 
-// What a winning play at a whole-number price wins, as num / den in 64 bits (as WinAtPrice gives
-// it, unreduced); false for a price with a fraction, which takes the general arithmetic.
-bool WholePriceWin(float price, long long& num, long long& den) {
-  if (!(price <= -100 || price >= 100)) {
-    num = den = 1;  // even money, as WinAtPrice has it
-    return true;
+// What a winning play at the price wins (WinAtPrice), as num / den small enough for the 64-bit sum
+// below; false for an amount the general arithmetic must carry (a price whose float is no short
+// fraction).
+bool SmallPriceWin(float price, long long& num, long long& den) {
+  constexpr Int128 kMostTerm = 1'000'000;  // two plays' sum then stays far inside 64 bits
+  const Units win = WinAtPrice(price);
+  if (!win.exact || win.den > kMostTerm || win.num > kMostTerm || win.num < -kMostTerm) {
+    return false;
   }
-  if (!(std::fabs(price) <= 1e6f) || price != std::trunc(price)) return false;
-  const auto cents = static_cast<long long>(std::fabs(price));
-  num = price > 0 ? cents : 100;
-  den = price > 0 ? 100 : cents;
+  num = static_cast<long long>(win.num);
+  den = static_cast<long long>(win.den);
   return true;
 }
 
 // The sum of a game's plays to kGameUnitsPlaces places as DecimalText gives it, from 64-bit
 // fractions: an export formats one a game, and the general 128-bit arithmetic made that the
-// export's whole cost. False when a price has a fraction.
-bool WholePriceUnitsText(const GameRecord& game, const CategoryPlays& counted, std::string& text) {
+// export's whole cost. False when a play's win is no small fraction (SmallPriceWin).
+bool SmallPriceUnitsText(const GameRecord& game, const CategoryPlays& counted, std::string& text) {
   long long num = 0, den = 1;  // at most two plays, each den at most 10^6: no overflow
   for (int i = 0; i < counted.count; ++i) {
     const CategoryPlay& play = counted.plays[static_cast<std::size_t>(i)];
     long long playNum = 0, playDen = 1;
     if (play.grade == Grade::kWin) {
-      if (!WholePriceWin(play.side ? SidePrice(game.MoneyLine, game.SidePlay) : kTotalPrice,
+      if (!SmallPriceWin(play.side ? SidePrice(game.MoneyLine, game.SidePlay) : kTotalPrice,
                          playNum, playDen)) {
         return false;
       }
@@ -410,7 +410,7 @@ std::string GameUnitsText(const GameRecord& game) {
   const CategoryPlays counted = ScoreboardPlays(game, Selection::kAll);
   if (counted.count == 0) return {};
   std::string text;
-  if (WholePriceUnitsText(game, counted, text)) return text;
+  if (SmallPriceUnitsText(game, counted, text)) return text;
   // Summed directly rather than through a tally: two small fractions are exact in any order, and
   // a tally's whole table of prices for every row made the export's cost the tally's.
   Units won = UnitsFraction(0, 1);
