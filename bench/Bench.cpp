@@ -760,6 +760,12 @@ void TransitionFigures(int phases) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The season every figure is measured over, left in a folder for a profiler to run on.
+  if (argc > 2 && std::strcmp(argv[1], "write-full-season") == 0) {
+    std::filesystem::create_directories(argv[2]);
+    WriteFullSeason(argv[2]);
+    return 0;
+  }
   if (argc > 2 && std::strcmp(argv[1], "read-once") == 0)
     return ReadOnceCommand(argv[2], ReadKind::kRecords);
   if (argc > 2 && std::strcmp(argv[1], "read-bytes-once") == 0)

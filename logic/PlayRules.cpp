@@ -93,7 +93,7 @@ std::string_view TotalPlayText(int totalPlay) {
 
 std::string_view SidePlayText(int sidePlay, int awayTeam, int homeTeam, const Tables& tables) {
   if (sidePlay == 0) return {};
-  return tables.TeamNumber(sidePlay < 0 ? awayTeam : homeTeam).abbreviation;
+  return tables.TeamNumber(SidePlayTeam(sidePlay, awayTeam, homeTeam)).abbreviation;
 }
 
 }  // namespace dugout

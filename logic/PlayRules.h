@@ -77,6 +77,11 @@ Plays ComputePlays(float line, float total, int dayGame, int awayTeam, int homeT
 
 // "Under" or "Over", with " *" for a strong play; empty for no play.
 std::string_view TotalPlayText(int totalPlay);
+// The team the side play backs: the visitor for a negative play, the home team for a positive
+// one; 0 for no play.
+constexpr int SidePlayTeam(int sidePlay, int awayTeam, int homeTeam) {
+  return sidePlay < 0 ? awayTeam : sidePlay > 0 ? homeTeam : 0;
+}
 // The abbreviation of the team the side play backs (the tables' own text); empty for no play.
 std::string_view SidePlayText(int sidePlay, int awayTeam, int homeTeam, const Tables& tables);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -354,7 +355,23 @@ namespace {
 // below; false for an amount the general arithmetic must carry (a price whose float is no short
 // fraction).
 bool SmallPriceWin(float price, long long& num, long long& den) {
-  constexpr Int128 kMostTerm = 1'000'000;  // two plays' sum then stays far inside 64 bits
+  constexpr long long kMostTerm = 1'000'000;  // two plays' sum then stays far inside 64 bits
+  // A whole price, as every price of the line lists is: the fraction straight from it, left
+  // unreduced (the rounding below needs no reduced fraction), with no table or 128-bit step.
+  if (price >= -kMostTerm && price <= kMostTerm &&
+      price == static_cast<float>(static_cast<long long>(price))) {
+    const auto whole = static_cast<long long>(price);
+    if (whole <= -100) {
+      num = 100;
+      den = -whole;
+    } else if (whole >= 100) {
+      num = whole;
+      den = 100;
+    } else {
+      num = den = 1;  // even money
+    }
+    return true;
+  }
   const Units win = WinAtPrice(price);
   if (!win.exact || win.den > kMostTerm || win.num > kMostTerm || win.num < -kMostTerm) {
     return false;
@@ -365,9 +382,10 @@ bool SmallPriceWin(float price, long long& num, long long& den) {
 }
 
 // The sum of a game's plays to kGameUnitsPlaces places as DecimalText gives it, from 64-bit
-// fractions: an export formats one a game, and the general 128-bit arithmetic made that the
-// export's whole cost. False when a play's win is no small fraction (SmallPriceWin).
-bool SmallPriceUnitsText(const GameRecord& game, const CategoryPlays& counted, std::string& text) {
+// fractions, written at `at`: an export formats one a game, and the general 128-bit arithmetic
+// made that the export's whole cost. Its end, or nullptr when a play's win is no small fraction
+// (SmallPriceWin).
+char* PutSmallPriceUnits(char* at, const GameRecord& game, const CategoryPlays& counted) {
   long long num = 0, den = 1;  // at most two plays, each den at most 10^6: no overflow
   for (int i = 0; i < counted.count; ++i) {
     const CategoryPlay& play = counted.plays[static_cast<std::size_t>(i)];
@@ -375,7 +393,7 @@ bool SmallPriceUnitsText(const GameRecord& game, const CategoryPlays& counted, s
     if (play.grade == Grade::kWin) {
       if (!SmallPriceWin(play.side ? SidePrice(game.MoneyLine, game.SidePlay) : kTotalPrice,
                          playNum, playDen)) {
-        return false;
+        return nullptr;
       }
     } else if (play.grade == Grade::kLoss) {
       playNum = -1;
@@ -391,26 +409,20 @@ bool SmallPriceUnitsText(const GameRecord& game, const CategoryPlays& counted, s
   long long hundredths = magnitude / den;
   const long long twiceRest = 2 * (magnitude % den);
   if (twiceRest > den || (twiceRest == den && hundredths % 2 != 0)) ++hundredths;
-  char digits[32];
-  char* end = digits;
-  if (scaled < 0 && hundredths != 0) *end++ = '-';
-  const auto whole = std::to_chars(end, digits + sizeof digits, hundredths / 100);
-  if (whole.ec != std::errc() || digits + sizeof digits - whole.ptr < 3) return false;
-  end = whole.ptr;
-  *end++ = '.';
-  *end++ = static_cast<char>('0' + hundredths % 100 / 10);
-  *end++ = static_cast<char>('0' + hundredths % 10);
-  text.assign(digits, end);
-  return true;
+  if (scaled < 0 && hundredths != 0) *at++ = '-';
+  // At most 2 * 10^6 units: seven digits before the point.
+  at = std::to_chars(at, at + 8, hundredths / 100).ptr;
+  *at++ = '.';
+  *at++ = static_cast<char>('0' + hundredths % 100 / 10);
+  *at++ = static_cast<char>('0' + hundredths % 10);
+  return at;
 }
 
 }  // namespace
 
-std::string GameUnitsText(const GameRecord& game) {
-  const CategoryPlays counted = ScoreboardPlays(game, Selection::kAll);
-  if (counted.count == 0) return {};
-  std::string text;
-  if (SmallPriceUnitsText(game, counted, text)) return text;
+char* PutGameUnits(char* at, const GameRecord& game, const CategoryPlays& counted) {
+  if (counted.count == 0) return at;
+  if (char* end = PutSmallPriceUnits(at, game, counted)) return end;
   // Summed directly rather than through a tally: two small fractions are exact in any order, and
   // a tally's whole table of prices for every row made the export's cost the tally's.
   Units won = UnitsFraction(0, 1);
@@ -422,7 +434,41 @@ std::string GameUnitsText(const GameRecord& game) {
       won = won + UnitsFraction(-1, 1);
     }
   }
-  return DecimalText(won, kGameUnitsPlaces);
+  const std::string text = DecimalText(won, kGameUnitsPlaces);
+  const std::size_t length = std::min(text.size(), kMostGameUnitsText);
+  return std::copy_n(text.data(), length, at);
+}
+
+char* GameUnitsTexts::Put(char* at, const GameRecord& game, const CategoryPlays& counted) {
+  if (counted.count == 0) return at;
+  // Each play's grade (1..3) in two bits, a side play's apart from a total's.
+  std::uint8_t plays = 0;
+  bool sideWon = false;
+  for (int i = 0; i < counted.count; ++i) {
+    const CategoryPlay& play = counted.plays[static_cast<std::size_t>(i)];
+    plays |= static_cast<std::uint8_t>(static_cast<unsigned>(play.grade) << (play.side ? 2 : 0));
+    sideWon = sideWon || (play.side && play.grade == Grade::kWin);
+  }
+  // The price changes only what a side play wins.
+  const auto price =
+      sideWon ? std::bit_cast<std::uint32_t>(SidePrice(game.MoneyLine, game.SidePlay)) : 0u;
+  Entry& entry = entries_[((price ^ plays) * 0x9E3779B1u) >> (32 - kEntryBits)];
+  if (entry.plays != plays || entry.price != price) {
+    char text[kMostGameUnitsText];
+    const auto length = static_cast<std::size_t>(PutGameUnits(text, game, counted) - text);
+    if (length > sizeof entry.text) return std::copy_n(text, length, at);
+    entry.plays = plays;
+    entry.price = price;
+    entry.length = static_cast<std::uint8_t>(length);
+    std::copy_n(text, length, entry.text);
+  }
+  std::memcpy(at, entry.text, sizeof entry.text);
+  return at + entry.length;
+}
+
+std::string GameUnitsText(const GameRecord& game) {
+  char text[kMostGameUnitsText];
+  return std::string(text, PutGameUnits(text, game, ScoreboardPlays(game, Selection::kAll)));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -115,6 +116,32 @@ UnitsBoard CountUnitsBoard(std::span<const GameRecord> games, Selection selectio
 // scoreboard leaves the game out.
 inline constexpr int kGameUnitsPlaces = 2;
 std::string GameUnitsText(const GameRecord& game);
+// The same text written at `at`, from the game's plays as ScoreboardPlays(game, Selection::kAll)
+// gives them, so that a row writer that has them grades the game once: the text's end. At most
+// kMostGameUnitsText characters (the largest exact amount takes a sign, 37 digits, the point and
+// two places; the lines a record can store give at most six).
+inline constexpr std::size_t kMostGameUnitsText = 48;
+char* PutGameUnits(char* at, const GameRecord& game, const CategoryPlays& counted);
+
+// PutGameUnits for a season of games, each text worked out once: a game's units depend only on
+// its plays' grades and the side's price, and a season has few of those. Not for sharing between
+// threads.
+class GameUnitsTexts {
+ public:
+  char* Put(char* at, const GameRecord& game, const CategoryPlays& counted);
+
+ private:
+  struct Entry {
+    std::uint32_t price = 0;  // the side price's bits
+    std::uint8_t plays = 0;   // the plays' grades; 0 for an empty entry (a game without a play)
+    std::uint8_t length = 0;
+    char text[8] = {};
+  };
+  // By the top bits of a multiplicative hash of both: room for a season's every price won at
+  // beside every grade of the total.
+  static constexpr int kEntryBits = 9;
+  std::array<Entry, 1u << kEntryBits> entries_{};
+};
 
 // The plays a rule table gives one game, graded as the scoreboard grades stored plays. A game of
 // the selection with two teams of the table and a line and total in bounds is evaluated; the

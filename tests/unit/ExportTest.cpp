@@ -11,8 +11,10 @@
 
 #include "app/Commands.h"
 #include "cli/Export.h"
+#include "logic/DATE2DAY.h"
 #include "logic/RecordFile.h"
 #include "logic/SeasonFiles.h"
+#include "logic/Units.h"
 #include "tests/unit/FileTestSupport.h"
 #include "tests/unit/TestSupport.h"
 
@@ -246,6 +248,52 @@ TEST_F(Export, EveryListedLineAndTotalReadsBackToItsStoredField) {
       EXPECT_EQ(FitScaledField(std::stof(fields[5]), 10, "total"),
                 FitScaledField(game.Total, 10, "total"));
     }
+  }
+}
+
+// A season's texts are made once and then found again: a season of more lines, totals, prices and
+// grades than the export keeps must still give every row as a row made on its own does.
+TEST_F(Export, ASeasonOfManyValuesGivesEveryRowAsMadeAlone) {
+  std::filesystem::remove(kDateIndexFileName);
+  std::filesystem::remove(kGameFileName);
+  constexpr int kGames = 8000;
+  std::vector<std::uint8_t> games, index;
+  std::vector<GameRecord> stored;
+  for (int n = 1; n <= kGames; ++n) {
+    // Lines over most of the field's range and every tenth near the lists, totals 0..39.9.
+    const int lineTenths = n % 2 == 0 ? (n * 7919) % 60000 - 30000 : (n % 5000) - 2500;
+    const int away = n % 26 + 1, home = (away + n / 26 % 25) % 26 + 1;  // never the same team
+    GameRecord game = PlayedGame(away, home, n % 11, n % 7 + 1, static_cast<float>(lineTenths) / 10,
+                                 static_cast<float>(n % 400) / 10, n % 5 - 2, n % 3 - 1, n % 2);
+    game.DayNumber = (n - 1) / kMaxGamesPerDate + 1;
+    game = DecodeGame(EncodeGame(game));
+    stored.push_back(game);
+    const auto bytes = EncodeGame(game);
+    games.insert(games.end(), bytes.begin(), bytes.end());
+  }
+  for (int first = 1; first <= kGames; first += kMaxGamesPerDate) {
+    const auto bytes = EncodeDateIndex({first, kMaxGamesPerDate});
+    index.insert(index.end(), bytes.begin(), bytes.end());
+  }
+  WriteBytes(kGameFileName, games);
+  WriteBytes(kDateIndexFileName, index);
+
+  const Result result = Run({});
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::string alone = std::string(kHeader);
+  for (int n = 0; n < kGames; ++n) {
+    AppendExportRow(alone, SeasonDayDate(n / kMaxGamesPerDate + 1),
+                    stored[static_cast<std::size_t>(n)], FixedTables());
+  }
+  ASSERT_EQ(result.out.size(), alone.size());
+  EXPECT_TRUE(result.out == alone);
+  // And the units are the game's own.
+  std::istringstream rows(result.out);
+  std::string row;
+  std::getline(rows, row);
+  for (const GameRecord& game : stored) {
+    std::getline(rows, row);
+    ASSERT_EQ(row.substr(row.rfind(',') + 1), GameUnitsText(game)) << row;
   }
 }
 

@@ -71,6 +71,7 @@ TEST(Units, AGamesUnitsAreTheExactSumRoundedOnceAtEveryPrice) {
   struct Scores {
     int away, home;
   } const scores[] = {{2, 5}, {5, 2}, {4, 4 + 1}, {1, 7}};  // totals of 7, 7, 9, 8 runs
+  GameUnitsTexts memo;
   for (float line : lines) {
     for (const Scores& score : scores) {
       for (int totalPlay : {-1, 0, 1}) {
@@ -88,6 +89,11 @@ TEST(Units, AGamesUnitsAreTheExactSumRoundedOnceAtEveryPrice) {
           ASSERT_EQ(GameUnitsText(game), DecimalText(won, kGameUnitsPlaces))
               << "line " << line << ", " << score.away << "-" << score.home << ", total play "
               << totalPlay << ", side play " << sidePlay;
+          // Made once and found again among more prices and grades than it keeps.
+          char text[kMostGameUnitsText];
+          ASSERT_EQ(std::string(text, memo.Put(text, game, ScoreboardPlays(game, Selection::kAll))),
+                    GameUnitsText(game))
+              << "found again, line " << line;
         }
       }
     }
