@@ -133,12 +133,6 @@ class StoredTenthsTexts {
   std::array<Entry, 1u << kEntryBits> entries_{};
 };
 
-// The listing's " W" without its blank.
-char* PutGrade(char* at, Grade grade) {
-  *at = GradeText(grade)[grade == Grade::kNone ? 0 : 1];
-  return at + (grade != Grade::kNone);
-}
-
 // The rows of one export: the texts every row takes from the tables, the play texts, lines,
 // totals and units each made once, not row by row. Not for sharing between threads.
 class ExportRows {
@@ -146,6 +140,12 @@ class ExportRows {
   explicit ExportRows(const Tables& tables) {
     for (int team = 1; team <= kTeamCount; ++team) {
       teams_[static_cast<std::size_t>(team)] = Short(tables.TeamNumber(team).abbreviation);
+    }
+    // The listing's " W" without its blank.
+    for (const Grade grade : {Grade::kNone, Grade::kWin, Grade::kLoss, Grade::kPush}) {
+      std::string_view text = GradeText(grade);
+      text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+      grades_[static_cast<std::size_t>(grade)] = Short(text);
     }
     for (int play = -kKeptTotalPlay; play <= kKeptTotalPlay; ++play) {
       totalPlays_[static_cast<std::size_t>(play + kKeptTotalPlay)] = Short(TotalPlayText(play));
@@ -183,6 +183,7 @@ class ExportRows {
 
   std::array<ShortText, kTeamCount + 1> teams_{};  // [0]: no team, empty
   std::array<ShortText, 2 * kKeptTotalPlay + 1> totalPlays_{};
+  std::array<ShortText, 4> grades_{};  // by Grade
   const ShortText day_ = Short(",D,"), night_ = Short(",N,");
   const ShortText noLine_ = Short(kNoLineText), noTotal_ = Short(kNoTotalText);
   StoredTenthsTexts tenths_;
@@ -230,9 +231,9 @@ char* ExportRows::Put(char* at, const char (&date)[kDateLength], const GameRecor
   } else if (HasFinalScore(game)) {
     grades = GradeForListing(game);
   }
-  at = PutGrade(at, grades.total);
+  at = Put(at, grades_[static_cast<std::size_t>(grades.total)]);
   at = Put(at, ',');
-  at = PutGrade(at, grades.side);
+  at = Put(at, grades_[static_cast<std::size_t>(grades.side)]);
   at = Put(at, ',');
   at = units_.Put(at, game, counted);
   return Put(at, '\n');
