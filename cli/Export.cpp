@@ -43,11 +43,13 @@ struct ShortText {
   std::uint8_t length = 0;
 };
 
+// Only for texts known to fit (the tables' abbreviations, the play and grade texts, a line made
+// and measured): one that does not is a fault here, not a row to cut short.
 ShortText Short(std::string_view text) {
   ShortText s;
-  const std::size_t length = std::min(text.size(), sizeof s.bytes);
-  std::copy_n(text.data(), length, s.bytes);
-  s.length = static_cast<std::uint8_t>(length);
+  if (text.size() > sizeof s.bytes) throw std::length_error("export: a text too long for a row");
+  std::copy_n(text.data(), text.size(), s.bytes);
+  s.length = static_cast<std::uint8_t>(text.size());
   return s;
 }
 
