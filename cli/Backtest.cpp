@@ -30,8 +30,20 @@ struct Arguments {
   std::string variant;
   int splitDay = 0;  // 0: the season whole
   Selection selection = Selection::kAll;
-  std::string selectionWords = "DAY & NIGHT";
 };
+
+// How the report's heading names the games it grades.
+const char* SelectionWords(Selection selection) {
+  switch (selection) {
+    case Selection::kDay:
+      return "DAY";
+    case Selection::kNight:
+      return "NIGHT";
+    case Selection::kAll:
+      break;
+  }
+  return "DAY & NIGHT";
+}
 
 Arguments ParseArguments(std::span<const std::string> args) {
   Arguments parsed;
@@ -64,16 +76,11 @@ Arguments ParseArguments(std::span<const std::string> args) {
   }
   parsed.variant = words[0];
   if (words.size() == 2) {
-    const std::string& word = words[1];
-    if (word == "day") {
-      parsed.selection = Selection::kDay;
-      parsed.selectionWords = "DAY";
-    } else if (word == "night") {
-      parsed.selection = Selection::kNight;
-      parsed.selectionWords = "NIGHT";
-    } else if (word != "all") {
-      throw std::invalid_argument("unknown selection " + word + "; " + kBacktestUsage);
+    const std::optional<Selection> selection = SelectionOfWord(words[1]);
+    if (!selection) {
+      throw std::invalid_argument("unknown selection " + words[1] + "; " + kBacktestUsage);
     }
+    parsed.selection = *selection;
   }
   return parsed;
 }
@@ -158,7 +165,7 @@ int RunBacktest(std::span<const std::string> args, std::ostream& out, std::ostre
             CountBacktestGame(part, game, parsed.selection, tables, prepared);
           }
         });
-    report.Put("Backtest of " + parsed.variant + ": " + parsed.selectionWords + ", " +
+    report.Put("Backtest of " + parsed.variant + ": " + SelectionWords(parsed.selection) + ", " +
                std::to_string(variant.changes) + (variant.changes == 1 ? " change" : " changes") +
                " to the rule tables");
     report.EndLine();

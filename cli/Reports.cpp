@@ -178,9 +178,8 @@ bool LocaleHasUtf8() {
 
 Selection SelectionWord(std::span<const std::string> args) {
   if (args.size() > 2) throw std::invalid_argument(kReportUsage);
-  if (args.size() == 1 || args[1] == "all") return Selection::kAll;
-  if (args[1] == "day") return Selection::kDay;
-  if (args[1] == "night") return Selection::kNight;
+  if (args.size() == 1) return Selection::kAll;
+  if (const std::optional<Selection> selection = SelectionOfWord(args[1])) return *selection;
   if (args[1].starts_with("-")) {
     throw std::invalid_argument("unknown option " + args[1] + " for " + args[0] + "; " +
                                 kReportUsage);

@@ -63,6 +63,13 @@ ListingGrades GradeForListing(const GameRecord& game) {
   return grades;
 }
 
+std::optional<Selection> SelectionOfWord(std::string_view word) {
+  if (word == "all") return Selection::kAll;
+  if (word == "day") return Selection::kDay;
+  if (word == "night") return Selection::kNight;
+  return std::nullopt;
+}
+
 float ListingPercent(int wins, int losses) {
   if (wins <= 0) return 0;
   const float share = static_cast<float>(wins) / static_cast<float>(wins + losses);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
+#include <string_view>
 
 #include "logic/SeasonFiles.h"
 #include "logic/Tables.h"
@@ -74,6 +76,8 @@ struct Scoreboard {
 
 // 0 all games, 1 day games only, -1 night games only.
 enum class Selection { kAll = 0, kDay = 1, kNight = -1 };
+// The commands' word for a selection: "all", "day" or "night"; none for any other word.
+std::optional<Selection> SelectionOfWord(std::string_view word);
 
 // A play as the scoreboard sees it: its category (1..12) and its grade, a push told apart (the
 // won-lost counters count it as a loss; the money it made is nothing).
