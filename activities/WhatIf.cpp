@@ -1,10 +1,13 @@
 #include "activities/WhatIf.h"
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "logic/Backtest.h"
+#include "logic/Files.h"
 #include "logic/NumberForms.h"
 #include "logic/ReviewLines.h"
 #include "logic/RuleTable.h"
@@ -83,13 +86,32 @@ void Show(Console& console, const LibraryImage& library, const RuleTable& rules,
   console.SetTextAttribute(attr::kNormal);
 }
 
-// The variant as a file for `dugout backtest`, what became of it in words for the page.
-std::string WriteVariant(const RuleTable& rules) {
+// The variant as `dugout backtest` reads it.
+std::string VariantAsWritten(const RuleTable& rules) {
   const std::string text = VariantText(rules);
-  std::ofstream out(kVariantFile, std::ios::binary | std::ios::trunc);
-  out << (text.empty() ? "# the rule tables as they stand\n" : text);
-  out.close();
-  if (!out) return std::string(kVariantFile) + " could not be written.";
+  return text.empty() ? "# the rule tables as they stand\n" : text;
+}
+
+// Whether a VARIANT is there that says something else than text: a variant of the user's own,
+// perhaps written by hand, that a W must not replace unasked.
+bool OtherVariantThere(const std::string& text) {
+  std::ifstream in(kVariantFile, std::ios::binary);
+  if (!in) return false;
+  std::string there(text.size() + 1, '\0');
+  in.read(there.data(), static_cast<std::streamsize>(there.size()));
+  there.resize(static_cast<std::size_t>(in.gcount()));
+  return there != text;
+}
+
+// The variant written as a file for `dugout backtest`, whole or not at all; what became of it in
+// words for the page.
+std::string WriteVariant(const std::string& text) {
+  try {
+    ReplaceFile(kVariantFile,
+                std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  } catch (const RecordFileError& failure) {
+    return failure.what();
+  }
   return std::string(kVariantFile) + " written: dugout backtest " + kVariantFile;
 }
 
@@ -100,6 +122,7 @@ void RunWhatIf(App& app, StoredSeason& season, Selection selection) {
   RuleTable rules = kStandingRules;
   int chosen = 0;
   std::string message;
+  bool replaceAsked = false;  // the last key was a W that found another VARIANT there
   std::unique_ptr<BacktestFigures> figures;
   while (true) {
     // The whole season again for every change: a variant's figures are never a guess from the
@@ -114,6 +137,8 @@ void RunWhatIf(App& app, StoredSeason& season, Selection selection) {
     Show(console, app.library, rules, *figures, chosen, ScoreboardTitle(selection), message);
     message.clear();
     const KeyText key = console.WaitKeyText();
+    const bool asked = replaceAsked;
+    replaceAsked = false;
     if (key == KeyText(1, kEscape)) return;
     if (ScanCode(key) == scan::kUp || ScanCode(key) == scan::kDown) {
       chosen = (chosen + (ScanCode(key) == scan::kUp ? kRuleCount - 1 : 1)) % kRuleCount;
@@ -135,7 +160,14 @@ void RunWhatIf(App& app, StoredSeason& season, Selection selection) {
         } else if (key == "+" || key == "=") {
           MoveBound(rule.line.below, kBoundStep);
         } else if (key == "w" || key == "W") {
-          message = WriteVariant(rules);
+          const std::string text = VariantAsWritten(rules);
+          if (!asked && OtherVariantThere(text)) {
+            message = std::string(kVariantFile) +
+                      " is there already and says otherwise: W again replaces it.";
+            replaceAsked = true;
+            continue;
+          }
+          message = WriteVariant(text);
         }
         break;
     }

@@ -13,6 +13,7 @@
 #include "cli/CommandStatus.h"
 #include "logic/DATE2DAY.h"
 #include "logic/DataFiles.h"
+#include "logic/Files.h"
 #include "logic/PlaySheet.h"
 #include "logic/TeamStats.h"
 
@@ -23,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 [[noreturn]] void Fail(const fs::path& path, const std::string& what, int error) {
-  throw SeasonFileError(path.filename().string() + ": " + what + ": " + std::strerror(error));
+  throw FileFailure(path, what, error);
 }
 
 // Reads one season file whole, its records decoded: every whole record, and whether a part of
@@ -61,42 +62,6 @@ std::vector<std::uint8_t> RawBytes(const fs::path& path) {
   }
   ::close(fd);
   return bytes;
-}
-
-void SyncFolder(const fs::path& path) {
-  const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) Fail(path, "its folder cannot be synced", errno);
-  const int synced = ::fsync(fd);
-  const int error = errno;
-  ::close(fd);
-  if (synced != 0) Fail(path, "its folder cannot be synced", error);
-}
-
-// Replaces the file by one holding bytes, durably: a kill or a power cut leaves the old file or
-// the new one whole, never a mixture. The new file keeps the old one's permissions.
-void ReplaceFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  struct stat old {};
-  const mode_t mode = ::stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : 0666;
-  fs::path temporary = path;
-  temporary += ".new";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) Fail(temporary, "cannot be created", errno);
-  std::size_t done = 0;
-  int error = 0;
-  while (done < bytes.size() && error == 0) {
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno != EINTR) error = errno;
-    if (put > 0) done += static_cast<std::size_t>(put);
-  }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    Fail(path, "cannot be written", error);
-  }
-  SyncFolder(path);
 }
 
 // Keeps the file as NAME.bak before it changes; a missing file has nothing to keep.

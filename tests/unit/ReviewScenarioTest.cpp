@@ -2,6 +2,7 @@
 // scoreboard for night games, on the scripted terminal over season files written here.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -252,6 +253,40 @@ TEST_F(ReviewScenario, WhatIfRegradesTheSeasonAndWritesTheVariant) {
   // Escape: the rule page again, N7 as the tables stand.
   EXPECT_NE(Row(1).find(" rule figures "), std::string::npos) << Row(1);
   EXPECT_EQ(Row(12).substr(23, 47), "    1      0     1     0       -1.0     -100.0%");
+}
+
+// A VARIANT of the user's own is not replaced by one W: the page says it is there, and only a W
+// at once after that replaces it; any other key in between asks again.
+TEST_F(ReviewScenario, WhatIfAsksBeforeReplacingAnotherVariant) {
+  const std::string mine = "# my own\nA3 off\n";
+  std::ofstream("VARIANT", std::ios::binary) << mine;
+  const KeyText down = ExtendedKey(scan::kDown), right = ExtendedKey(scan::kRight);
+  const std::string asked = "VARIANT is there already and says otherwise: W again replaces it.";
+  auto messages = [&] {
+    std::vector<std::string> seen;
+    for (const std::vector<Cell>& cells : backend_->Frames()) {
+      const std::vector<std::string> rows = FrameRows(cells);
+      if (rows.size() >= 23 && rows[0].find(" what if ") != std::string::npos) {
+        seen.push_back(rows[21].substr(2, asked.size()));
+      }
+    }
+    return seen;
+  };
+  Run({"3", kPageDown, kPageDown, "w", right, "W", down, "W", std::string(1, kEscape), kEnterKey},
+      true);
+  EXPECT_EQ(FileText("VARIANT"), mine);
+  const std::vector<std::string> first = messages();
+  ASSERT_GE(first.size(), 5u);
+  EXPECT_EQ(first[2], asked);
+  EXPECT_EQ(first[3].find_first_not_of(' '), std::string::npos) << first[3];  // Down: asked no more
+  EXPECT_EQ(first[4], asked);
+
+  Run({"3", kPageDown, kPageDown, "w", right, "W", "W", std::string(1, kEscape), kEnterKey}, true);
+  EXPECT_EQ(FileText("VARIANT"), "N1 line -145 -\n");
+  EXPECT_NE(messages().back().find("VARIANT written: dugout backtest VARIANT"), std::string::npos);
+  // The same variant again is written without a question.
+  Run({"3", kPageDown, kPageDown, "w", right, "W", std::string(1, kEscape), kEnterKey}, true);
+  EXPECT_NE(messages().back().find("VARIANT written"), std::string::npos);
 }
 
 // Records past the last date's games, decided and with plays, as a stopped or refused import
