@@ -51,8 +51,9 @@ constexpr int kEvaluatedRow = 21;
 constexpr FigureField kEvaluatedField{20, 5};
 
 // The luck pages' columns, those of the text reports' "Is it real?" tables.
-constexpr FigureField kLuckPlaysField{31, 5}, kLuckShareField{37, 6}, kLuckBreakEvenField{44, 10},
-    kLuckChanceField{55, 7}, kLuckZField{63, 6}, kLuckRangeField{70, 10};
+// A column short of the report's, so that the widest range keeps a blank before the frame.
+constexpr FigureField kLuckPlaysField{30, 5}, kLuckShareField{36, 6}, kLuckBreakEvenField{43, 10},
+    kLuckChanceField{54, 7}, kLuckZField{62, 6}, kLuckRangeField{69, 10};
 constexpr int kAllPlaysLuckRow = 20, kStandsOutRow = 23, kNoteColumn = 3;
 // The risk page: the chart, then its figures, from the note column.
 constexpr int kRiskChartRow = 2, kRiskChartRows = 10, kRiskFiguresRow = 15;
@@ -163,7 +164,7 @@ void ShowLuckOfRules(Console& console, const RuleFigures& figures) {
     PrintLuck(console, kFirstRuleRow + rule, figures.plays[static_cast<std::size_t>(rule)]);
   }
   console.PrintAt("With " + std::to_string(kRuleCount) +
-                      " rules, a rule needs a chance below about " + StandsOutText() +
+                      " rules, each needs a chance below about " + StandsOutText() +
                       " to stand out.",
                   kStandsOutRow, kNoteColumn, console.TextAttribute());
 }

@@ -133,7 +133,7 @@ TEST_P(WorkbenchE2E, LuckAndRiskPagesShowTheReportsFigures) {
     EXPECT_EQ(row.find(rules[i].substr(0, 2)), row.find(' ') + 1) << row;
     EXPECT_EQ(LuckFigures(row), LuckFigures(rules[i])) << rules[i] << "\n" << tmux.Screen();
   }
-  EXPECT_NE(rows[22].find("a rule needs a chance below about 0.3% (5% / 15) to stand out."),
+  EXPECT_NE(rows[22].find("each needs a chance below about 0.3% (5% / 15) to stand out."),
             std::string::npos)
       << tmux.Screen();
 

@@ -188,21 +188,24 @@ TEST_F(ReviewScenario, LuckAndRiskPagesFollowTheRulePage) {
   keys.push_back(kEnterKey);
   Run(keys);
   EXPECT_NE(Row(1).find(" is it real? \xFA plays "), std::string::npos) << Row(1);
-  EXPECT_EQ(Row(14).substr(30, 49), "    1 100.0%     52.38%  52.38%  exact 20.7-100.0");
-  EXPECT_EQ(Row(18).substr(30, 49), "    1 100.0%     47.62%  47.62%  exact 20.7-100.0");
-  EXPECT_EQ(Row(20).substr(0, 79),
-            "\xBA All plays                       2 100.0%     50.00%   7.82%   1.42 34.2-100.0");
-  EXPECT_EQ(Row(7).substr(30, 49), "    0      -          -       -      -          -");
+  EXPECT_EQ(Row(14).substr(29, 50), "    1 100.0%     52.38%  52.38%  exact 20.7-100.0 ");
+  EXPECT_EQ(Row(18).substr(29, 50), "    1 100.0%     47.62%  47.62%  exact 20.7-100.0 ");
+  EXPECT_EQ(
+      Row(20).substr(0, 80),
+      "\xBA All plays                      2 100.0%     50.00%   7.82%   1.42 34.2-100.0 \xBA");
+  EXPECT_EQ(Row(7).substr(29, 50), "    0      -          -       -      -          - ");
   EXPECT_EQ(Row(21).substr(59, 13), " DAY & NIGHT ");
 
   // The rules' luck: N7's home side lost at -110, so every bettor does at least as well.
   keys = toLuck;
   keys.insert(keys.end(), {kPageDown, std::string(1, kEscape)});
   Run(keys);
-  EXPECT_EQ(Row(12).substr(0, 79),
-            "\xBA N7  day, turf                   1   0.0%     52.38% 100.00%  exact   0.0-79.3");
-  EXPECT_EQ(Row(23).substr(0, 79),
-            "\xBA With 15 rules, a rule needs a chance below about 0.3% (5% / 15) to stand out.");
+  EXPECT_EQ(
+      Row(12).substr(0, 80),
+      "\xBA N7  day, turf                  1   0.0%     52.38% 100.00%  exact   0.0-79.3 \xBA");
+  EXPECT_EQ(
+      Row(23).substr(0, 80),
+      "\xBA With 15 rules, each needs a chance below about 0.3% (5% / 15) to stand out.  \xBA");
 
   // The risk: one date, the two won plays in a row around the push, nothing lost.
   keys = toLuck;
