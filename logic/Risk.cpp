@@ -233,7 +233,9 @@ void WriteRiskReport(CursorWriter& out, const SeasonRisk& risk, const std::strin
                    SeasonDayDate(risk.dates.front().day) + " to " +
                    SeasonDayDate(risk.dates.back().day));
   out.EndLine();
-  for (const std::string& line : RiskChart(risk, kRiskChartWidth, kRiskChartHeight)) {
+  // Without UTF-8 the chart is the page's own ASCII one: a half block written as a whole one
+  // would show a bar half a row off.
+  for (const std::string& line : RiskChart(risk, kRiskChartWidth, kRiskChartHeight, utf8)) {
     PutLine(out, Cp437Text(line, utf8));
   }
   out.EndLine();

@@ -76,8 +76,8 @@ inline constexpr int kRiskChartWidth = 79, kRiskChartHeight = 12;
 // date.
 std::vector<std::string> RiskFigureLines(const SeasonRisk& risk);
 
-// The risk as a text report: the chart (through the glyphs the terminal can show: utf8 or ASCII),
-// then each figure on a line with its dates.
+// The risk as a text report: the chart (in blocks for utf8, else in RiskChart's plain ASCII), then
+// each figure on a line with its dates.
 void WriteRiskReport(CursorWriter& out, const SeasonRisk& risk, const std::string& title,
                      bool utf8);
 // For a spreadsheet: "date,units,running", then a line a date, to kGameUnitsPlaces places.

@@ -178,7 +178,8 @@ TEST(Risk, ReportGivesEachFigureWithItsDates) {
   ASSERT_GE(lines.size(), 24u);
   EXPECT_EQ(lines[0], "Season risk: DAY & NIGHT");
   EXPECT_EQ(lines[1], "4 plays won or lost and 0 pushed on 3 dates, 04-08-1991 to 04-11-1991");
-  EXPECT_EQ(lines[13], "     0.0 +###");
+  // Not UTF-8: the chart's own ASCII, its half rows as the page draws them.
+  EXPECT_EQ(lines[13], "     0.0 +'.'");
   // 1.6 - 2 + 10/11 = 0.51 on 4 risked.
   EXPECT_EQ(lines[18], "Units won               0.5, return 12.7%");
   EXPECT_EQ(lines[19], "Largest fall            2.0 from 1.6 on 04-08-1991 to -0.4 on 04-09-1991");
