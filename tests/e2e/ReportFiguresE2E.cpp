@@ -47,7 +47,9 @@ TEST_F(ReportFiguresE2E, RiskDrawsItsChartWithTheGlyphsTheLocaleHas) {
   const std::string utf8 = Run("LC_ALL=C.UTF-8", "report risk");
   EXPECT_NE(utf8.find("\n    -0.4 ┤ █\n"), std::string::npos) << utf8;
   const std::string ascii = Run("-u LC_ALL -u LC_CTYPE LANG=C", "report risk");
-  EXPECT_NE(ascii.find("\n     0.0 +###\n"), std::string::npos) << ascii;
+  // Without UTF-8, the page's own ASCII: the half rows as ' and . where the blocks are halves.
+  EXPECT_NE(ascii.find("\n     0.0 +'.'\n"), std::string::npos) << ascii;
+  EXPECT_NE(ascii.find("\n         |# .\n"), std::string::npos) << ascii;
   EXPECT_NE(ascii.find("\n         |# #\n"), std::string::npos) << ascii;
   for (const char* line : {
            "Largest fall            2.0 from 1.6 on 04-08-1991 to -0.4 on 04-09-1991",
