@@ -124,8 +124,9 @@ inline constexpr std::size_t kMostGameUnitsText = 48;
 char* PutGameUnits(char* at, const GameRecord& game, const CategoryPlays& counted);
 
 // PutGameUnits for a season of games, each text worked out once: a game's units depend only on
-// its plays' grades and the side's price, and a season has few of those. Not for sharing between
-// threads.
+// its plays' grades and the side's price, and a season has few of those. A kept text goes out as
+// one 8-byte store, so `at` needs room for 8 bytes however short the text (and, as for
+// PutGameUnits, for kMostGameUnitsText in all). Not for sharing between threads.
 class GameUnitsTexts {
  public:
   char* Put(char* at, const GameRecord& game, const CategoryPlays& counted);
