@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "logic/Luck.h"
 #include "logic/NumberForms.h"
@@ -241,16 +243,21 @@ void WriteBacktest(CursorWriter& out, const BacktestFigures& figures, const std:
 }
 
 void WriteBacktestNotes(CursorWriter& out) {
-  for (const char* line : {
-           "Both sides are the plays the rules give every game with a line, a total and two",
-           "known teams, graded against the stored scores; the stored plays are not used.",
-           "Sides at the money line, totals at -110, one unit a play. A push returns its stake",
-           "and risks nothing: return is units won per unit risked.",
-           "Luck: how likely a bettor with no edge at the prices taken would do at least as well",
-           "(pushes left out). With 15 rules looked at, a rule needs about 0.3% (5% / 15) before",
-           "its record stands out from luck.",
-           "A rule's row: the plays it changed; a play counts for each rule that changed it.",
-       }) {
+  // How low a chance must be, as the rule page and the rules report say it.
+  const std::string standsOut =
+      std::string("(pushes left out). With ") + std::to_string(kRuleCount) +
+      " rules looked at, a rule needs about " + StandsOutText() + " before";
+  const std::string_view lines[] = {
+      "Both sides are the plays the rules give every game with a line, a total and two",
+      "known teams, graded against the stored scores; the stored plays are not used.",
+      "Sides at the money line, totals at -110, one unit a play. A push returns its stake",
+      "and risks nothing: return is units won per unit risked.",
+      "Luck: how likely a bettor with no edge at the prices taken would do at least as well",
+      std::string_view(standsOut),
+      "its record stands out from luck.",
+      "A rule's row: the plays it changed; a play counts for each rule that changed it.",
+  };
+  for (const std::string_view line : lines) {
     out.Put(line);
     out.EndLine();
   }

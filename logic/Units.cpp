@@ -391,8 +391,7 @@ char* PutSmallPriceUnits(char* at, const GameRecord& game, const CategoryPlays& 
     const CategoryPlay& play = counted.plays[static_cast<std::size_t>(i)];
     long long playNum = 0, playDen = 1;
     if (play.grade == Grade::kWin) {
-      if (!SmallPriceWin(play.side ? SidePrice(game.MoneyLine, game.SidePlay) : kTotalPrice,
-                         playNum, playDen)) {
+      if (!SmallPriceWin(PlayPrice(game, play), playNum, playDen)) {
         return nullptr;
       }
     } else if (play.grade == Grade::kLoss) {
@@ -429,7 +428,7 @@ char* PutGameUnits(char* at, const GameRecord& game, const CategoryPlays& counte
   for (int i = 0; i < counted.count; ++i) {
     const CategoryPlay& play = counted.plays[static_cast<std::size_t>(i)];
     if (play.grade == Grade::kWin) {
-      won = won + WinAtPrice(play.side ? SidePrice(game.MoneyLine, game.SidePlay) : kTotalPrice);
+      won = won + WinAtPrice(PlayPrice(game, play));
     } else if (play.grade == Grade::kLoss) {
       won = won + UnitsFraction(-1, 1);
     }
@@ -482,8 +481,7 @@ void GradeRuled(RuledGame& ruled, const GameRecord& game, Selection selection) {
   ruled.graded = ScoreboardPlays(made, selection);
   for (int i = 0; i < ruled.graded.count; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    ruled.prices[k] =
-        ruled.graded.plays[k].side ? SidePrice(made.MoneyLine, made.SidePlay) : kTotalPrice;
+    ruled.prices[k] = PlayPrice(made, ruled.graded.plays[k]);
   }
 }
 
