@@ -27,6 +27,11 @@ char AsciiStandIn(std::uint8_t code);
 // locale has no UTF-8.
 std::string Cp437Text(std::string_view codes, bool utf8);
 
+// Whether the code is one of the single and double frame lines, corners and joins (0xB3..0xDA).
+constexpr bool IsCp437FrameLine(std::uint8_t code) {
+  return code >= 0xB3 && code <= 0xDA;
+}
+
 // The letter of the terminal's alternate (line-drawing) character set that draws the code, as
 // curses indexes its ACS table ('q' horizontal line, 'l' upper left corner, ...), or 0 when the
 // set has nothing like it. Double lines come out single: the set has only one weight.

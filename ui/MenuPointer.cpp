@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "logic/Cp437.h"
+
 namespace dugout {
 
 namespace {
@@ -11,13 +13,9 @@ namespace {
 constexpr int kLeftButton = 1;
 constexpr int kLeftBit = 1;
 
-// The code page's single and double frame lines, corners and joins.
-bool IsFrameLine(unsigned char c) {
-  return c >= 0xB3 && c <= 0xDA;
-}
 bool IsText(char c) {
   const auto code = static_cast<unsigned char>(c);
-  return code != ' ' && code != 0 && !IsFrameLine(code);
+  return code != ' ' && code != 0 && !IsCp437FrameLine(code);
 }
 
 // The 0-based columns of the first and the last character of a row's text, frame lines left out.

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "logic/Cp437.h"
+
 namespace dugout {
 namespace {
 
@@ -11,11 +13,6 @@ constexpr int kBorderRow = 24;  // the frame's bottom border, just above the hel
 constexpr int kTitleRow = 1;
 constexpr int kHelpRow = 25;
 
-// The single and double lines of code page 437, corners and joins included.
-bool IsLine(std::uint8_t ch) {
-  return ch >= 0xB3 && ch <= 0xDA;
-}
-
 const Cell* RowCells(const Frame& frame, int row) {
   return frame.cells + static_cast<std::ptrdiff_t>(row - 1) * kScreenColumns;
 }
@@ -23,7 +20,7 @@ const Cell* RowCells(const Frame& frame, int row) {
 bool HoldsOnlyLines(const Frame& frame, int row) {
   const Cell* cells = RowCells(frame, row);
   for (int c = 0; c < kScreenColumns; ++c) {
-    if (CellShowsInk(cells[c]) && !IsLine(CellChar(cells[c]))) return false;
+    if (CellShowsInk(cells[c]) && !IsCp437FrameLine(CellChar(cells[c]))) return false;
   }
   return true;
 }
